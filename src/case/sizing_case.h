@@ -1,0 +1,146 @@
+// The one record of the orifice sizing case the user is working on: selections,
+// inputs, derived values, the gas-mixture composition and the last results.
+//
+// Every numeric field is single precision. A value of 0 in densityLbFt3,
+// pipeIdIn or boreIn means "not entered yet"; the dialogs test these against 0
+// to decide whether a dependent dialog must run again.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace orifice {
+
+// What is calculated. Stored as the whole number typed at the option menu; the
+// menu keeps a rejected whole number here until a valid one is typed.
+struct CalcOption {
+  static constexpr int kBoreSize = 1;  // flow and differential known
+  static constexpr int kMaxFlow = 2;   // bore and differential known
+  static constexpr int kDiffPressure = 3;  // bore and flow known
+};
+
+// Calculation method, stored as the whole number typed at the method menu.
+struct CalcMethod {
+  static constexpr int kSpink = 1;   // Spink universal calculation
+  static constexpr int kMiller = 2;  // ISO/ASME after Miller (sizing index Sm)
+};
+
+// The enumerations below are stored as their texts, exactly as the screens and
+// the calculation sheet show them. kMenu[n - 1] is the text of menu choice n.
+struct FluidType {
+  static constexpr std::string_view kGas = "GAS";
+  static constexpr std::string_view kSteam = "STEAM";
+  static constexpr std::string_view kVapor = "VAPOR";
+  static constexpr std::string_view kLiquid = "LIQUID";
+  static constexpr std::array<std::string_view, 4> kMenu{kGas, kSteam, kVapor, kLiquid};
+};
+
+struct FlowUnits {
+  static constexpr std::string_view kGpm = "GPM";    // US gallons per minute, liquids only
+  static constexpr std::string_view kScfh = "SCFH";  // standard cubic feet per hour
+  static constexpr std::string_view kScfd = "SCFD";  // standard cubic feet per day
+  static constexpr std::string_view kLbHr = "#/HR";  // pounds per hour; the only unit for steam
+  static constexpr std::array<std::string_view, 4> kMenu{kGpm, kScfh, kScfd, kLbHr};
+};
+
+struct PlateMaterial {
+  static constexpr std::string_view kStainless = "304/316 SS";
+  static constexpr std::string_view kCarbonSteel = "CARBON STEEL";
+  static constexpr std::string_view kMonel = "MONEL";
+  static constexpr std::array<std::string_view, 3> kMenu{kStainless, kCarbonSteel, kMonel};
+};
+
+struct TapLocation {
+  static constexpr std::string_view kFlange = "FLANGE";
+  static constexpr std::string_view kPipeTaps = "PIPE TAPS";  // taps at 2.5 and 8 pipe diameters
+  static constexpr std::array<std::string_view, 2> kMenu{kFlange, kPipeTaps};
+};
+
+inline constexpr int kGasCount = 24;
+
+// Mixture composition. Arrays are indexed 1 to 24 by gas table row; index 0 is unused.
+struct GasMixture {
+  std::string mixtureBasis;                      // "WEIGHT", "VOLUME", or empty before a basis is chosen
+  std::array<float, kGasCount + 1> mixEnteredPercent{};  // percent as typed, in mixtureBasis; 0 = absent
+  std::array<float, kGasCount + 1> mixPercent{};         // percent by volume (mole), derived
+  std::array<float, kGasCount + 1> mixWeightPercent{};   // percent by weight, derived
+};
+
+struct SizingCase {
+  // Selections.
+  int option = 0;  // CalcOption
+  int method = 0;  // CalcMethod
+
+  // Fluid and flowing conditions.
+  std::string fluidType;   // FluidType text
+  std::string fluidName;   // service, as typed
+  std::string tagNumber;   // functional tag, as typed
+  float temperatureF = 0;  // flowing temperature, deg F
+  float pressurePsig = 0;  // upstream pressure, psig
+  float viscosityCp = 0;   // viscosity at flowing conditions, centipoise
+  float heatRatio = 0;     // specific heat ratio k; never asked for liquids
+  float steamSatTempF = 0; // saturation temperature of steam at pressurePsig, deg F, one decimal
+
+  // Flow.
+  std::string flowUnits;         // FlowUnits text; unit of maxFlow and normalFlow
+  float maxFlow = 0;             // maximum flow, flowUnits
+  float normalFlow = 0;          // normal flow, flowUnits
+  float massFlowLbHr = 0;        // mass flow at maximum flow, lb/hr, one decimal
+  float normalMassFlowLbHr = 0;  // mass flow the Reynolds number is based on, lb/hr
+
+  // Pipe, plate and taps.
+  float nominalPipeSizeIn = 0;  // nominal pipe size, inches
+  float pipeSchedule = 0;       // schedule number; shown and printed only
+  float pipeIdIn = 0;           // actual pipe internal diameter, inches
+  std::string plateMaterial;    // PlateMaterial text
+  std::string tapLocation;      // TapLocation text
+  float boreIn = 0;             // orifice bore, inches, four decimals
+
+  // Differential pressure, inches of water column.
+  float maxDiffInWc = 0;     // at maximum flow
+  float normalDiffInWc = 0;  // at normal flow
+
+  // Density.
+  float densityLbFt3 = 0;      // flowing density upstream, lb/ft3
+  float molecularWeight = 0;   // average molecular weight
+  float baseDensity = 0;       // lb/ft3 at 60 deg F and 14.7 psia
+  float compressibilityZ = 0;  // compressibility Z at flowing conditions
+
+  GasMixture mixture;
+
+  // Results and correction factors (dimensionless).
+  float sizingIndex = 0;      // S (Spink) or Sm (Miller)
+  float beta = 0;             // bore over pipe internal diameter, five decimals
+  float reynoldsRd = 0;       // pipe Reynolds number, whole
+  float thermalFa = 0;        // thermal expansion correction, four decimals
+  float expansionY1 = 0;      // expansion factor, four decimals; 1 for liquids
+  float reynoldsCorrFc = 0;   // Reynolds number correction (Spink), four decimals
+  float dischargeCoeffC = 0;  // discharge coefficient (Miller)
+};
+
+// Tests made on the stored texts. Only the listed texts are ever stored, so a
+// first-letter test is the same as a test of the enumerator.
+inline bool startsWith(std::string_view text, char first) { return !text.empty() && text.front() == first; }
+inline bool isLiquid(const SizingCase& c) { return startsWith(c.fluidType, 'L'); }
+inline bool isSteam(const SizingCase& c) { return c.fluidType == FluidType::kSteam; }
+inline bool isGasOrVapor(const SizingCase& c) {
+  return startsWith(c.fluidType, 'G') || startsWith(c.fluidType, 'V');
+}
+inline bool isFlangeTaps(const SizingCase& c) { return startsWith(c.tapLocation, 'F'); }
+inline bool isPipeTaps(const SizingCase& c) { return startsWith(c.tapLocation, 'P'); }
+
+// The restart: clears exactly these fields; every other field keeps its value
+// until the new input sequence overwrites it.
+inline void clearForRestart(SizingCase& c) {
+  for (float* field : {&c.densityLbFt3, &c.boreIn, &c.maxDiffInWc, &c.nominalPipeSizeIn, &c.maxFlow,
+                       &c.normalDiffInWc, &c.normalFlow, &c.beta, &c.heatRatio, &c.pipeIdIn,
+                       &c.molecularWeight, &c.baseDensity, &c.compressibilityZ, &c.reynoldsCorrFc,
+                       &c.dischargeCoeffC}) {
+    *field = 0;
+  }
+  c.mixture.mixEnteredPercent.fill(0);
+  c.mixture.mixtureBasis.clear();
+}
+
+}  // namespace orifice

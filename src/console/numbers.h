@@ -1,0 +1,33 @@
+// The number rules every screen and the calculation sheet rely on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orifice {
+
+// The number the leading-number rule reads from typed text, in double precision:
+// blanks skipped anywhere, one sign, digits with one point, an optional E or D
+// exponent; &H hex and &O / & octal as 16-bit two's complement. Text that is not
+// a number reads as 0. Never NaN; magnitudes beyond double give +-HUGE_VAL clamped
+// to the largest finite double.
+double leadingNumber(std::string_view text);
+
+// Plain form of a single-precision value: sign character (space or "-") and up
+// to 7 significant digits, fixed or exponent form. Zero is " 0". No trailing space.
+std::string numberText(float value);
+
+// The value through a mask of p "#", a point and q "#": exactly p + 1 + q
+// characters, or "%" and a longer text when the whole part does not fit.
+std::string usingText(std::string_view mask, float value);
+
+// Greatest whole number not above the value (floor).
+double wholePart(double value);
+// Nearest whole number, halves away from zero.
+double roundToWhole(double value);
+
+// A whole number for a menu choice: wholePart or roundToWhole results clamped to
+// the int range, so that any typed magnitude can be compared with menu numbers.
+int menuChoice(double wholeValue);
+
+}  // namespace orifice
