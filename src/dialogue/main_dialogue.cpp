@@ -1,0 +1,279 @@
+#include "dialogue/main_dialogue.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "calc/miller.h"
+#include "calc/spink.h"
+#include "case/fluid_dialogs.h"
+#include "case/pipe_dialogs.h"
+#include "console/numbers.h"
+#include "dialogue/results_screen.h"
+#include "dialogue/review_screen.h"
+#include "gas/density.h"
+#include "gas/gas_table.h"
+#include "report/calc_sheet.h"
+
+namespace orifice {
+namespace {
+
+constexpr int kWorkingAreaRow = 12;
+constexpr int kMenuColumn = 20;
+constexpr int kMessageRow = 23;
+
+constexpr std::array<std::string_view, 3> kOptionLabels{"ORIFICE BORE SIZE", "MAX FLOW RATE",
+                                                        "DIFF. PRESSURE"};
+constexpr std::array<std::string_view, 2> kMethodLabels{"SPINK UNIVERSAL CALCULATION",
+                                                        "ISO/ASME (MILLER `Sm' METHOD)"};
+
+constexpr std::array<std::string_view, 8> kDisclaimer{
+    "TALVERN ENGINEERING,INC., OR ANY DEALER DISTRIBUTING THIS",
+    "PRODUCT, MAKES NO WARRANTY, EITHER EXPRESS OR IMPLIED,",
+    "OF ANY KIND WITH RESPECT TO THIS PROGRAM AND WILL NOT BE",
+    "LIABLE FOR DAMAGES OF WHATEVER KIND, INCLUDING CONSEQUENTIAL",
+    "DAMAGES, RESULTING FROM THE USE OR MISUSE OF THIS PROGRAM.",
+    "TALVERN ENGINEERING, INC., RESERVES THE RIGHT TO MAKE",
+    "CORRECTIONS OR IMPROVEMENTS TO THIS SOFTWARE AT ANY",
+    "TIME WITHOUT NOTICE.",
+};
+
+using Dialog = void (*)(SizingCase&, Console&);
+constexpr int kInputSteps = 17;
+
+// The input sequence of each option: one dialog per step, or none (the working
+// area is only cleared). Pressure comes before temperature so that the steam
+// check of the temperature can use it.
+constexpr std::array<std::array<Dialog, kInputSteps>, 3> kInputSequences{{
+    {askFluidType, askFluidName, askTagNumber, askPressure, askTemperature, askViscosity,
+     askHeatRatio, askFlowUnits, askMaxFlow, askNormalFlow, askPipeSize, askPipeSchedule, askPipeId,
+     askPlateMaterial, askTapLocation, askMaxDiff, askDensity},
+    {askFluidType, askFluidName, askTagNumber, askPressure, askTemperature, askViscosity,
+     askHeatRatio, askFlowUnits, askPipeSize, askPipeSchedule, askPipeId, askBoreSize,
+     askPlateMaterial, askTapLocation, askMaxDiff, askDensity, nullptr},
+    {askFluidType, askFluidName, askTagNumber, askPressure, askTemperature, askViscosity,
+     askHeatRatio, askFlowUnits, askMaxFlow, askNormalFlow, askPipeSize, askPipeSchedule, askPipeId,
+     askBoreSize, askPlateMaterial, askTapLocation, askDensity},
+}};
+
+std::string repeated(char ch, int count) { return std::string(static_cast<std::size_t>(count), ch); }
+
+// A double-line box row: left corner, fill, right corner (or the walls around a text).
+std::string boxRow(char left, std::string_view middle, char right) {
+  std::string row(1, left);
+  row += middle;
+  row += right;
+  return row;
+}
+
+void titleScreen(Console& con) {
+  con.locate(5, 3);
+  con.printText(repeated(glyph::kDarkShade, 76));
+  con.newLine();
+  for (int row = 6; row <= 18; ++row) {
+    con.locate(row, 3);
+    con.printText(repeated(glyph::kDarkShade, 4));
+    con.locate(row, 75);
+    con.printText(repeated(glyph::kDarkShade, 4));
+    con.newLine();
+  }
+  con.locate(19, 3);
+  con.printText(repeated(glyph::kDarkShade, 76));
+  const std::string rule = repeated(glyph::kDoubleHorizontal, 9);
+  con.locate(7, 35);
+  con.printText(boxRow(glyph::kDoubleDownRight, rule, glyph::kDoubleDownLeft));
+  con.locate(8, 35);
+  con.printText(boxRow(glyph::kDoubleVertical, " ORIFICE ", glyph::kDoubleVertical));
+  con.locate(9, 35);
+  con.printText(boxRow(glyph::kDoubleUpRight, rule, glyph::kDoubleUpLeft));
+  con.locate(11, 19);
+  con.printText(" COPYRIGHT (C) TALVERN ENGINEERING, INC. ");
+  con.locate(13, 28);
+  con.printText(" VERSION 3.01");
+  con.locate(15, 28);
+  con.printText(" PRESS ANY KEY TO CONTINUE ");
+  con.waitKey();
+}
+
+void disclaimerScreen(Console& con) {
+  con.clearScreen();
+  const std::string rule = repeated(glyph::kDoubleHorizontal, 22);
+  con.locate(7, 28);
+  con.printText(boxRow(glyph::kDoubleDownRight, rule, glyph::kDoubleDownLeft));
+  con.locate(8, 28);
+  con.printText(boxRow(glyph::kDoubleVertical, " NOTICE OF DISCLAIMER ", glyph::kDoubleVertical));
+  con.locate(9, 28);
+  con.printText(boxRow(glyph::kDoubleUpRight, rule, glyph::kDoubleUpLeft));
+  int row = 10;
+  for (std::string_view line : kDisclaimer) {
+    con.locate(row++, 10);
+    con.printText(line);
+  }
+  con.locate(19, 25);
+  con.printText("PRESS ANY KEY TO CONTINUE--");
+  con.waitKey();
+}
+
+void startUp(Console& con) {
+  con.setNormalColours();
+  con.clearScreen();
+  con.setColour(kBlack, kCyan, kBrown);
+  titleScreen(con);
+  disclaimerScreen(con);
+  con.setColour(kLightGrey, kBlack, kBlack);
+  con.clearScreen();
+  loadGasTable();
+}
+
+// Asks until 1, 2 or 3 is typed; writes the option's status label.
+void optionMenu(SizingCase& c, Console& con) {
+  for (;;) {
+    con.locateRow(kWorkingAreaRow);
+    con.tab(kMenuColumn);
+    con.printText("PLEASE CHOOSE CALCULATION OPTION--");
+    con.newLine();
+    con.newLine();
+    con.locate(14, 25);
+    con.printText("1.  CALCULATE ORIFICE BORE (FLOW ");
+    con.locate(15, 30);
+    con.printText("AND D/P IS KNOWN)");
+    con.locate(17, 25);
+    con.printText("2.  CALCULATE MAXIMUM FLOW (BORE   ");
+    con.locate(18, 30);
+    con.printText("SIZE AND D/P KNOWN)");
+    con.locate(20, 25);
+    con.printText("3.  CALCULATE DIFF. PRESSURE (BORE");
+    con.locate(21, 30);
+    con.printText("SIZE AND FLOW KNOWN)");
+    con.locate(22, kMenuColumn);
+    c.option = menuChoice(wholePart(leadingNumber(con.lineInput())));
+    if (c.option >= CalcOption::kBoreSize && c.option <= CalcOption::kDiffPressure) {
+      con.locateRow(1);
+      con.printReverse("CALC.:");
+      con.locate(1, 10);
+      con.printText(kOptionLabels[c.option - 1]);
+      con.newLine();
+      return;
+    }
+    con.locateRow(kMessageRow);
+    con.printReverse("CHOOSE 1,2, OR 3 PLEASE");
+    con.newLine();
+  }
+}
+
+// The menu from its heading on; asks until 1 or 2 is typed. Returns true when
+// the case has no pipe diameter yet, so the input sequence must follow.
+bool methodMenuFromHeading(SizingCase& c, Console& con) {
+  for (;;) {
+    con.tab(kMenuColumn);
+    con.printText("PLEASE CHOOSE CALCULATION METHOD--    ");
+    con.newLine();
+    con.newLine();
+    con.locate(14, 25);
+    con.printText("1.  SPINK UNIVERSAL CALCULATION");
+    con.locate(15, 25);
+    con.printText("2.  ISO/ASME (MILLER `Sm' METHOD)");
+    con.newLine();
+    con.locate(17, kMenuColumn);
+    c.method = menuChoice(wholePart(leadingNumber(con.lineInput())));
+    if (c.method == CalcMethod::kSpink || c.method == CalcMethod::kMiller) {
+      if (c.pipeIdIn > 0) return false;
+      con.locateRow(2);
+      con.printReverse("METHOD:");
+      con.locate(2, 10);
+      con.printText(kMethodLabels[c.method - 1]);
+      con.newLine();
+      return true;
+    }
+    con.locateRow(kMessageRow);
+    con.printReverse("CHOOSE 1 OR 2 PLEASE");
+    con.newLine();
+    con.locateRow(kWorkingAreaRow);
+  }
+}
+
+void inputSequence(SizingCase& c, Console& con) {
+  for (Dialog dialog : kInputSequences[c.option - 1]) {
+    con.locateRow(kWorkingAreaRow);
+    con.clearToBottom();
+    if (dialog) dialog(c, con);
+  }
+}
+
+enum class PostResultChoice { ChangeData, Restart, Print };
+
+PostResultChoice postResultMenu(Console& con) {
+  for (;;) {
+    con.locate(23, 4);
+    con.printReverse("'0'=CHANGE THIS DATA   '1'=RESTART PROGRAM   '2'=PRINT CALC. SHEET");
+    con.setNormalColours();
+    const double v = leadingNumber(con.lineInput());
+    if (v > 2) continue;
+    if (v == 1) return PostResultChoice::Restart;
+    if (v == 2) return PostResultChoice::Print;
+    return PostResultChoice::ChangeData;
+  }
+}
+
+void restartCase(SizingCase& c, Console& con) {
+  clearForRestart(c);
+  con.clearScreen();
+}
+
+}  // namespace
+
+void methodMenu(SizingCase& c, Console& con) { methodMenuFromHeading(c, con); }
+
+void MainDialogue::run() {
+  enum class State { OptionMenu, MethodMenu, InputSequence, ReviewFull, ReviewPrompt, Calculation };
+
+  startUp(con_);
+  State state = State::OptionMenu;
+  for (;;) {
+    switch (state) {
+      case State::OptionMenu:
+        optionMenu(case_, con_);
+        state = State::MethodMenu;
+        break;
+      case State::MethodMenu:
+        con_.locateRow(kWorkingAreaRow);
+        con_.clearToBottom();
+        state = methodMenuFromHeading(case_, con_) ? State::InputSequence : State::ReviewFull;
+        break;
+      case State::InputSequence:
+        inputSequence(case_, con_);
+        state = State::ReviewFull;
+        break;
+      case State::ReviewFull:
+      case State::ReviewPrompt:
+        reviewScreen(case_, con_, state == State::ReviewFull ? ReviewEntry::Full : ReviewEntry::PromptOnly);
+        state = State::Calculation;
+        break;
+      case State::Calculation: {
+        const CalcOutcome outcome =
+            case_.method == CalcMethod::kSpink ? calcSpink(case_, con_) : calcMiller(case_, con_);
+        if (outcome == CalcOutcome::Stopped) {
+          state = State::ReviewPrompt;
+          break;
+        }
+        showResults(case_, con_);
+        switch (postResultMenu(con_)) {
+          case PostResultChoice::Restart:
+            restartCase(case_, con_);
+            state = State::OptionMenu;
+            break;
+          case PostResultChoice::Print:
+            printCalcSheet(case_, con_, printer_);
+            state = State::ReviewFull;
+            break;
+          case PostResultChoice::ChangeData:
+            state = State::ReviewFull;
+            break;
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace orifice
