@@ -1,0 +1,328 @@
+// The flowing-density dialog: typed, from molecular weight or base density with
+// Z by the ideal gas law, from the steam correlation, or from a gas mixture.
+#include "gas/density.h"
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <span>
+#include <string_view>
+
+#include "calc/steam.h"
+#include "console/numbers.h"
+#include "gas/mix_screen.h"
+
+namespace orifice {
+
+namespace {
+
+// Gauge to absolute pressure, psi.
+constexpr float kAtmospherePsia = 14.696f;
+// Fahrenheit to Rankine.
+constexpr float kRankineOffsetF = 459.67f;
+// 1 / R with R = 10.7316 psia ft3 / (lb-mole deg R).
+constexpr float kInverseGasConstant = 0.0931835f;
+// lb-moles per standard cubic foot at 60 deg F and 14.7 psia (1 / 379.48).
+constexpr float kLbMolePerStdFt3 = 0.002635185f;
+// Standard cubic feet per lb-mole at 60 deg F and 14.7 psia.
+constexpr float kStdFt3PerLbMole = 379.48f;
+
+// Bounds of the typed values. Typed numbers are compared in double precision
+// against these single-precision values widened to double, so 0.1 itself is
+// below the Z minimum while 0.005 itself reaches the base-density minimum.
+constexpr float kMinMolecularWeight = 2.0f;
+constexpr float kMinBaseDensityLbFt3 = 0.005f;
+constexpr float kMinCompressibility = 0.1f;
+constexpr float kMaxCompressibility = 4.0f;
+
+// Message rows: dialog messages on row 22, the basis menu's on row 23.
+constexpr int kDialogMessageRow = 22;
+constexpr int kMenuMessageRow = 23;
+
+constexpr std::string_view kIllegalValue = "ILLEGAL VALUE--REENTER";
+constexpr std::string_view kChooseOption = "CHOOSE 1 OR 2";
+constexpr std::string_view kChooseBasis = "CHOOSE 1, 2, 3, OR 4";
+// A computed density that is not a positive finite number (no positive absolute
+// pressure or temperature, or a molecular weight too large for the arithmetic).
+constexpr std::string_view kNotComputable = "DENSITY CANNOT BE COMPUTED--CHOOSE AGAIN";
+
+struct PromptLine {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+// One question: its text lines and where the line input starts.
+struct Prompt {
+  std::span<const PromptLine> lines;
+  int inputRow;
+  int inputColumn;
+};
+
+constexpr std::array kOptionMenuLines{
+    PromptLine{12, 20, "CHOOSE FLOWING DENSITY OPTION--"},
+    PromptLine{14, 25, "1.  INPUT DENSITY VALUE LB/CF"},
+    PromptLine{15, 25, "2.  COMPUTER DENSITY CALCULATE"},
+};
+constexpr std::array kBasisMenuLines{
+    PromptLine{6, 20, "TO CALCULATE FLOWING DENSITY, YOU"},
+    PromptLine{7, 20, "MUST SELECT BASIS:"},
+    PromptLine{10, 20, "   1.  AVERAGE MOLECULAR WT. 'MW' &"},
+    PromptLine{11, 20, "       COMPRESSIBILITY RATIO 'Z'"},
+    PromptLine{13, 20, "   2.  BASE DENSITY LB/CF AT STD. COND."},
+    PromptLine{14, 20, "       & COMPRESSIBILITY RATIO 'Z'"},
+    PromptLine{16, 20, "   3.  ENTER DENSITY DIRECTLY"},
+    PromptLine{18, 20, "   4.  USE MIX-GAS SUBPROGRAM"},
+    PromptLine{20, 20, "PLEASE CHOOSE OPTION 1, 2, 3, OR 4"},
+};
+constexpr std::array kDirectDensityLines{
+    PromptLine{12, 20, "INPUT FLOWING DENSITY  LB/CF"},
+};
+constexpr std::array kStandardFlowMwLines{
+    PromptLine{12, 20, "INPUT AVERAGE MOLECULAR WEIGHT"},
+    PromptLine{13, 20, "  (AIR = 28.964, HYDROGEN = 2.016, ETC.)"},
+};
+constexpr std::array kBasisMolecularWeightLines{
+    PromptLine{12, 20, "INPUT AVG. MOLECULAR WEIGHT"},
+    PromptLine{13, 25, "(AIR = 28.964, METHANE = 16.04, ETC)"},
+};
+constexpr std::array kBaseDensityLines{
+    PromptLine{12, 20, "INPUT BASE DENSITY #/CF"},
+    PromptLine{13, 20, "  (BASE IS 60 DEG. F & 14.7 PSIA,"},
+    PromptLine{14, 20, "   AIR = 0.0764 , ETC.)"},
+};
+constexpr std::array kCompressibilityLines{
+    PromptLine{12, 20, "INPUT COMPRESSIBILITY RATIO AT"},
+    PromptLine{13, 20, "   FLOWING CONDITIONS."},
+    PromptLine{14, 20, "   (PERFECT GASES = 1.0)"},
+};
+
+constexpr Prompt kOptionMenu{kOptionMenuLines, 16, 20};
+constexpr Prompt kBasisMenu{kBasisMenuLines, 21, 20};
+constexpr Prompt kDirectDensity{kDirectDensityLines, 14, 20};
+constexpr Prompt kStandardFlowMw{kStandardFlowMwLines, 15, 20};
+constexpr Prompt kBasisMolecularWeight{kBasisMolecularWeightLines, 15, 20};
+constexpr Prompt kBaseDensity{kBaseDensityLines, 16, 20};
+constexpr Prompt kCompressibility{kCompressibilityLines, 16, 20};
+
+// The steps of the dialog; each runs one question and names the next step.
+enum class Step {
+  OptionMenu,        // A: typed or computed density
+  Basis,             // B: steam correlation, or the basis menu for gases and vapors
+  DirectDensity,     // D: typed density
+  StandardFlowMw,    // D2: molecular weight for SCFH / SCFD flow after a typed density
+  BasisMolecularWeight,  // M
+  BaseDensity,       // E
+  Compressibility,   // Z, then the gas law
+  ReturnClearing,    // clear the screen and return
+  ReturnAsIs,        // return, leaving the mixture screen as it is
+};
+
+// Writes the question's lines, each ending its line, and reads the answer at the
+// input position. Rows between the lines are left as they are.
+double ask(Console& con, const Prompt& prompt) {
+  for (const PromptLine& line : prompt.lines) {
+    con.locate(line.row, line.column);
+    con.printText(line.text);
+    con.newLine();
+  }
+  con.locate(prompt.inputRow, prompt.inputColumn);
+  return leadingNumber(con.lineInput());
+}
+
+// A message in reverse video at column 1 of the row; it stays while the question is asked again.
+void showMessage(Console& con, int row, std::string_view message) {
+  con.locate(row, 1);
+  con.printReverse(message);
+}
+
+// Blanks rows `row` to 23 and leaves the cursor at (row, 1).
+void clearRowsFrom(Console& con, int row) {
+  con.locate(row, 1);
+  con.clearToBottom();
+}
+
+// A typed value that keeps its meaning when stored in single precision: no
+// overflow to infinity and, for a positive value, no underflow to 0.
+bool fitsSingle(double v) {
+  const auto stored = static_cast<float>(v);
+  return std::isfinite(stored) && (v <= 0 || stored > 0);
+}
+
+// A computed density the rest of the program can use: positive (0 means "not entered") and finite.
+bool usableDensity(float densityLbFt3) { return std::isfinite(densityLbFt3) && densityLbFt3 > 0; }
+
+Step optionMenu(Console& con) {
+  for (;;) {
+    const double v = ask(con, kOptionMenu);
+    if (v < 1 || v > 2) {
+      showMessage(con, kDialogMessageRow, kChooseOption);
+      continue;
+    }
+    if (v == 1) {
+      clearRowsFrom(con, 12);
+      return Step::DirectDensity;
+    }
+    clearRowsFrom(con, 6);
+    return Step::Basis;
+  }
+}
+
+Step basis(SizingCase& c, Console& con) {
+  for (;;) {
+    if (isSteam(c)) {
+      const float densityLbFt3 = roundDensity(steamDensity(c.temperatureF, c.pressurePsig));
+      if (!usableDensity(densityLbFt3)) {
+        // Back to the typed-or-computed choice; row 23 keeps clear of that menu's own message.
+        clearRowsFrom(con, 12);
+        showMessage(con, kMenuMessageRow, kNotComputable);
+        return Step::OptionMenu;
+      }
+      c.densityLbFt3 = densityLbFt3;
+      return Step::ReturnClearing;
+    }
+    const double v = ask(con, kBasisMenu);
+    if (v < 1 || v > 4) {
+      showMessage(con, kMenuMessageRow, kChooseBasis);
+      continue;
+    }
+    if (v == 4) {
+      mixGasScreen(c, con);
+      return Step::ReturnAsIs;
+    }
+    clearRowsFrom(con, 6);
+    switch (static_cast<int>(wholePart(v))) {
+      case 3:
+        con.locate(12, 1);
+        return Step::DirectDensity;
+      case 2:
+        return Step::BaseDensity;
+      default:
+        return Step::BasisMolecularWeight;
+    }
+  }
+}
+
+Step directDensity(SizingCase& c, Console& con) {
+  for (;;) {
+    c.molecularWeight = 0;
+    c.compressibilityZ = 0;
+    const double v = ask(con, kDirectDensity);
+    if (v <= 0 || !fitsSingle(v)) {
+      showMessage(con, kDialogMessageRow, kIllegalValue);
+      con.locate(12, 1);
+      continue;
+    }
+    c.densityLbFt3 = static_cast<float>(v);
+    if (startsWith(c.flowUnits, 'S') && isGasOrVapor(c)) {
+      clearRowsFrom(con, 12);
+      return Step::StandardFlowMw;
+    }
+    return Step::ReturnClearing;
+  }
+}
+
+// Molecular weight of steps D2 and M; also sets the base density from it.
+bool acceptMolecularWeight(SizingCase& c, double v) {
+  if (v < static_cast<double>(kMinMolecularWeight) || !fitsSingle(v)) return false;
+  c.molecularWeight = static_cast<float>(v);
+  c.baseDensity = c.molecularWeight * kLbMolePerStdFt3;
+  return true;
+}
+
+Step standardFlowMw(SizingCase& c, Console& con) {
+  while (!acceptMolecularWeight(c, ask(con, kStandardFlowMw))) {
+    showMessage(con, kDialogMessageRow, kIllegalValue);
+  }
+  return Step::ReturnClearing;
+}
+
+Step basisMolecularWeight(SizingCase& c, Console& con) {
+  while (!acceptMolecularWeight(c, ask(con, kBasisMolecularWeight))) {
+    showMessage(con, kDialogMessageRow, kIllegalValue);
+  }
+  clearRowsFrom(con, 12);
+  return Step::Compressibility;
+}
+
+Step baseDensity(SizingCase& c, Console& con) {
+  for (;;) {
+    const double v = ask(con, kBaseDensity);
+    const auto typed = static_cast<float>(v);
+    // A base density so large that its molecular weight overflows is refused like a small one.
+    if (v < static_cast<double>(kMinBaseDensityLbFt3) || !fitsSingle(v) ||
+        !std::isfinite(typed * kStdFt3PerLbMole)) {
+      showMessage(con, kDialogMessageRow, kIllegalValue);
+      continue;
+    }
+    c.baseDensity = typed;
+    c.molecularWeight = c.baseDensity * kStdFt3PerLbMole;
+    clearRowsFrom(con, 12);
+    return Step::Compressibility;
+  }
+}
+
+Step compressibility(SizingCase& c, Console& con) {
+  for (;;) {
+    const double v = ask(con, kCompressibility);
+    if (v < static_cast<double>(kMinCompressibility) || v > static_cast<double>(kMaxCompressibility)) {
+      showMessage(con, kDialogMessageRow, kIllegalValue);
+      continue;
+    }
+    const auto z = static_cast<float>(v);
+    const float densityLbFt3 =
+        roundDensity(gasLawDensity(c.molecularWeight, z, c.temperatureF, c.pressurePsig));
+    if (!usableDensity(densityLbFt3)) {
+      // No Z helps here: back to the basis menu, where another basis or a typed density can be chosen.
+      clearRowsFrom(con, 6);
+      showMessage(con, kDialogMessageRow, kNotComputable);
+      return Step::Basis;
+    }
+    c.compressibilityZ = z;
+    c.densityLbFt3 = densityLbFt3;
+    return Step::ReturnClearing;
+  }
+}
+
+}  // namespace
+
+float gasLawDensity(float molecularWeight, float compressibilityZ, float temperatureF, float pressurePsig) {
+  const float pressurePsia = pressurePsig + kAtmospherePsia;
+  const float zTimesRankine = (temperatureF + kRankineOffsetF) * compressibilityZ;
+  return ((pressurePsia / zTimesRankine) * molecularWeight) * kInverseGasConstant;
+}
+
+float roundDensity(float densityLbFt3) {
+  float scale = 1000000.0f;
+  if (densityLbFt3 >= 0.1f) {
+    scale = 10000.0f;
+  } else if (densityLbFt3 >= 0.01f) {
+    scale = 100000.0f;
+  }
+  const float scaled = scale * densityLbFt3;
+  // Beyond 2^24 a float is already whole; an overflowing product must not turn a finite density into infinity.
+  if (!std::isfinite(scaled)) return densityLbFt3;
+  return std::floor(scaled + 0.5f) / scale;
+}
+
+void askDensity(SizingCase& c, Console& con) {
+  Step step = isLiquid(c) ? Step::DirectDensity : Step::OptionMenu;
+  for (;;) {
+    switch (step) {
+      case Step::OptionMenu: step = optionMenu(con); break;
+      case Step::Basis: step = basis(c, con); break;
+      case Step::DirectDensity: step = directDensity(c, con); break;
+      case Step::StandardFlowMw: step = standardFlowMw(c, con); break;
+      case Step::BasisMolecularWeight: step = basisMolecularWeight(c, con); break;
+      case Step::BaseDensity: step = baseDensity(c, con); break;
+      case Step::Compressibility: step = compressibility(c, con); break;
+      case Step::ReturnClearing:
+        con.clearScreen();
+        return;
+      case Step::ReturnAsIs:
+        return;
+    }
+  }
+}
+
+}  // namespace orifice
