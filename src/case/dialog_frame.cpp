@@ -1,0 +1,56 @@
+#include "case/dialog_frame.h"
+
+#include <cmath>
+#include <limits>
+
+#include "console/numbers.h"
+
+namespace orifice::dialog {
+
+void writeTitle(Console& con, std::string_view title) {
+  con.tab(kTitleColumn);
+  con.printText(title);
+  con.newLine();
+}
+
+void writeHint(Console& con, std::string_view text) {
+  if (!text.empty()) {
+    con.locateColumn(kHintColumn);
+    con.printText(text);
+  }
+  con.newLine();
+}
+
+void writeLayout(Console& con, const Layout& layout) {
+  writeTitle(con, layout.title);
+  for (std::string_view hint : layout.hints) writeHint(con, hint);
+}
+
+void showRefusal(Console& con, const Refusal& refusal) {
+  con.locateRow(kMessageRow);
+  con.setColour(kBlack, kLightGrey);
+  con.printText(refusal.text);
+  if (refusal.number) con.printNumber(*refusal.number);
+  if (!refusal.tail.empty()) con.printText(refusal.tail);
+  con.newLine();
+  con.setNormalColours();
+}
+
+std::optional<float> toSingle(double typed) {
+  if (!(std::fabs(typed) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
+  return static_cast<float>(typed);
+}
+
+int roundedChoice(double typed) { return menuChoice(roundToWhole(typed)); }
+
+void clearWorkingArea(Console& con) {
+  con.locateRow(kDialogRow);
+  con.clearToBottom();
+}
+
+void clearScreenForDialog(Console& con) {
+  con.clearScreen();
+  con.locateRow(kDialogRow);
+}
+
+}  // namespace orifice::dialog

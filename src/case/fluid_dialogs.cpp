@@ -1,0 +1,253 @@
+#include "case/fluid_dialogs.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "calc/steam.h"
+#include "case/dialog_frame.h"
+#include "console/numbers.h"
+#include "gas/density.h"
+
+namespace orifice {
+namespace {
+
+using dialog::askUntilAccepted;
+using dialog::Layout;
+using dialog::Refusal;
+using dialog::toSingle;
+using dialog::Verdict;
+
+// Bounds written with a fraction are the single-precision values of those
+// decimals, widened: the typed number is compared in double precision.
+constexpr double kMinPressurePsig = -14.7f;   // slightly above -14.7
+constexpr double kMinTemperatureF = -460.0;
+constexpr double kMinViscosityCp = 0.002f;    // slightly above 0.002
+constexpr double kMinHeatRatio = 1.0;
+constexpr float kSteamMinimumAllowanceF = 0.1f;  // below saturation still taken as saturated
+
+// Gauge to absolute, as the density and saturation formulas add them.
+constexpr float kAtmospherePsi = 14.696f;
+constexpr float kRankineOffsetF = 459.67f;
+
+constexpr int kStatusFluidTypeRow = 1;
+constexpr int kStatusFluidTypeColumn = 30;
+constexpr int kStatusServiceRow = 3;
+constexpr int kStatusTagRow = 4;
+constexpr int kStatusValueColumn = 10;
+constexpr int kSteamPressureHintColumn = 25;
+constexpr int kSteamTemperatureHintColumn = 26;
+
+constexpr std::string_view kIllegalValueComma = "ILLEGAL VALUE, REENTER";
+constexpr std::string_view kIllegalValueDashes = "ILLEGAL VALUE--REENTER";
+
+constexpr std::array<std::string_view, 6> kFluidTypeHints{
+    "", "1.  GAS", "2.  STEAM", "3.  VAPOR", "4.  LIQUID", ""};
+constexpr Layout kFluidTypeLayout{"PLEASE CHOOSE FLUID TYPE (1 THRU 4)", kFluidTypeHints};
+constexpr Layout kFluidNameLayout{"INPUT FLUID NAME (TAR, 50# STEAM, ETC.)", {}};
+constexpr Layout kTagNumberLayout{"INPUT FUNCTIONAL TAG (FE-1059-A  ETC.)", {}};
+constexpr Layout kPressureLayout{"INPUT UPSTREAM PRESSURE PSIG", {}};
+constexpr std::array<std::string_view, 2> kViscosityHints{"(LIQUID WATER IS ABOUT 1.0 AND ",
+                                                          "GASES ARE ABOUT 0.02)"};
+constexpr Layout kViscosityLayout{"INPUT VISCOSITY CENTIPOISE", kViscosityHints};
+constexpr std::array<std::string_view, 1> kHeatRatioHints{"(TYPICAL VALUES OF 1.0 TO 1.4)"};
+constexpr Layout kHeatRatioLayout{"ENTER SPECIFIC HEAT RATIO", kHeatRatioHints};
+constexpr std::array<std::string_view, 6> kFlowUnitsHints{
+    "", "1.  GPM (LIQUIDS ONLY)", "2.  SCFH (GASES ONLY)", "3.  SCFD (GASES ONLY)", "4.  #/HR", ""};
+constexpr Layout kFlowUnitsLayout{"PLEASE CHOOSE FLOW UNITS--", kFlowUnitsHints};
+
+constexpr std::string_view kTemperatureTitle = "INPUT FLOWING TEMPERATURE FAHRENHEIT";
+constexpr std::string_view kTemperatureExample = "( -135.9 FOR EXAMPLE)";
+constexpr std::string_view kNormalFlowHint = "(USUALLY ABOUT 0.7 X MAX FLOW)";
+
+// Flow-unit menu choices that depend on the fluid.
+constexpr int kGpmChoice = 1;
+constexpr int kScfhChoice = 2;
+constexpr int kScfdChoice = 3;
+
+// Status line of rows 3 and 4: the label in reverse video at column 1, the value at column 10.
+void writeStatus(Console& con, int row, std::string_view label, std::string_view value) {
+  con.locateRow(row);
+  con.printReverse(label);
+  con.locateColumn(kStatusValueColumn);
+  con.printText(value);
+  con.newLine();
+}
+
+// Runs the density dialog again on a cleared screen, since the flowing conditions changed.
+void askDensityAgain(SizingCase& c, Console& con) {
+  dialog::clearScreenForDialog(con);
+  askDensity(c, con);
+}
+
+}  // namespace
+
+void askFluidType(SizingCase& c, Console& con) {
+  askUntilAccepted(con, kFluidTypeLayout, [&](const std::string& typed) -> Verdict {
+    const double number = leadingNumber(typed);
+    if (number < 1.0 || number > 4.0) return Refusal{"CHOOSE 1,2,3, OR 4 PLEASE", {}, {}};
+    c.fluidType = FluidType::kMenu[static_cast<std::size_t>(dialog::roundedChoice(number) - 1)];
+    return {};
+  });
+  con.locate(kStatusFluidTypeRow, kStatusFluidTypeColumn);
+  con.setNormalColours();
+  con.printText("-- " + c.fluidType);
+  con.newLine();
+}
+
+void askFluidName(SizingCase& c, Console& con) {
+  askUntilAccepted(con, kFluidNameLayout, [&](const std::string& typed) -> Verdict {
+    c.fluidName = typed;
+    return {};
+  });
+  writeStatus(con, kStatusServiceRow, "SERVICE:", c.fluidName);
+}
+
+void askTagNumber(SizingCase& c, Console& con) {
+  askUntilAccepted(con, kTagNumberLayout, [&](const std::string& typed) -> Verdict {
+    c.tagNumber = typed;
+    return {};
+  });
+  writeStatus(con, kStatusTagRow, "TAG:", c.tagNumber);
+}
+
+void askPressure(SizingCase& c, Console& con) {
+  askUntilAccepted(con, kPressureLayout, [&](const std::string& typed) -> Verdict {
+    const double number = leadingNumber(typed);
+    const std::optional<float> pressurePsig = toSingle(number);
+    // Besides the lower bound, an absolute pressure that is not positive is
+    // refused: the saturation and density formulas take its logarithm and divide by it.
+    if (!pressurePsig || number < kMinPressurePsig || *pressurePsig + kAtmospherePsi <= 0.0f) {
+      return Refusal{kIllegalValueComma, {}, {}};
+    }
+    c.pressurePsig = *pressurePsig;
+    return {};
+  });
+  if (isSteam(c) && c.densityLbFt3 > 0.0f) {
+    steamSaturationTemp(c);
+    if (c.temperatureF < c.steamSatTempF) {
+      dialog::clearScreenForDialog(con);
+      askTemperature(c, con);
+      return;
+    }
+  }
+  if (c.densityLbFt3 > 0.0f && !isLiquid(c)) askDensityAgain(c, con);
+}
+
+void askTemperature(SizingCase& c, Console& con) {
+  const auto drawLines = [&] {
+    dialog::writeTitle(con, kTemperatureTitle);
+    if (isSteam(c)) {
+      // Computed again on every redraw, so the hint always matches the pressure.
+      steamSaturationTemp(c);
+      con.tab(kSteamPressureHintColumn);
+      con.printText("(");
+      con.printNumber(c.pressurePsig);
+      con.printText("PSIG SATURATED STEAM ");
+      con.newLine();
+      con.tab(kSteamTemperatureHintColumn);
+      con.printText("TEMPERATURE IS");
+      con.printNumber(c.steamSatTempF);
+      con.printText("DEG.F)");
+      con.newLine();
+    } else {
+      con.tab(dialog::kHintColumn);
+      con.printText(kTemperatureExample);
+      con.newLine();
+    }
+  };
+  askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
+    const double number = leadingNumber(typed);
+    const std::optional<float> temperatureF = toSingle(number);
+    // Absolute zero and below are refused as well: the gas law and the mixture
+    // calculation divide by the absolute temperature.
+    if (!temperatureF || number < kMinTemperatureF || *temperatureF + kRankineOffsetF <= 0.0f) {
+      return Refusal{kIllegalValueDashes, {}, {}};
+    }
+    if (isSteam(c) && number < static_cast<double>(c.steamSatTempF - kSteamMinimumAllowanceF)) {
+      return Refusal{"MINIMUM VALUE IS", c.steamSatTempF, "--REENTER"};
+    }
+    c.temperatureF = *temperatureF;
+    return {};
+  });
+  if (c.densityLbFt3 > 0.0f) askDensityAgain(c, con);
+}
+
+void askViscosity(SizingCase& c, Console& con) {
+  askUntilAccepted(con, kViscosityLayout, [&](const std::string& typed) -> Verdict {
+    const double number = leadingNumber(typed);
+    const std::optional<float> viscosityCp = toSingle(number);
+    if (!viscosityCp || number < kMinViscosityCp) return Refusal{kIllegalValueComma, {}, {}};
+    c.viscosityCp = *viscosityCp;
+    return {};
+  });
+}
+
+void askHeatRatio(SizingCase& c, Console& con) {
+  if (isLiquid(c)) return;
+  askUntilAccepted(con, kHeatRatioLayout, [&](const std::string& typed) -> Verdict {
+    const double number = leadingNumber(typed);
+    const std::optional<float> heatRatio = toSingle(number);
+    if (!heatRatio || number < kMinHeatRatio) return Refusal{kIllegalValueComma, {}, {}};
+    c.heatRatio = *heatRatio;
+    return {};
+  });
+}
+
+void askFlowUnits(SizingCase& c, Console& con) {
+  if (startsWith(c.fluidType, 'S')) {
+    c.flowUnits = FlowUnits::kLbHr;
+    return;
+  }
+  askUntilAccepted(con, kFlowUnitsLayout, [&](const std::string& typed) -> Verdict {
+    const double number = leadingNumber(typed);
+    if (number < 1.0 || number > 4.0) return Refusal{"ILLEGAL INPUT, REENTER", {}, {}};
+    const int choice = dialog::roundedChoice(number);
+    if (choice == kGpmChoice && !isLiquid(c)) return Refusal{"CHOOSE 2, 3, OR 4 FOR NON-LIQUIDS", {}, {}};
+    if ((choice == kScfhChoice || choice == kScfdChoice) && isLiquid(c)) {
+      return Refusal{"CHOOSE 1 OR 4 FOR LIQUIDS", {}, {}};
+    }
+    c.flowUnits = FlowUnits::kMenu[static_cast<std::size_t>(choice - 1)];
+    return {};
+  });
+}
+
+void askMaxFlow(SizingCase& c, Console& con) {
+  const std::string title = "INPUT MAX FLOW " + c.flowUnits;
+  askUntilAccepted(
+      con, [&] { dialog::writeTitle(con, title); },
+      [&](const std::string& typed) -> Verdict {
+        const std::optional<float> maxFlow = toSingle(leadingNumber(typed));
+        if (!maxFlow) return Refusal{kIllegalValueComma, {}, {}};
+        c.maxFlow = *maxFlow;
+        return {};
+      });
+  if (c.maxFlow < c.normalFlow) {
+    dialog::clearWorkingArea(con);
+    askNormalFlow(c, con);
+  }
+}
+
+void askNormalFlow(SizingCase& c, Console& con) {
+  if (c.option != CalcOption::kBoreSize) {
+    c.normalFlow = c.maxFlow;
+    return;
+  }
+  const std::string title = "INPUT NORMAL FLOW " + c.flowUnits;
+  askUntilAccepted(
+      con,
+      [&] {
+        dialog::writeTitle(con, title);
+        dialog::writeHint(con, kNormalFlowHint);
+      },
+      [&](const std::string& typed) -> Verdict {
+        const double number = leadingNumber(typed);
+        const std::optional<float> normalFlow = toSingle(number);
+        if (number > static_cast<double>(c.maxFlow)) return Refusal{"VALUE > THAN MAX FLOW--REENTER", {}, {}};
+        if (!normalFlow) return Refusal{kIllegalValueComma, {}, {}};
+        c.normalFlow = *normalFlow;
+        return {};
+      });
+}
+
+}  // namespace orifice
