@@ -1,0 +1,435 @@
+// The printer back end: where each composed calculation sheet goes.
+//
+// ORIFICE_PRINTER names the destination:
+//   unset or empty  appended to ./orifice-sheets.txt, one sheet after another;
+//   "|command"      the command runs through /bin/sh with the sheet on its stdin;
+//   anything else   a file or device path the sheet is appended to.
+// A sheet is written whole or reported as not printed: a file gets it in one
+// write, and a write that cannot be completed is undone on a regular file, so a
+// destination holds whole sheets only. Reasons are upper case, at most 79
+// columns, ready for the message row of the screen.
+#include "platform/printer_destination.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+extern char** environ;
+
+namespace orifice {
+namespace {
+
+constexpr std::string_view kDefaultSheetFile = "orifice-sheets.txt";
+constexpr char kCommandMark = '|';
+constexpr const char* kShell = "/bin/sh";
+constexpr mode_t kNewFileMode = 0666;  // less the umask
+constexpr std::size_t kReasonColumns = 79;  // the message row, column 80 left free
+constexpr std::size_t kStderrKeptBytes = 512;  // enough for the first line of a print command's complaint
+constexpr int kCommandTimeoutMs = 60'000;   // a print command that has not finished by then is stopped
+constexpr int kPollSliceMs = 50;            // how often a finished command is looked for
+constexpr int kKillGraceMs = 2'000;         // between SIGTERM and SIGKILL of a stopped command
+
+std::string upperCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    out += (byte >= ' ' && byte <= '~') ? static_cast<char>(std::toupper(byte)) : '?';
+  }
+  return out;
+}
+
+std::string errorText(int error) { return upperCase(std::strerror(error)); }
+
+// head + path + tail in at most 79 columns: a long path loses its beginning to "...".
+std::string withPath(std::string_view head, std::string_view path, std::string_view tail) {
+  std::string shownPath;
+  for (char ch : path) {
+    const auto byte = static_cast<unsigned char>(ch);
+    shownPath += (byte >= ' ' && byte <= '~') ? ch : '?';
+  }
+  const std::size_t fixed = head.size() + tail.size();
+  if (fixed + shownPath.size() > kReasonColumns) {
+    constexpr std::string_view kEllipsis = "...";
+    const std::size_t room = kReasonColumns > fixed + kEllipsis.size() ? kReasonColumns - fixed - kEllipsis.size() : 0;
+    shownPath = std::string(kEllipsis) + shownPath.substr(shownPath.size() - std::min(room, shownPath.size()));
+  }
+  std::string reason = std::string(head) + shownPath + std::string(tail);
+  return reason.substr(0, kReasonColumns);
+}
+
+PrintResult failure(std::string reason) { return {false, reason.substr(0, kReasonColumns)}; }
+
+// Blocks SIGPIPE and SIGXFSZ in this thread while a sheet is written, so that a
+// closed pipe or a file-size limit comes back as EPIPE or EFBIG instead of
+// ending the program; instances raised meanwhile are taken away afterwards.
+class WriteSignalsHeld {
+ public:
+  WriteSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGPIPE);
+    sigaddset(&held, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+  }
+  ~WriteSignalsHeld() {
+    sigset_t raised;
+    sigemptyset(&raised);
+    for (int sig : {SIGPIPE, SIGXFSZ}) {
+      if (!sigismember(&previous_, sig)) sigaddset(&raised, sig);
+    }
+    const timespec now{0, 0};
+    while (sigtimedwait(&raised, nullptr, &now) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  WriteSignalsHeld(const WriteSignalsHeld&) = delete;
+  WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// While a print command runs, SIGCHLD must not be ignored: an ignored SIGCHLD
+// reaps the child by itself and its exit status is lost.
+class ChildStatusKept {
+ public:
+  ChildStatusKept() {
+    struct sigaction current {};
+    sigaction(SIGCHLD, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) {
+      struct sigaction dflt {};
+      dflt.sa_handler = SIG_DFL;
+      sigemptyset(&dflt.sa_mask);
+      restore_ = sigaction(SIGCHLD, &dflt, &previous_) == 0;
+    }
+  }
+  ~ChildStatusKept() {
+    if (restore_) sigaction(SIGCHLD, &previous_, nullptr);
+  }
+  ChildStatusKept(const ChildStatusKept&) = delete;
+  ChildStatusKept& operator=(const ChildStatusKept&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+  bool restore_ = false;
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { reset(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now; returns 0 or the errno of a failed close.
+  int reset() {
+    int error = 0;
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) error = errno;
+    fd_ = -1;
+    return error;
+  }
+
+ private:
+  int fd_;
+};
+
+// Appends each sheet to a file or device.
+class FileOutput : public PrinterOutput {
+ public:
+  explicit FileOutput(std::string path) : path_(std::move(path)) {}
+
+  PrintResult deliver(std::string_view sheet) override {
+    WriteSignalsHeld held;
+    // O_NONBLOCK only for the open: a FIFO nobody reads must not hang the program.
+    int fd;
+    do {
+      fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return openFailure(errno);
+    FileDescriptor file(fd);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    struct stat before {};
+    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+
+    // One write of the whole sheet; only a write cut short (a signal, a full
+    // disk) is followed by another for the rest.
+    std::size_t written = 0;
+    int writeError = 0;
+    while (written < sheet.size()) {
+      const ssize_t n = ::write(fd, sheet.data() + written, sheet.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        writeError = errno;
+        break;
+      }
+      if (n == 0) {
+        writeError = EIO;
+        break;
+      }
+      written += static_cast<std::size_t>(n);
+    }
+    if (written < sheet.size()) {
+      if (written > 0 && regular && undoPartialSheet(fd, written)) {
+        return failure(withPath("SHEET NOT WRITTEN TO ", path_, ": " + errorText(writeError)));
+      }
+      if (written > 0) {
+        return failure(withPath("ONLY " + std::to_string(written) + " OF " + std::to_string(sheet.size()) +
+                                    " BYTES WRITTEN TO ",
+                                path_, ": " + errorText(writeError)));
+      }
+      return failure(withPath("CANNOT WRITE TO ", path_, ": " + errorText(writeError)));
+    }
+    if (const int closeError = file.reset(); closeError != 0) {
+      return failure(withPath("CANNOT WRITE TO ", path_, ": " + errorText(closeError)));
+    }
+    return {};
+  }
+
+ private:
+  PrintResult openFailure(int error) const {
+    struct stat st {};
+    if (error == ENXIO && ::stat(path_.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+      return failure(withPath("NOTHING IS READING FROM ", path_, ""));
+    }
+    return failure(withPath("CANNOT OPEN ", path_, ": " + errorText(error)));
+  }
+
+  // Cuts a regular file back to its length before this sheet, unless something
+  // else has appended since.
+  static bool undoPartialSheet(int fd, std::size_t written) {
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    struct stat now {};
+    if (end < 0 || ::fstat(fd, &now) != 0 || now.st_size != end) return false;
+    return ::ftruncate(fd, end - static_cast<off_t>(written)) == 0;
+  }
+
+  std::string path_;
+};
+
+long millisecondsSince(const timespec& start) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1'000'000L;
+}
+
+// The first line of what the command wrote on its standard error, trimmed.
+std::string firstLine(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+  std::size_t end = text.find('\n', begin);
+  if (end == std::string_view::npos) end = text.size();
+  while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+// Pipes each sheet into a print command run by /bin/sh. The command gets its own
+// session (no controlling terminal, so it cannot draw over the screen or read
+// the keyboard), stdout to /dev/null and stderr captured for the message.
+class CommandOutput : public PrinterOutput {
+ public:
+  explicit CommandOutput(std::string command) : command_(std::move(command)) {}
+
+  PrintResult deliver(std::string_view sheet) override {
+    if (firstLine(command_).empty()) return failure("NO PRINT COMMAND AFTER | IN ORIFICE_PRINTER");
+    WriteSignalsHeld held;
+    ChildStatusKept keepStatus;
+
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0) return failure("CANNOT RUN THE PRINT COMMAND: " + errorText(errno));
+    FileDescriptor sheetRead(toChild[0]);
+    FileDescriptor sheetWrite(toChild[1]);
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) return failure("CANNOT RUN THE PRINT COMMAND: " + errorText(errno));
+    FileDescriptor errRead(fromChild[0]);
+    FileDescriptor errWrite(fromChild[1]);
+
+    pid_t pid = 0;
+    if (const int error = spawn(sheetRead.get(), errWrite.get(), pid); error != 0) {
+      return failure("CANNOT RUN THE PRINT COMMAND: " + errorText(error));
+    }
+    sheetRead.reset();
+    errWrite.reset();
+    ::fcntl(sheetWrite.get(), F_SETFL, ::fcntl(sheetWrite.get(), F_GETFL) | O_NONBLOCK);
+    ::fcntl(errRead.get(), F_SETFL, ::fcntl(errRead.get(), F_GETFL) | O_NONBLOCK);
+
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    std::size_t written = 0;
+    bool sheetRefused = false;
+    std::string errText;
+    int status = 0;
+    bool exited = false;
+    bool timedOut = false;
+    int waitError = 0;
+    char buffer[4096];
+
+    while (true) {
+      if (!exited) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD)) exited = true;
+      }
+      if (exited && !errRead.valid()) break;
+      if (exited && !sheetWrite.valid()) {
+        // Take what the finished command left on its stderr, without waiting for
+        // a background process of it that may hold the pipe open.
+        while (errRead.valid()) {
+          const ssize_t n = ::read(errRead.get(), buffer, sizeof buffer);
+          if (n > 0) {
+            keep(errText, buffer, static_cast<std::size_t>(n));
+          } else if (n < 0 && errno == EINTR) {
+            continue;
+          } else {
+            errRead.reset();
+          }
+        }
+        break;
+      }
+      const long elapsed = millisecondsSince(start);
+      if (elapsed >= kCommandTimeoutMs) {
+        timedOut = true;
+        break;
+      }
+      pollfd fds[2];
+      nfds_t count = 0;
+      if (sheetWrite.valid()) fds[count++] = {sheetWrite.get(), POLLOUT, 0};
+      if (errRead.valid()) fds[count++] = {errRead.get(), POLLIN, 0};
+      const int ready = ::poll(fds, count, kPollSliceMs);
+      if (ready < 0 && errno != EINTR) {
+        waitError = errno;
+        break;
+      }
+      if (ready <= 0) {
+        if (exited && sheetWrite.valid()) {
+          // The command ended without taking the rest of the sheet.
+          sheetRefused = true;
+          sheetWrite.reset();
+        }
+        continue;
+      }
+      for (nfds_t i = 0; i < count; ++i) {
+        if (fds[i].revents == 0) continue;
+        if (fds[i].fd == sheetWrite.get()) {
+          const ssize_t n = ::write(sheetWrite.get(), sheet.data() + written, sheet.size() - written);
+          if (n > 0) written += static_cast<std::size_t>(n);
+          if (n < 0 && errno != EINTR && errno != EAGAIN) sheetRefused = true;
+          if (written == sheet.size() || sheetRefused) sheetWrite.reset();
+        } else if (fds[i].fd == errRead.get()) {
+          const ssize_t n = ::read(errRead.get(), buffer, sizeof buffer);
+          if (n > 0) {
+            keep(errText, buffer, static_cast<std::size_t>(n));
+          } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            errRead.reset();
+          }
+        }
+      }
+    }
+    sheetWrite.reset();
+    errRead.reset();
+
+    if (!exited) {
+      stop(pid, status);
+      if (timedOut) {
+        return failure("PRINT COMMAND DID NOT FINISH IN " + std::to_string(kCommandTimeoutMs / 1000) + " SECONDS");
+      }
+      return failure("PRINT COMMAND STOPPED: " + errorText(waitError));
+    }
+    const std::string complaint = upperCase(firstLine(errText));
+    const std::string detail = complaint.empty() ? std::string() : ": " + complaint;
+    if (WIFSIGNALED(status)) {
+      return failure("PRINT COMMAND ENDED BY SIGNAL " + std::to_string(WTERMSIG(status)) + detail);
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+      return failure("PRINT COMMAND FAILED WITH EXIT STATUS " + std::to_string(WEXITSTATUS(status)) + detail);
+    }
+    if (sheetRefused || written < sheet.size()) {
+      return failure("PRINT COMMAND DID NOT READ THE WHOLE SHEET" + detail);
+    }
+    return {};
+  }
+
+ private:
+  static void keep(std::string& kept, const char* data, std::size_t size) {
+    if (kept.size() < kStderrKeptBytes) kept.append(data, std::min(size, kStderrKeptBytes - kept.size()));
+  }
+
+  // Starts /bin/sh -c command with stdin from sheetFd, stdout to /dev/null and
+  // stderr into errFd, default signal handling and nothing blocked.
+  int spawn(int sheetFd, int errFd, pid_t& pid) const {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_adddup2(&actions, sheetFd, STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU,
+                    SIGWINCH, SIGALRM}) {
+      sigaddset(&defaults, sig);
+    }
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+
+    std::string shellName = "sh";
+    std::string dashC = "-c";
+    std::string command = command_;
+    char* argv[] = {shellName.data(), dashC.data(), command.data(), nullptr};
+    const int error = posix_spawn(&pid, kShell, &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    return error;
+  }
+
+  // Ends a command that overran its time: the whole session it leads, SIGTERM
+  // first, then SIGKILL; always reaped.
+  static void stop(pid_t pid, int& status) {
+    ::kill(-pid, SIGTERM);
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (millisecondsSince(start) < kKillGraceMs) {
+      const pid_t r = ::waitpid(pid, &status, WNOHANG);
+      if (r == pid || (r < 0 && errno != EINTR)) return;
+      const timespec slice{0, kPollSliceMs * 1'000'000L};
+      nanosleep(&slice, nullptr);
+    }
+    ::kill(-pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+  std::string command_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterOutput> printerFromEnvironment() {
+  const char* value = std::getenv("ORIFICE_PRINTER");
+  const std::string destination = value ? value : "";
+  if (destination.empty()) return std::make_unique<FileOutput>(std::string(kDefaultSheetFile));
+  if (destination.front() == kCommandMark) return std::make_unique<CommandOutput>(destination.substr(1));
+  return std::make_unique<FileOutput>(destination);
+}
+
+}  // namespace orifice
