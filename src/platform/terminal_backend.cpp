@@ -1,0 +1,357 @@
+#include "platform/terminal_backend.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+
+#include "platform/key_decoder.h"
+
+namespace orifice {
+namespace {
+
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+
+// State the signal handlers reach: plain data, lock-free atomics and sig_atomic_t only.
+struct SignalSafeState {
+  termios saved{};
+  std::atomic<bool> rawActive{false};
+  volatile std::sig_atomic_t endSignal = 0;
+  volatile std::sig_atomic_t resized = 0;
+  volatile std::sig_atomic_t resumed = 0;
+  volatile int wakeRead = -1;
+  volatile int wakeWrite = -1;
+};
+SignalSafeState g_terminal;
+
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Only write() and tcsetattr(): both async-signal-safe.
+void restoreSignalSafe() {
+  if (!g_terminal.rawActive.exchange(false)) return;
+  const int savedErrno = errno;
+  std::size_t done = 0;
+  while (done < kLeaveFullScreen.size()) {
+    const ssize_t n = ::write(kOutputFd, kLeaveFullScreen.data() + done, kLeaveFullScreen.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // the terminal is gone; nothing more to restore on it
+    }
+  }
+  // TCSAFLUSH also drops unread typed-ahead bytes, so they do not reach the shell.
+  ::tcsetattr(kInputFd, TCSAFLUSH, &g_terminal.saved);
+  errno = savedErrno;
+}
+
+void wake() {
+  const int savedErrno = errno;
+  const int fd = g_terminal.wakeWrite;
+  if (fd >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);  // the pipe is non-blocking; full is fine
+  }
+  errno = savedErrno;
+}
+
+extern "C" void onEndSignal(int sig) {
+  if (g_terminal.endSignal == 0) g_terminal.endSignal = sig;
+  wake();
+}
+
+extern "C" void onResize(int) {
+  g_terminal.resized = 1;
+  wake();
+}
+
+extern "C" void onContinue(int) {
+  g_terminal.resumed = 1;
+  wake();
+}
+
+extern "C" void onStop(int sig) {
+  // Leave the terminal usable for the shell, then really stop.
+  restoreSignalSafe();
+  ::signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(sig);
+  // Continued: catch the next stop too; readKey re-enters raw mode and redraws.
+  struct sigaction again{};
+  again.sa_handler = onStop;
+  sigemptyset(&again.sa_mask);
+  ::sigaction(sig, &again, nullptr);
+  onContinue(sig);
+}
+
+extern "C" void onFatalSignal(int sig) {
+  restoreSignalSafe();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);  // delivered with the default action once the handler returns
+}
+
+extern "C" void restoreAtExit() { restoreSignalSafe(); }
+
+[[noreturn]] void restoreAndAbort() {
+  restoreSignalSafe();
+  std::abort();
+}
+
+struct SignalDisposition {
+  int sig;
+  void (*handler)(int);
+};
+// No SA_RESTART: a blocking read, write or poll returns EINTR, so an ending
+// signal is acted on at once.
+constexpr std::array kHandledSignals{
+    SignalDisposition{SIGTERM, onEndSignal}, SignalDisposition{SIGHUP, onEndSignal},
+    SignalDisposition{SIGINT, onEndSignal},  SignalDisposition{SIGQUIT, onEndSignal},
+    SignalDisposition{SIGWINCH, onResize},   SignalDisposition{SIGCONT, onContinue},
+    SignalDisposition{SIGTSTP, onStop},      SignalDisposition{SIGSEGV, onFatalSignal},
+    SignalDisposition{SIGBUS, onFatalSignal}, SignalDisposition{SIGFPE, onFatalSignal},
+    SignalDisposition{SIGILL, onFatalSignal}, SignalDisposition{SIGABRT, onFatalSignal},
+};
+std::array<struct sigaction, kHandledSignals.size()> g_previousActions{};
+
+void installSignalHandlers() {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    struct sigaction action{};
+    action.sa_handler = kHandledSignals[i].handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    ::sigaction(kHandledSignals[i].sig, &action, &g_previousActions[i]);
+  }
+}
+
+void restoreSignalHandlers() {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    ::sigaction(kHandledSignals[i].sig, &g_previousActions[i], nullptr);
+  }
+}
+
+termios rawModeOf(const termios& original) {
+  termios raw = original;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT   // a break condition sends no SIGINT
+                                        | ICRNL   // Enter arrives as CR, not translated
+                                        | INLCR | IGNCR
+                                        | INPCK   // no parity checking
+                                        | ISTRIP  // keep the eighth bit (UTF-8)
+                                        | IXON);  // Ctrl+S and Ctrl+Q are plain bytes
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);   // LF moves down only; we place the cursor ourselves
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO      // the console echoes what it accepts
+                                        | ICANON  // bytes as they come, not lines
+                                        | IEXTEN  // Ctrl+V is a plain byte
+                                        | ISIG);  // Ctrl+C arrives as the byte 3 (Break)
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+TerminalSize querySize() {
+  winsize ws{};
+  if ((::ioctl(kOutputFd, TIOCGWINSZ, &ws) == 0 || ::ioctl(kInputFd, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 &&
+      ws.ws_col > 0) {
+    return TerminalSize{ws.ws_row, ws.ws_col};
+  }
+  return kMinimumSize;  // a terminal that does not tell: assume it is big enough
+}
+
+void drainWakePipe() {
+  std::array<char, 64> buffer{};
+  while (::read(g_terminal.wakeRead, buffer.data(), buffer.size()) > 0) {
+  }
+}
+
+}  // namespace
+
+bool localeIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = ::nl_langinfo(CODESET);
+  if (codeset == nullptr) return false;
+  std::string name;
+  for (const char* p = codeset; *p != '\0'; ++p) {
+    if (*p != '-' && *p != '_') name += static_cast<char>(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
+  }
+  return name == "UTF8";
+}
+
+LocalTime localTimeNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::tm parts{};
+  ::localtime_r(&now.tv_sec, &parts);
+  return LocalTime{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min,
+                   parts.tm_sec, static_cast<int>(now.tv_nsec / 1000000)};
+}
+
+TerminalBackend::TerminalBackend() : encoder_(localeIsUtf8(), querySize()) {
+  static bool hooksRegistered = false;
+  if (!hooksRegistered) {
+    std::atexit(restoreAtExit);
+    std::set_terminate(restoreAndAbort);
+    hooksRegistered = true;
+  }
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    g_terminal.wakeRead = fds[0];
+    g_terminal.wakeWrite = fds[1];
+  }
+  g_terminal.endSignal = 0;
+  g_terminal.resized = 0;
+  g_terminal.resumed = 0;
+  ::tcgetattr(kInputFd, &g_terminal.saved);
+  installSignalHandlers();
+  enterFullScreen();
+}
+
+TerminalBackend::~TerminalBackend() {
+  restoreTerminal();
+  restoreSignalHandlers();
+  const int readFd = g_terminal.wakeRead;
+  const int writeFd = g_terminal.wakeWrite;
+  g_terminal.wakeWrite = -1;
+  g_terminal.wakeRead = -1;
+  if (readFd >= 0) ::close(readFd);
+  if (writeFd >= 0) ::close(writeFd);
+}
+
+void TerminalBackend::restoreTerminal() { restoreSignalSafe(); }
+
+int TerminalBackend::endingSignal() { return g_terminal.endSignal; }
+
+void TerminalBackend::enterFullScreen() {
+  const termios raw = rawModeOf(g_terminal.saved);
+  g_terminal.rawActive = true;
+  ::tcsetattr(kInputFd, TCSAFLUSH, &raw);
+  writeAll(std::string(kEnterFullScreen));
+  encoder_.invalidate();
+  noticeShown_ = false;
+}
+
+void TerminalBackend::writeAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size() && !outputGone_) {
+    const ssize_t n = ::write(kOutputFd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      if (g_terminal.endSignal != 0) return;  // ending anyway: do not wait on a slow terminal
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{kOutputFd, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+    } else {
+      outputGone_ = true;  // EIO after a hang-up: the session ends at the next key wait
+    }
+  }
+}
+
+void TerminalBackend::redraw() {
+  frame_.clear();
+  if (!encoder_.windowFits()) {
+    if (noticeShown_) return;
+    encoder_.encodeTooSmall(frame_);
+    noticeShown_ = true;
+  } else {
+    noticeShown_ = false;
+    if (!haveScreen_) return;
+    encoder_.encode(lastScreen_, frame_);
+  }
+  if (bellPending_) {
+    frame_ += '\a';
+    bellPending_ = false;
+  }
+  if (!frame_.empty()) writeAll(frame_);
+}
+
+void TerminalBackend::applyResizeAndResume() {
+  if (g_terminal.resumed != 0) {
+    g_terminal.resumed = 0;
+    if (!g_terminal.rawActive) enterFullScreen();
+    encoder_.invalidate();
+    noticeShown_ = false;
+    redraw();
+  }
+  if (g_terminal.resized != 0) {
+    g_terminal.resized = 0;
+    encoder_.setSize(querySize());
+    noticeShown_ = false;
+    redraw();
+  }
+}
+
+void TerminalBackend::present(const ScreenState& screen) {
+  lastScreen_ = screen;
+  haveScreen_ = true;
+  applyResizeAndResume();
+  redraw();
+}
+
+void TerminalBackend::tone(int, int) { bellPending_ = true; }
+
+LocalTime TerminalBackend::localTime() { return localTimeNow(); }
+
+Key TerminalBackend::readKey() {
+  bool expired = false;  // the escape time ran out on a partial sequence
+  for (;;) {
+    if (const int sig = g_terminal.endSignal; sig != 0) {
+      return Key::named(sig == SIGHUP ? KeyCode::HangUp : KeyCode::Terminate);
+    }
+    if (outputGone_) return Key::named(KeyCode::EndOfInput);
+    applyResizeAndResume();
+
+    if (!pending_.empty()) {
+      const DecodedKey decoded = decodeKey(pending_, expired || inputEnded_);
+      if (decoded.status == DecodeStatus::Complete) {
+        pending_.erase(0, decoded.length);
+        expired = false;
+        if (!encoder_.windowFits() && decoded.key.code != KeyCode::Break) continue;  // typed blind
+        return decoded.key;
+      }
+    } else if (inputEnded_) {
+      return Key::named(KeyCode::EndOfInput);
+    }
+
+    std::array<pollfd, 2> fds{pollfd{kInputFd, POLLIN, 0}, pollfd{g_terminal.wakeRead, POLLIN, 0}};
+    const nfds_t count = g_terminal.wakeRead >= 0 ? 2 : 1;
+    const int ready = ::poll(fds.data(), count, pending_.empty() ? -1 : kEscapeTimeMs);
+    if (ready < 0) {
+      if (errno != EINTR) inputEnded_ = true;
+      continue;
+    }
+    if (ready == 0) {
+      expired = true;
+      continue;
+    }
+    if (count == 2 && (fds[1].revents & POLLIN) != 0) drainWakePipe();
+    if (fds[0].revents != 0) {
+      std::array<char, 256> buffer{};
+      const ssize_t n = ::read(kInputFd, buffer.data(), buffer.size());
+      if (n > 0) {
+        pending_.append(buffer.data(), static_cast<std::size_t>(n));
+        expired = false;
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        inputEnded_ = true;  // end of file, EIO after a hang-up, a closed descriptor
+      }
+    }
+  }
+}
+
+}  // namespace orifice
