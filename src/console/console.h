@@ -91,7 +91,9 @@ class Console {
   // Fills all 25 rows with blanks in the current background colour; cursor to (1, 1).
   void clearScreen();
   // Moves the cursor. locateRow/locateColumn keep the other coordinate.
-  // REQUIRES: 1 <= row <= 25, 1 <= column <= 80 (out-of-range values are clamped).
+  // REQUIRES: 1 <= row <= 25, 1 <= column <= 80. Out-of-range values are clamped,
+  // and rows to 1..24: row 25 is never written, so the cursor never stands there
+  // (locate(25, c) puts it on row 24).
   void locate(int row, int column);
   void locateRow(int row);
   void locateColumn(int column);
@@ -150,8 +152,15 @@ class Console {
   void present() { backend_.present(screen_); }
 
  private:
+  friend class LineEditor;  // echoes the line being edited straight into the model
+
   void putChar(unsigned char ch);  // one cell at the cursor, advancing (and wrapping at column 80)
+  void writeText(std::string_view text);  // putChar for each byte, no fit rule
+  void fitItem(std::size_t length);       // the fit rule for an item of that many columns
+  // One cell in the current colours; rows outside 1 to 24 are not written.
+  void putCell(int row, int column, unsigned char ch);
   void scrollUp();
+  void beep();    // the two-tone refusal of a line-input key
   Key nextKey();  // present, then read
 
   ConsoleBackend& backend_;

@@ -30,4 +30,9 @@ double roundToWhole(double value);
 // the int range, so that any typed magnitude can be compared with menu numbers.
 int menuChoice(double wholeValue);
 
+// A double as a single-precision value that is always finite: magnitudes beyond
+// the float range clamp to the largest float, magnitudes below the smallest
+// normal float become 0, NaN becomes 0. For storing typed values.
+float toSingle(double value);
+
 }  // namespace orifice
