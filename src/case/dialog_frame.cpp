@@ -36,7 +36,7 @@ void showRefusal(Console& con, const Refusal& refusal) {
   con.setNormalColours();
 }
 
-std::optional<float> toSingle(double typed) {
+std::optional<float> storableSingle(double typed) {
   if (!(std::fabs(typed) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
   return static_cast<float>(typed);
 }

@@ -69,7 +69,7 @@ void askUntilAccepted(Console& con, const Layout& layout, Check&& check) {
 
 // The typed number in single precision, or nothing when its magnitude is beyond
 // the single-precision range (it would be stored as infinity).
-std::optional<float> toSingle(double typed);
+std::optional<float> storableSingle(double typed);
 
 // A menu choice: the typed number rounded to the nearest whole number, halves
 // away from zero, as an int (clamped, so that any magnitude compares safely).

@@ -15,7 +15,7 @@ namespace {
 using dialog::askUntilAccepted;
 using dialog::Layout;
 using dialog::Refusal;
-using dialog::toSingle;
+using dialog::storableSingle;
 using dialog::Verdict;
 
 // Bounds written with a fraction are the single-precision values of those
@@ -41,8 +41,8 @@ constexpr int kSteamTemperatureHintColumn = 26;
 constexpr std::string_view kIllegalValueComma = "ILLEGAL VALUE, REENTER";
 constexpr std::string_view kIllegalValueDashes = "ILLEGAL VALUE--REENTER";
 
-constexpr std::array<std::string_view, 6> kFluidTypeHints{
-    "", "1.  GAS", "2.  STEAM", "3.  VAPOR", "4.  LIQUID", ""};
+constexpr std::array<std::string_view, 5> kFluidTypeHints{
+    "", "1.  GAS", "2.  STEAM", "3.  VAPOR", "4.  LIQUID"};
 constexpr Layout kFluidTypeLayout{"PLEASE CHOOSE FLUID TYPE (1 THRU 4)", kFluidTypeHints};
 constexpr Layout kFluidNameLayout{"INPUT FLUID NAME (TAR, 50# STEAM, ETC.)", {}};
 constexpr Layout kTagNumberLayout{"INPUT FUNCTIONAL TAG (FE-1059-A  ETC.)", {}};
@@ -52,8 +52,8 @@ constexpr std::array<std::string_view, 2> kViscosityHints{"(LIQUID WATER IS ABOU
 constexpr Layout kViscosityLayout{"INPUT VISCOSITY CENTIPOISE", kViscosityHints};
 constexpr std::array<std::string_view, 1> kHeatRatioHints{"(TYPICAL VALUES OF 1.0 TO 1.4)"};
 constexpr Layout kHeatRatioLayout{"ENTER SPECIFIC HEAT RATIO", kHeatRatioHints};
-constexpr std::array<std::string_view, 6> kFlowUnitsHints{
-    "", "1.  GPM (LIQUIDS ONLY)", "2.  SCFH (GASES ONLY)", "3.  SCFD (GASES ONLY)", "4.  #/HR", ""};
+constexpr std::array<std::string_view, 5> kFlowUnitsHints{
+    "", "1.  GPM (LIQUIDS ONLY)", "2.  SCFH (GASES ONLY)", "3.  SCFD (GASES ONLY)", "4.  #/HR"};
 constexpr Layout kFlowUnitsLayout{"PLEASE CHOOSE FLOW UNITS--", kFlowUnitsHints};
 
 constexpr std::string_view kTemperatureTitle = "INPUT FLOWING TEMPERATURE FAHRENHEIT";
@@ -114,7 +114,7 @@ void askTagNumber(SizingCase& c, Console& con) {
 void askPressure(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPressureLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
-    const std::optional<float> pressurePsig = toSingle(number);
+    const std::optional<float> pressurePsig = storableSingle(number);
     // Besides the lower bound, an absolute pressure that is not positive is
     // refused: the saturation and density formulas take its logarithm and divide by it.
     if (!pressurePsig || number < kMinPressurePsig || *pressurePsig + kAtmospherePsi <= 0.0f) {
@@ -158,7 +158,7 @@ void askTemperature(SizingCase& c, Console& con) {
   };
   askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
-    const std::optional<float> temperatureF = toSingle(number);
+    const std::optional<float> temperatureF = storableSingle(number);
     // Absolute zero and below are refused as well: the gas law and the mixture
     // calculation divide by the absolute temperature.
     if (!temperatureF || number < kMinTemperatureF || *temperatureF + kRankineOffsetF <= 0.0f) {
@@ -176,7 +176,7 @@ void askTemperature(SizingCase& c, Console& con) {
 void askViscosity(SizingCase& c, Console& con) {
   askUntilAccepted(con, kViscosityLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
-    const std::optional<float> viscosityCp = toSingle(number);
+    const std::optional<float> viscosityCp = storableSingle(number);
     if (!viscosityCp || number < kMinViscosityCp) return Refusal{kIllegalValueComma, {}, {}};
     c.viscosityCp = *viscosityCp;
     return {};
@@ -187,7 +187,7 @@ void askHeatRatio(SizingCase& c, Console& con) {
   if (isLiquid(c)) return;
   askUntilAccepted(con, kHeatRatioLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
-    const std::optional<float> heatRatio = toSingle(number);
+    const std::optional<float> heatRatio = storableSingle(number);
     if (!heatRatio || number < kMinHeatRatio) return Refusal{kIllegalValueComma, {}, {}};
     c.heatRatio = *heatRatio;
     return {};
@@ -217,7 +217,7 @@ void askMaxFlow(SizingCase& c, Console& con) {
   askUntilAccepted(
       con, [&] { dialog::writeTitle(con, title); },
       [&](const std::string& typed) -> Verdict {
-        const std::optional<float> maxFlow = toSingle(leadingNumber(typed));
+        const std::optional<float> maxFlow = storableSingle(leadingNumber(typed));
         if (!maxFlow) return Refusal{kIllegalValueComma, {}, {}};
         c.maxFlow = *maxFlow;
         return {};
@@ -242,7 +242,7 @@ void askNormalFlow(SizingCase& c, Console& con) {
       },
       [&](const std::string& typed) -> Verdict {
         const double number = leadingNumber(typed);
-        const std::optional<float> normalFlow = toSingle(number);
+        const std::optional<float> normalFlow = storableSingle(number);
         if (number > static_cast<double>(c.maxFlow)) return Refusal{"VALUE > THAN MAX FLOW--REENTER", {}, {}};
         if (!normalFlow) return Refusal{kIllegalValueComma, {}, {}};
         c.normalFlow = *normalFlow;

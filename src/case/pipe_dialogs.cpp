@@ -15,7 +15,7 @@ namespace {
 using dialog::askUntilAccepted;
 using dialog::Layout;
 using dialog::Refusal;
-using dialog::toSingle;
+using dialog::storableSingle;
 using dialog::Verdict;
 
 // The internal diameter must lie within these fractions of the nominal size.
@@ -33,10 +33,10 @@ constexpr std::array<std::string_view, 1> kPipeSizeHints{"( 1, 1.5, 3, 6, ETC.) 
 constexpr Layout kPipeSizeLayout{"INPUT NOMINAL PIPE SIZE IN INCHES", kPipeSizeHints};
 constexpr std::array<std::string_view, 1> kPipeScheduleHints{"(10, 40, 80, ETC.)"};
 constexpr Layout kPipeScheduleLayout{"INPUT NOMINAL PIPE SCHEDULE  ", kPipeScheduleHints};
-constexpr std::array<std::string_view, 5> kPlateMaterialHints{
-    "", "1.  304/316 STAINLESS STEEL", "2.  CARBON STEEL", "3.  MONEL", ""};
+constexpr std::array<std::string_view, 4> kPlateMaterialHints{
+    "", "1.  304/316 STAINLESS STEEL", "2.  CARBON STEEL", "3.  MONEL"};
 constexpr Layout kPlateMaterialLayout{"CHOOSE PLATE MATERIAL--", kPlateMaterialHints};
-constexpr std::array<std::string_view, 4> kTapLocationHints{"", "1.  FLANGE TAPS", "2.  PIPE TAPS (2.5 & 8 DIA.)", ""};
+constexpr std::array<std::string_view, 3> kTapLocationHints{"", "1.  FLANGE TAPS", "2.  PIPE TAPS (2.5 & 8 DIA.)"};
 constexpr Layout kTapLocationLayout{"CHOOSE TAP LOCATION--", kTapLocationHints};
 constexpr Layout kMaxDiffLayout{"INPUT MAXIMUM DIFFERENTIAL INCHES W.C.", {}};
 
@@ -57,7 +57,7 @@ void askMenuChoice(Console& con, const Layout& layout, const std::array<std::str
 void askPipeSize(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeSizeLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
-    const std::optional<float> sizeIn = toSingle(number);
+    const std::optional<float> sizeIn = storableSingle(number);
     // A size too small for single precision would be stored as 0, "no pipe"; one
     // too large would make the diameter bounds and the hint infinite.
     if (!sizeIn || !(number > 0.0) || !(*sizeIn > 0.0f) || !std::isfinite(*sizeIn * kPipeIdMaxFraction)) {
@@ -74,7 +74,7 @@ void askPipeSize(SizingCase& c, Console& con) {
 
 void askPipeSchedule(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeScheduleLayout, [&](const std::string& typed) -> Verdict {
-    const std::optional<float> schedule = toSingle(leadingNumber(typed));
+    const std::optional<float> schedule = storableSingle(leadingNumber(typed));
     if (!schedule) return Refusal{kIllegalValueSpaced, {}, {}};
     c.pipeSchedule = *schedule;
     return {};
@@ -98,7 +98,7 @@ void askPipeId(SizingCase& c, Console& con) {
     const double number = leadingNumber(typed);
     const double smallestIn = c.nominalPipeSizeIn * kPipeIdMinFraction;
     const double largestIn = c.nominalPipeSizeIn * kPipeIdMaxFraction;
-    const std::optional<float> pipeIdIn = toSingle(number);
+    const std::optional<float> pipeIdIn = storableSingle(number);
     if (number > largestIn || number < smallestIn || !pipeIdIn) {
       return Refusal{"VALUE DOES NOT AGREE WITH ", c.nominalPipeSizeIn, " INCH PIPE"};
     }
@@ -149,7 +149,7 @@ void askTapLocation(SizingCase& c, Console& con) {
 
 void askMaxDiff(SizingCase& c, Console& con) {
   askUntilAccepted(con, kMaxDiffLayout, [&](const std::string& typed) -> Verdict {
-    const std::optional<float> maxDiffInWc = toSingle(leadingNumber(typed));
+    const std::optional<float> maxDiffInWc = storableSingle(leadingNumber(typed));
     if (!maxDiffInWc) return Refusal{kIllegalValueSpaced, {}, {}};
     c.maxDiffInWc = *maxDiffInWc;
     return {};
