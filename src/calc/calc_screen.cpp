@@ -1,0 +1,23 @@
+#include "calc/calc_screen.h"
+
+namespace orifice {
+
+void showComputing(Console& con) {
+  con.locate(23, 21);
+  con.printBlinkingReverse("COMPUTING, PLEASE WAIT");
+  con.newLine();
+  con.setNormalColours();
+}
+
+void showCalcStop(Console& con, std::string_view message, const StopAlarm& alarm) {
+  con.locateRow(23);
+  con.spaces(alarm.blankColumns);
+  con.locateColumn(1);
+  for (int i = 0; i < alarm.beepCount; ++i) con.tone(alarm.beeps[i].frequencyHz, alarm.beeps[i].durationTicks);
+  con.locate(20, 19);
+  con.printBlinkingReverse(message);
+  con.newLine();
+  con.setNormalColours();
+}
+
+}  // namespace orifice
