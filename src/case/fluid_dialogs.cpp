@@ -82,6 +82,7 @@ void askDensityAgain(SizingCase& c, Console& con) {
 
 }  // namespace
 
+// Sets fluidType from the menu; writes its status on row 1 from column 30.
 void askFluidType(SizingCase& c, Console& con) {
   askUntilAccepted(con, kFluidTypeLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
@@ -95,6 +96,7 @@ void askFluidType(SizingCase& c, Console& con) {
   con.newLine();
 }
 
+// Sets fluidName as typed; writes the service status on row 3.
 void askFluidName(SizingCase& c, Console& con) {
   askUntilAccepted(con, kFluidNameLayout, [&](const std::string& typed) -> Verdict {
     c.fluidName = typed;
@@ -103,6 +105,7 @@ void askFluidName(SizingCase& c, Console& con) {
   writeStatus(con, kStatusServiceRow, "SERVICE:", c.fluidName);
 }
 
+// Sets tagNumber as typed; writes the tag status on row 4.
 void askTagNumber(SizingCase& c, Console& con) {
   askUntilAccepted(con, kTagNumberLayout, [&](const std::string& typed) -> Verdict {
     c.tagNumber = typed;
@@ -111,6 +114,8 @@ void askTagNumber(SizingCase& c, Console& con) {
   writeStatus(con, kStatusTagRow, "TAG:", c.tagNumber);
 }
 
+// Sets pressurePsig; for steam with a density also steamSatTempF. Reads fluidType,
+// densityLbFt3, temperatureF to decide whether the temperature or density must follow.
 void askPressure(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPressureLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
@@ -134,6 +139,8 @@ void askPressure(SizingCase& c, Console& con) {
   if (c.densityLbFt3 > 0.0f && !isLiquid(c)) askDensityAgain(c, con);
 }
 
+// Sets temperatureF (and steamSatTempF for steam, from pressurePsig); reads
+// densityLbFt3 to decide whether the density must follow.
 void askTemperature(SizingCase& c, Console& con) {
   const auto drawLines = [&] {
     dialog::writeTitle(con, kTemperatureTitle);
@@ -173,6 +180,7 @@ void askTemperature(SizingCase& c, Console& con) {
   if (c.densityLbFt3 > 0.0f) askDensityAgain(c, con);
 }
 
+// Sets viscosityCp.
 void askViscosity(SizingCase& c, Console& con) {
   askUntilAccepted(con, kViscosityLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
@@ -183,6 +191,7 @@ void askViscosity(SizingCase& c, Console& con) {
   });
 }
 
+// Sets heatRatio; a liquid has none and keeps what the field holds.
 void askHeatRatio(SizingCase& c, Console& con) {
   if (isLiquid(c)) return;
   askUntilAccepted(con, kHeatRatioLayout, [&](const std::string& typed) -> Verdict {
@@ -194,6 +203,7 @@ void askHeatRatio(SizingCase& c, Console& con) {
   });
 }
 
+// Sets flowUnits from the menu, checked against fluidType; steam is always "#/HR".
 void askFlowUnits(SizingCase& c, Console& con) {
   if (startsWith(c.fluidType, 'S')) {
     c.flowUnits = FlowUnits::kLbHr;
@@ -212,6 +222,7 @@ void askFlowUnits(SizingCase& c, Console& con) {
   });
 }
 
+// Sets maxFlow; reads flowUnits, and normalFlow to decide whether the normal flow must follow.
 void askMaxFlow(SizingCase& c, Console& con) {
   const std::string title = "INPUT MAX FLOW " + c.flowUnits;
   askUntilAccepted(
@@ -228,6 +239,7 @@ void askMaxFlow(SizingCase& c, Console& con) {
   }
 }
 
+// Sets normalFlow: typed for option 1 (not above maxFlow), equal to maxFlow otherwise.
 void askNormalFlow(SizingCase& c, Console& con) {
   if (c.option != CalcOption::kBoreSize) {
     c.normalFlow = c.maxFlow;

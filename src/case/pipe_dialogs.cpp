@@ -54,6 +54,7 @@ void askMenuChoice(Console& con, const Layout& layout, const std::array<std::str
 
 }  // namespace
 
+// Sets nominalPipeSizeIn; with a pipe diameter already entered the schedule and diameter follow.
 void askPipeSize(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeSizeLayout, [&](const std::string& typed) -> Verdict {
     const double number = leadingNumber(typed);
@@ -72,6 +73,7 @@ void askPipeSize(SizingCase& c, Console& con) {
   }
 }
 
+// Sets pipeSchedule; with a pipe diameter already entered the diameter follows.
 void askPipeSchedule(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeScheduleLayout, [&](const std::string& typed) -> Verdict {
     const std::optional<float> schedule = storableSingle(leadingNumber(typed));
@@ -85,6 +87,8 @@ void askPipeSchedule(SizingCase& c, Console& con) {
   }
 }
 
+// Sets pipeIdIn, checked against nominalPipeSizeIn; for options 2 and 3 with a bore
+// already entered the bore follows.
 void askPipeId(SizingCase& c, Console& con) {
   const auto drawLines = [&] {
     dialog::writeTitle(con, "INPUT ACTUAL PIPE INTERNAL DIAMETER");
@@ -111,6 +115,7 @@ void askPipeId(SizingCase& c, Console& con) {
   }
 }
 
+// Sets boreIn, to four decimals, checked against pipeIdIn.
 void askBoreSize(SizingCase& c, Console& con) {
   const auto drawLines = [&] {
     dialog::writeTitle(con, "INPUT ACTUAL ORIFICE BORE SIZE");
@@ -139,14 +144,17 @@ void askBoreSize(SizingCase& c, Console& con) {
   });
 }
 
+// Sets plateMaterial from the menu.
 void askPlateMaterial(SizingCase& c, Console& con) {
   askMenuChoice(con, kPlateMaterialLayout, PlateMaterial::kMenu, "ENTER 1,2, OR 3", c.plateMaterial);
 }
 
+// Sets tapLocation from the menu.
 void askTapLocation(SizingCase& c, Console& con) {
   askMenuChoice(con, kTapLocationLayout, TapLocation::kMenu, "ENTER 1 OR 2 PLEASE", c.tapLocation);
 }
 
+// Sets maxDiffInWc.
 void askMaxDiff(SizingCase& c, Console& con) {
   askUntilAccepted(con, kMaxDiffLayout, [&](const std::string& typed) -> Verdict {
     const std::optional<float> maxDiffInWc = storableSingle(leadingNumber(typed));
