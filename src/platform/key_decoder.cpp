@@ -166,14 +166,16 @@ DecodedKey decodeEscapeSequence(std::string_view bytes, bool final) {
   }
   if (csi) {
     while (i < bytes.size() && inRange(bytes[i], 0x30, 0x3F)) ++i;  // parameter bytes
-    while (i < bytes.size() && inRange(bytes[i], 0x20, 0x2F)) ++i;  // intermediate bytes
+    // rxvt ends its Shift forms with '$', an intermediate byte elsewhere; no
+    // sequence this program asks for uses '$' as an intermediate.
+    while (i < bytes.size() && inRange(bytes[i], 0x20, 0x2F) && bytes[i] != '$') ++i;  // intermediate bytes
   } else {
     while (i < bytes.size() && (inRange(bytes[i], '0', '9') || bytes[i] == ';')) ++i;
   }
   if (i >= kMaxSequenceBytes) return complete(KeyCode::Unknown, i);
   if (i == bytes.size()) return cutOff();
   // A byte that cannot continue a sequence: swallow what came before it, keep it.
-  if (!inRange(bytes[i], 0x40, 0x7E)) return complete(KeyCode::Unknown, i);
+  if (!inRange(bytes[i], 0x40, 0x7E) && !(csi && bytes[i] == '$')) return complete(KeyCode::Unknown, i);
 
   const std::string_view seq = bytes.substr(0, i + 1);
   if (const KeySequence* found = findSequence(seq)) return complete(found->code, seq.size());
