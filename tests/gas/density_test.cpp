@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "calc/steam.h"
+#include "gas/gas_table.h"
 #include "support/session.h"
 
 namespace orifice {
@@ -591,6 +592,29 @@ TEST(DensityDialog, UncomputableSteamDensityReturnsToTheOptionMenu) {
   ASSERT_TRUE(typed.run({"2", "1", "0.03"}));
   EXPECT_EQ(typed.c().densityLbFt3, 0.03f);
   EXPECT_TRUE(typed.screenIsBlank());
+}
+
+TEST(DensityDialog, MixtureScreenSetsTheDensityAndItsPageStays) {
+  loadGasTable();  // as at start-up
+  DensityScript t("GAS", "#/HR");
+  t.s.keys.typeLine("2");
+  t.s.keys.typeLine("4");
+  t.s.keys.type("V");          // volume basis
+  t.s.keys.typeLine("2");      // methane
+  t.s.keys.typeLine("100");
+  t.s.keys.typeLine("0");      // complete: to the results page
+  t.s.keys.type("X");          // any key but N: back to the density dialog
+  const bool returned = t.run({});
+  SCOPED_TRACE(t.s.dump());
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(t.c().molecularWeight, 16.043f);
+  EXPECT_NE(t.c().densityLbFt3, kOldDensity);
+  EXPECT_GT(t.c().densityLbFt3, 0.04f);  // methane near 60 F and 0 psig, about 0.0423 lb/ft3
+  EXPECT_LT(t.c().densityLbFt3, 0.045f);
+  // The dialog returns without clearing: the mixture's results page is still on the screen.
+  bool densityLineShown = false;
+  for (int r = 1; r <= 24; ++r) densityLineShown |= t.s.row(r, 20, 10) == "Density = ";
+  EXPECT_TRUE(densityLineShown);
 }
 
 }  // namespace
