@@ -213,7 +213,7 @@ void askGasPercent(SizingCase& c, Console& con, int gas) {
     con.printText(prompt);
     const double percent = leadingNumber(con.lineInput());
     if (percent < 0 || percent > 100) continue;
-    c.mixture.mixEnteredPercent[gas] = static_cast<float>(percent);
+    c.mixture.mixEnteredPercent[gas] = toSingle(percent);
     if (mixTotal(c) > kMaxTotalPct) {
       c.mixture.mixEnteredPercent[gas] = 0;
       con.locate(kHintRow, kPromptColumn);

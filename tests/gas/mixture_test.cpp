@@ -183,6 +183,43 @@ TEST_F(MixtureTest, FailedStatesLeaveTheDensityFieldsAlone) {
   }
 }
 
+// Over every state the dialogs admit (down to -460 F and -14.7 psig, up to
+// extremes), a computed mixture has a finite Z and density above 0; any other
+// outcome is a failure status that leaves the case alone.
+TEST_F(MixtureTest, NoStateStoresANonFiniteOrNonPositiveValue) {
+  const float temperaturesF[] = {-460.0f, -459.67f, -459.6f, -400.0f, -250.0f, 0.0f, 60.0f, 500.0f, 3000.0f, 1e6f, 3e38f};
+  const float pressuresPsig[] = {-14.7f, -14.696f, -14.69f, -10.0f, 0.0f, 100.0f, 3000.0f, 30000.0f, 1e5f, 1e7f, 3e38f};
+  const SizingCase mixtures[] = {
+      mixtureCase("VOLUME", {{kHydrogen, 100.0f}}, 0, 0),
+      mixtureCase("VOLUME", {{kMethane, 85.0f}, {3, 10.0f}, {4, 5.0f}}, 0, 0),
+      mixtureCase("WEIGHT", {{kNHeptane, 50.0f}, {19, 30.0f}, {24, 20.0f}}, 0, 0),
+  };
+  int computed = 0;
+  for (const SizingCase& mixture : mixtures) {
+    for (float temperatureF : temperaturesF) {
+      for (float pressurePsig : pressuresPsig) {
+        SizingCase c = mixture;
+        c.temperatureF = temperatureF;
+        c.pressurePsig = pressurePsig;
+        c.densityLbFt3 = 0.5f;
+        const MixtureResult result = mixtureProperties(c);
+        SCOPED_TRACE(std::to_string(temperatureF) + " F, " + std::to_string(pressurePsig) + " psig");
+        EXPECT_TRUE(std::isfinite(result.molecularWeight));
+        if (result.status == MixtureStatus::kComputed) {
+          ++computed;
+          EXPECT_TRUE(std::isfinite(c.compressibilityZ));
+          EXPECT_GT(c.compressibilityZ, 0.0f);
+          EXPECT_TRUE(std::isfinite(c.densityLbFt3));
+          EXPECT_GT(c.densityLbFt3, 0.0f);
+        } else {
+          EXPECT_EQ(c.densityLbFt3, 0.5f);
+        }
+      }
+    }
+  }
+  EXPECT_GT(computed, 50);  // the ordinary states do compute
+}
+
 TEST_F(MixtureTest, NewtonStopsOnAZeroSlopeAndAtItsStepLimit) {
   // f'(1) = 3 - 2 - B^2 - B + A = 0 for A = B^2 + B - 1.
   const ZSolution flat = solveCompressibilityZ(-0.25f, 0.5f);
