@@ -72,6 +72,13 @@ class PrinterDestination : public ::testing::Test {
     EXPECT_EQ(errno, ECHILD);
   }
 
+  // Descriptors open in this process, to see that a delivery leaves none behind.
+  static long openDescriptors() {
+    long count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+  }
+
   fs::path dir_;
 
  private:
@@ -139,6 +146,7 @@ TEST_F(PrinterDestination, DeviceLikePathsTakeTheSheet) {
 }
 
 TEST_F(PrinterDestination, PathFailuresSayWhy) {
+  const long descriptors = openDescriptors();
   ASSERT_TRUE(fs::create_directory(dir_ / "adir"));
   ASSERT_EQ(::mkfifo((dir_ / "unread.fifo").c_str(), 0600), 0);
   struct Row {
@@ -157,6 +165,7 @@ TEST_F(PrinterDestination, PathFailuresSayWhy) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, row.reason);
   }
+  EXPECT_EQ(openDescriptors(), descriptors);
 }
 
 TEST_F(PrinterDestination, UnwritableDirectoryIsReportedWhenNotRoot) {
@@ -195,10 +204,29 @@ TEST_F(PrinterDestination, SheetCutShortByAFileSizeLimitIsTakenBackAndReported) 
 
 TEST_F(PrinterDestination, CommandGetsTheSheetOnItsStandardInput) {
   const auto printer = printerFor("|cat >> spooled.txt");
+  const long descriptors = openDescriptors();
   EXPECT_TRUE(printer->deliver(kSheet).ok);
   EXPECT_TRUE(printer->deliver(kSheet).ok);
   EXPECT_EQ(contents(dir_ / "spooled.txt"), kSheet + kSheet);
+  EXPECT_EQ(openDescriptors(), descriptors);
   expectNoChildLeft();
+}
+
+TEST_F(PrinterDestination, CommandStartsWithDefaultSignalHandling) {
+  // The program ignores SIGPIPE for itself; a pipeline in the print command
+  // must still see it as usual. SigIgn is the ignored-signal mask in hex.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+  const PrintResult result =
+      printerFor("|cat >/dev/null; grep SigIgn /proc/$$/status >&2; exit 7")->deliver(kSheet);
+  ::sigaction(SIGPIPE, &previous, nullptr);
+  const std::string prefix = "PRINT COMMAND FAILED WITH EXIT STATUS 7: SIGIGN:?";
+  ASSERT_TRUE(result.reason.starts_with(prefix)) << result.reason;
+  const unsigned long long ignored = std::stoull(result.reason.substr(prefix.size()), nullptr, 16);
+  EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << result.reason;
 }
 
 TEST_F(PrinterDestination, CommandFailuresSayWhy) {
