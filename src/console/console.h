@@ -110,7 +110,8 @@ class Console {
   // Writes text at the cursor after the fit rule: when the text is longer than
   // the columns left on the line (cursor to column 80) and the cursor is not in
   // column 1, the line is ended first. Writing in column 80 moves the cursor to
-  // column 1 of the next row at once (scrolling on row 24).
+  // column 1 of the next row at once (scrolling on row 24). Bytes below 32 and
+  // 127 are shown as '?': no text can carry a control character to the terminal.
   void printText(std::string_view text);
   // The plain form of the value (numberText) and one space, after the fit rule.
   void printNumber(float value);
@@ -134,6 +135,7 @@ class Console {
   // Writes "? ", reads one edited line with echo, moves to column 1 of the next
   // row and returns the text taken from the line (quotes, comma, trailing spaces;
   // "?Redo from start" and a new line when something follows the text).
+  // Editing keys, refused keys and insert mode: see line_editor.h.
   // Throws SessionEnded on Break (Ctrl+C) and on the session-ending keys.
   std::string lineInput();
   // Waits for one key without echo; the cursor does not move.
@@ -143,6 +145,7 @@ class Console {
   void tone(int frequencyHz, int durationTicks);
 
   // "MM-DD-YYYY" and "HH:MM:SS" (seconds rounded, halves up, carrying) from the clock.
+  // The last half second of the day shows 23:59:59, as the date is not advanced.
   std::string dateText();
   std::string timeText();
   LocalTime localTime() { return backend_.localTime(); }

@@ -9,8 +9,10 @@ namespace orifice {
 // The number the leading-number rule reads from typed text, in double precision:
 // blanks skipped anywhere, one sign, digits with one point, an optional E or D
 // exponent; &H hex and &O / & octal as 16-bit two's complement. Text that is not
-// a number reads as 0. Never NaN; magnitudes beyond double give +-HUGE_VAL clamped
-// to the largest finite double.
+// a number reads as 0. Never NaN or infinity: magnitudes beyond double clamp to
+// the largest finite double, magnitudes below the smallest normal float read as
+// 0. Values between the float and double limits are returned as they are: store
+// them with toSingle. Of a longer &H or & number only the last 16 bits count.
 double leadingNumber(std::string_view text);
 
 // Plain form of a single-precision value: sign character (space or "-") and up
@@ -19,6 +21,9 @@ std::string numberText(float value);
 
 // The value through a mask of p "#", a point and q "#": exactly p + 1 + q
 // characters, or "%" and a longer text when the whole part does not fit.
+// A value that rounds to zero shows no minus sign.
+// Not-finite values (never passed by the program) are written as 0 (NaN) or as
+// the largest float with its sign; numberText does the same.
 std::string usingText(std::string_view mask, float value);
 
 // Greatest whole number not above the value (floor).
