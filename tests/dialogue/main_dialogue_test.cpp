@@ -1,0 +1,283 @@
+// Whole sessions through the main dialogue on the in-memory console.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "dialogue/main_dialogue.h"
+#include "support/session.h"
+
+namespace orifice {
+namespace {
+
+// A session of the whole program: keys in, screen, case and printed sheets out.
+struct ProgramSession {
+  MemoryBackend keys;
+  Console con{keys};
+  MemoryPrinterOutput printer;
+  MainDialogue dialogue{con, printer};
+
+  void lines(std::initializer_list<const char*> answers) {
+    for (const char* a : answers) keys.typeLine(a);
+  }
+  // Runs until the scripted keys run out.
+  void run() {
+    try {
+      dialogue.run();
+    } catch (const SessionEnded& e) {
+      EXPECT_EQ(e.cause, KeyCode::EndOfInput);
+    }
+  }
+  const SizingCase& sizingCase() const { return dialogue.sizingCase(); }
+  std::string row(int r, int from = 1, int count = kScreenColumns) const {
+    return con.screen().rowText(r, from, count);
+  }
+  std::string trimmedRow(int r) const {
+    std::string s = row(r);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  const Cell& cell(int r, int c) const { return con.screen().at(r, c); }
+  std::string dump() const {
+    std::string out;
+    for (int r = 1; r <= kScreenRows; ++r) out += std::to_string(r) + "|" + trimmedRow(r) + "\n";
+    return out;
+  }
+};
+
+// The answers of a Spink bore-size case for natural gas, from the fluid type to the density.
+void naturalGasBoreCase(ProgramSession& p) {
+  p.lines({"1",            // GAS
+           "NATURAL GAS", "FE-101",
+           "250",          // psig
+           "100",          // deg F
+           "0.012",        // cP
+           "1.3",          // heat ratio
+           "2",            // SCFH
+           "150000", "120000",
+           "4", "40", "4.026",
+           "1",            // 304/316 SS
+           "1",            // flange taps
+           "100",          // inches of water
+           "2", "1", "18", "0.98"});  // density computed from MW 18 and Z 0.98
+}
+
+TEST(StartUp, TitleScreenCharactersPositionsAndColours) {
+  ProgramSession p;
+  p.run();  // no keys: ends at the title screen's key wait
+  SCOPED_TRACE(p.dump());
+  EXPECT_EQ(p.row(5, 3, 76), std::string(76, '\xB2'));
+  EXPECT_EQ(p.row(5, 1, 2), "  ");
+  EXPECT_EQ(p.row(5, 79, 2), "  ");
+  for (int r = 6; r <= 18; ++r) {
+    EXPECT_EQ(p.row(r, 3, 4), std::string(4, '\xB2'));
+    EXPECT_EQ(p.row(r, 75, 4), std::string(4, '\xB2'));
+  }
+  EXPECT_EQ(p.row(19, 3, 76), std::string(76, '\xB2'));
+  EXPECT_EQ(p.row(7, 35, 11), "\xC9" + std::string(9, '\xCD') + "\xBB");
+  EXPECT_EQ(p.row(8, 35, 11), "\xBA ORIFICE \xBA");
+  EXPECT_EQ(p.row(9, 35, 11), "\xC8" + std::string(9, '\xCD') + "\xBC");
+  EXPECT_NE(p.row(11, 19, 40).find("TALVERN ENGINEERING, INC."), std::string::npos);
+  EXPECT_EQ(p.row(13, 28, 13), " VERSION 3.01");
+  EXPECT_EQ(p.row(15, 28, 27), " PRESS ANY KEY TO CONTINUE ");
+  EXPECT_EQ(p.con.cursorRow(), 15);
+  EXPECT_EQ(p.con.cursorColumn(), 55);
+  // Written characters are black on cyan; the rest of the screen stays black.
+  EXPECT_EQ(p.cell(5, 3), (Cell{0xB2, kBlack, kCyan}));
+  EXPECT_EQ(p.cell(8, 36).bg, kCyan);
+  EXPECT_EQ(p.cell(6, 10).bg, kBlack);
+  EXPECT_EQ(p.cell(1, 1).bg, kBlack);
+  EXPECT_EQ(p.con.screen().border, kBrown);
+}
+
+TEST(StartUp, DisclaimerFillsTheScreenInCyan) {
+  ProgramSession p;
+  p.keys.type("x");
+  p.run();
+  SCOPED_TRACE(p.dump());
+  EXPECT_EQ(p.row(7, 28, 24), "\xC9" + std::string(22, '\xCD') + "\xBB");
+  EXPECT_EQ(p.row(8, 28, 24), "\xBA NOTICE OF DISCLAIMER \xBA");
+  EXPECT_EQ(p.row(10, 10, 57), "TALVERN ENGINEERING,INC., OR ANY DEALER DISTRIBUTING THIS");
+  EXPECT_EQ(p.row(17, 10, 20), "TIME WITHOUT NOTICE.");
+  EXPECT_EQ(p.row(19, 25, 27), "PRESS ANY KEY TO CONTINUE--");
+  EXPECT_EQ(p.cell(1, 1).bg, kCyan);
+  EXPECT_EQ(p.cell(24, 80).bg, kCyan);
+}
+
+TEST(OptionMenu, WholePartSelectsAndOtherValuesAreRefused) {
+  struct Case {
+    const char* typed;
+    int option;  // 0: refused
+  };
+  const Case cases[] = {{"2.9", 2}, {"1", 1}, {"3", 3}, {"-0.5", 0}, {"", 0}, {"0.99", 0},
+                        {"4", 0},   {"ABC", 0}, {"1E12", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.typed);
+    ProgramSession p;
+    p.keys.type("xx");
+    p.lines({k.typed});
+    p.run();
+    SCOPED_TRACE(p.dump());
+    if (k.option) {
+      EXPECT_EQ(p.sizingCase().option, k.option);
+      EXPECT_EQ(p.row(1, 1, 6), "CALC.:");
+      EXPECT_EQ(p.cell(1, 1).bg, kLightGrey);
+      EXPECT_EQ(p.row(12, 20, 38), "PLEASE CHOOSE CALCULATION METHOD--    ");
+      EXPECT_EQ(p.row(14, 25, 31), "1.  SPINK UNIVERSAL CALCULATION");
+      EXPECT_EQ(p.row(15, 25, 33), "2.  ISO/ASME (MILLER `Sm' METHOD)");
+      EXPECT_EQ(p.row(17, 20, 2), "? ");
+    } else {
+      EXPECT_EQ(p.row(23, 1, 23), "CHOOSE 1,2, OR 3 PLEASE");
+      EXPECT_EQ(p.cell(23, 1).fg, kBlack);
+      EXPECT_EQ(p.cell(23, 1).bg, kLightGrey);
+      EXPECT_EQ(p.row(12, 20, 34), "PLEASE CHOOSE CALCULATION OPTION--");
+      EXPECT_EQ(p.row(22, 20, 2), "? ");
+    }
+  }
+}
+
+TEST(OptionMenu, LabelsOfTheChosenOptionAndMethod) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"3", "7", "2"});
+  p.run();
+  SCOPED_TRACE(p.dump());
+  EXPECT_EQ(p.trimmedRow(1).substr(0, 23), "CALC.:   DIFF. PRESSURE");
+  EXPECT_EQ(p.trimmedRow(2), "METHOD:  ISO/ASME (MILLER `Sm' METHOD)");
+  EXPECT_EQ(p.cell(2, 1).bg, kLightGrey);
+  EXPECT_EQ(p.cell(2, 10).bg, kBlack);
+  EXPECT_EQ(p.sizingCase().method, CalcMethod::kMiller);
+}
+
+TEST(MethodMenu, RefusalShowsItsMessage) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "0"});
+  p.run();
+  SCOPED_TRACE(p.dump());
+  EXPECT_EQ(p.row(23, 1, 20), "CHOOSE 1 OR 2 PLEASE");
+  EXPECT_EQ(p.row(12, 20, 34), "PLEASE CHOOSE CALCULATION METHOD--");
+  EXPECT_EQ(p.row(17, 20, 2), "? ");
+  EXPECT_EQ(p.row(2, 1, 7), "       ");
+}
+
+TEST(WholeSession, SpinkBoreSizeForNaturalGasToTheResults) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1"});
+  naturalGasBoreCase(p);
+  p.lines({"0"});  // compute
+  p.run();
+  SCOPED_TRACE(p.dump());
+  const SizingCase& c = p.sizingCase();
+  EXPECT_FLOAT_EQ(c.densityLbFt3, 0.8095f);
+  EXPECT_FLOAT_EQ(c.massFlowLbHr, 7115.0f);
+  EXPECT_GT(c.boreIn, 1.8f);
+  EXPECT_LT(c.boreIn, 2.0f);
+  EXPECT_EQ(p.row(1, 20, 16), "1.  Calc. Method");
+  EXPECT_EQ(p.row(18, 5, 17), "Reynolds No. RD= ");
+  EXPECT_EQ(p.row(21, 40, 23), "Orifice Bore (inches)= ");
+  EXPECT_EQ(p.row(23, 4, 66), "'0'=CHANGE THIS DATA   '1'=RESTART PROGRAM   '2'=PRINT CALC. SHEET");
+  EXPECT_EQ(p.row(23, 70, 2), "? ");
+}
+
+TEST(WholeSession, PostResultMenuChoices) {
+  struct Case {
+    const char* typed;
+    bool reviewShown;  // the review screen drawn anew
+    bool optionMenu;   // restarted
+  };
+  const Case cases[] = {{"0", true, false}, {"", true, false}, {"1.5", true, false},
+                        {"-3", true, false}, {"1", false, true}, {"3", false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.typed);
+    ProgramSession p;
+    p.keys.type("xx");
+    p.lines({"1", "1"});
+    naturalGasBoreCase(p);
+    p.lines({"0", k.typed});
+    p.run();
+    SCOPED_TRACE(p.dump());
+    EXPECT_EQ(p.row(1, 20, 25) == "CHECK YOUR INPUT VALUES--", k.reviewShown);
+    EXPECT_EQ(p.row(12, 20, 34) == "PLEASE CHOOSE CALCULATION OPTION--", k.optionMenu);
+    if (!k.reviewShown && !k.optionMenu) {
+      // Asked again: the menu line is written once more at (23, 4).
+      EXPECT_EQ(p.row(23, 4, 20), "'0'=CHANGE THIS DATA");
+    }
+  }
+}
+
+TEST(WholeSession, RestartClearsItsListAndRunsTheSequenceAgain) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1"});
+  naturalGasBoreCase(p);
+  p.lines({"0", "1", "2", "1"});  // compute, restart, option 2, Spink
+  p.run();
+  SCOPED_TRACE(p.dump());
+  const SizingCase& c = p.sizingCase();
+  EXPECT_EQ(c.option, 2);
+  for (float v : {c.densityLbFt3, c.boreIn, c.maxDiffInWc, c.nominalPipeSizeIn, c.maxFlow,
+                  c.normalDiffInWc, c.normalFlow, c.beta, c.heatRatio, c.pipeIdIn, c.molecularWeight,
+                  c.baseDensity, c.compressibilityZ, c.reynoldsCorrFc, c.dischargeCoeffC}) {
+    EXPECT_EQ(v, 0.0f);
+  }
+  // Not on the list: kept until the new sequence overwrites them.
+  EXPECT_EQ(c.fluidName, "NATURAL GAS");
+  EXPECT_EQ(c.temperatureF, 100.0f);
+  EXPECT_NE(c.reynoldsRd, 0.0f);
+  // The new sequence started with the fluid type.
+  EXPECT_EQ(p.trimmedRow(1), "CALC.:   MAX FLOW RATE");
+}
+
+TEST(WholeSession, PrintingGoesToThePrinterAndBackToTheReview) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1"});
+  naturalGasBoreCase(p);
+  p.lines({"0", "2", "ACME PLANT"});
+  p.keys.type("x");  // printer ready
+  p.run();
+  SCOPED_TRACE(p.dump());
+  ASSERT_EQ(p.printer.sheets.size(), 1u);
+  EXPECT_NE(p.printer.sheets[0].find("ACME PLANT"), std::string::npos);
+  EXPECT_EQ(p.row(1, 20, 25), "CHECK YOUR INPUT VALUES--");
+}
+
+TEST(WholeSession, ReviewLineOneChangesTheMethodWithoutTheSequence) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1"});
+  naturalGasBoreCase(p);
+  p.lines({"1", "2", "0"});  // line 1, Miller, compute
+  p.run();
+  SCOPED_TRACE(p.dump());
+  EXPECT_EQ(p.sizingCase().method, CalcMethod::kMiller);
+  EXPECT_EQ(p.row(18, 40, 17), "Sizing Index Sm= ");
+  EXPECT_EQ(p.row(19, 5, 19), "Discharge Coef. C= ");
+}
+
+TEST(WholeSession, OptionSequencesAskForTheBoreAfterTheInternalDiameter) {
+  // Option 2: no flow questions; bore right after the internal diameter.
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"2", "2",
+           "4",  // LIQUID
+           "WATER", "FT-7", "50", "60", "1.1",
+           "1",  // GPM
+           "3", "40", "3.068", "1.5", "1", "2", "50", "62.37", "0"});
+  p.run();
+  SCOPED_TRACE(p.dump());
+  const SizingCase& c = p.sizingCase();
+  EXPECT_EQ(c.fluidType, "LIQUID");
+  EXPECT_EQ(c.boreIn, 1.5f);
+  EXPECT_EQ(c.tapLocation, "PIPE TAPS");
+  EXPECT_EQ(c.maxDiffInWc, 50.0f);
+  EXPECT_EQ(c.densityLbFt3, 62.37f);
+  EXPECT_GT(c.maxFlow, 0.0f);
+  EXPECT_EQ(c.normalFlow, c.maxFlow);
+  EXPECT_EQ(p.row(22, 20, 15), "Maximum Flow = ");
+}
+
+}  // namespace
+}  // namespace orifice
