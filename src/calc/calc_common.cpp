@@ -67,9 +67,11 @@ CalcStatus checkCalcInputs(const SizingCase& c) {
 }
 
 CalcStatus checkMassFlow(const SizingCase& c) {
-  const bool usable = c.massFlowLbHr > 0.0f && std::isfinite(c.massFlowLbHr) && c.normalMassFlowLbHr > 0.0f &&
-                      std::isfinite(c.normalMassFlowLbHr);
-  return usable ? CalcStatus::ok() : CalcStatus::stop(calcmsg::kMassFlow);
+  if (!std::isfinite(c.massFlowLbHr) || !std::isfinite(c.normalMassFlowLbHr)) {
+    return CalcStatus::stop(calcmsg::kOutOfRange);
+  }
+  const bool positive = c.massFlowLbHr > 0.0f && c.normalMassFlowLbHr > 0.0f;
+  return positive ? CalcStatus::ok() : CalcStatus::stop(calcmsg::kMassFlow);
 }
 
 CalcStatus checkReynolds(const SizingCase& c) {

@@ -14,7 +14,8 @@ namespace orifice {
 // pressurePsig. The first failing check gives its message.
 CalcStatus checkCalcInputs(const SizingCase& c);
 
-// After flowToMassFlow: a positive, finite massFlowLbHr and normalMassFlowLbHr.
+// After flowToMassFlow: finite (else "RESULT OUT OF RANGE") and positive
+// massFlowLbHr and normalMassFlowLbHr.
 CalcStatus checkMassFlow(const SizingCase& c);
 // After reynoldsNumber: a finite reynoldsRd of at least 1 (both methods divide by it).
 CalcStatus checkReynolds(const SizingCase& c);

@@ -31,7 +31,7 @@ void thermalExpansionFa(SizingCase& c);
 //   flange taps: Y1 = 1 - (0.41 + 0.35 beta^4) x / k
 //   pipe taps:   Y1 = 1 - (0.333 + 1.145 (beta^2 + 0.7 beta^5 + 12 beta^13)) x / k
 // rounded to four decimals; an unknown tap text keeps the previous factor.
-// Example: gas, 100 in W.C., 50 psig, k = 1.4, beta 0.5, flange taps: 0.9836.
+// Example: gas, 100 in W.C., 50 psig, k = 1.4, beta 0.5, flange taps: 0.9828.
 // Y1 falls to 0 and below when the differential approaches the absolute
 // pressure; the drivers stop there.
 // REQUIRES for non-liquids: heatRatio != 0 and pressurePsig != -14.696.

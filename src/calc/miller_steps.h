@@ -41,7 +41,7 @@ void millerIndexFromBore(SizingCase& c, MillerTrial& trial);
 void millerIndexFromBeta(SizingCase& c, const MillerTrial& trial);
 // C for the trial beta (Stolz with the Reynolds term 91.71 beta^2.5 / RD^0.75,
 // by tap location and, for flange taps, pipe size: D > 2.3, 2 <= D <= 2.3, D < 2).
-// Example: flange taps, D = 4.026, beta = 0.5, RD = 100000: C = 0.60354.
+// Example: flange taps, D = 4.026, beta = 0.5, RD = 100000: C = 0.605786.
 void millerDischargeCoeff(SizingCase& c, const MillerTrial& trial);
 // W = sqrt(h * rho) * Sm * D * D * Fa * 358.927; normalMassFlowLbHr = W,
 // massFlowLbHr = W to one decimal.

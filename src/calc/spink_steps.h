@@ -16,7 +16,7 @@ namespace orifice {
 // Sizing index by tap location, valid for 0 <= beta <= about 0.8:
 //   flange taps: Sf = 0.598 b^2 + 0.01 b^3 + 0.00001947 (10 b)^4.425 b^2
 //   pipe taps:   Sp = 0.58925 b^2 - 0.825 b^4 + 0.2725 b^3 + 1.75 b^5
-// Example: Sf(0.5) = 0.1519.
+// Example: Sf(0.5) = 0.15678, Sp(0.5) = 0.1845.
 float spinkFlangeIndex(float beta);
 float spinkPipeIndex(float beta);
 // The base flow coefficients Ks = S / beta^2.
