@@ -39,7 +39,9 @@ constexpr mode_t kNewFileMode = 0666;  // less the umask
 constexpr std::size_t kReasonColumns = 79;  // the message row, column 80 left free
 constexpr std::size_t kStderrKeptBytes = 512;  // enough for the first line of a print command's complaint
 constexpr int kCommandTimeoutMs = 60'000;   // a print command that has not finished by then is stopped
-constexpr int kPollSliceMs = 50;            // how often a finished command is looked for
+constexpr int kDeviceTimeoutMs = 60'000;    // a FIFO or device that takes nothing for so long is given up
+constexpr int kPollSliceMs = 50;            // how often a finished command or a ready device is looked for
+constexpr int kBusyPauseMs = 10;
 constexpr int kKillGraceMs = 2'000;         // between SIGTERM and SIGKILL of a stopped command
 
 std::string upperCase(std::string_view text) {
@@ -148,6 +150,12 @@ class FileDescriptor {
   int fd_;
 };
 
+long millisecondsSince(const timespec& start) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1'000'000L;
+}
+
 // Appends each sheet to a file or device.
 class FileOutput : public PrinterOutput {
  public:
@@ -155,26 +163,44 @@ class FileOutput : public PrinterOutput {
 
   PrintResult deliver(std::string_view sheet) override {
     WriteSignalsHeld held;
-    // O_NONBLOCK only for the open: a FIFO nobody reads must not hang the program.
+    // Opened without blocking, so that a FIFO nobody reads fails at once; a
+    // regular file then writes as usual, while a FIFO or device that stops
+    // taking data is waited for only so long.
     int fd;
     do {
       fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return openFailure(errno);
     FileDescriptor file(fd);
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-
     struct stat before {};
     const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    if (regular) {
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
 
     // One write of the whole sheet; only a write cut short (a signal, a full
-    // disk) is followed by another for the rest.
+    // disk, a busy device) is followed by another for the rest.
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
     std::size_t written = 0;
     int writeError = 0;
+    bool timedOut = false;
     while (written < sheet.size()) {
       const ssize_t n = ::write(fd, sheet.data() + written, sheet.size() - written);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) {
+        if (millisecondsSince(start) >= kDeviceTimeoutMs) {
+          timedOut = true;
+          break;
+        }
+        pollfd ready{fd, POLLOUT, 0};
+        if (::poll(&ready, 1, kPollSliceMs) > 0) {
+          const timespec pause{0, kBusyPauseMs * 1'000'000L};  // a device that says ready but is not
+          nanosleep(&pause, nullptr);
+        }
+        continue;
+      }
       if (n < 0) {
         writeError = errno;
         break;
@@ -184,6 +210,9 @@ class FileOutput : public PrinterOutput {
         break;
       }
       written += static_cast<std::size_t>(n);
+    }
+    if (timedOut) {
+      return failure(withPath("TIMED OUT WRITING TO ", path_, ""));
     }
     if (written < sheet.size()) {
       if (written > 0 && regular && undoPartialSheet(fd, written)) {
@@ -222,12 +251,6 @@ class FileOutput : public PrinterOutput {
 
   std::string path_;
 };
-
-long millisecondsSince(const timespec& start) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1'000'000L;
-}
 
 // The first line of what the command wrote on its standard error, trimmed.
 std::string firstLine(std::string_view text) {
