@@ -29,14 +29,19 @@ void stripTrailingZeros(Decimal& d) {
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
 }
 
-// Every digit of |value|. The exact expansion of a float has at most 112
-// significant digits (the smallest normals), so 160 digits always reach its end.
+// Every digit of |value|. A float is M * 2^E with M below 2^24: for E >= 0 a
+// whole number of at most 39 digits, for E < 0 at most 8 whole digits and -E
+// decimals, so that many significant digits always reach the end.
 Decimal exactDecimal(float value) {
   Decimal d;
   const double magnitude = std::fabs(static_cast<double>(value));
   if (magnitude == 0.0) return d;
-  char buffer[200];
-  std::snprintf(buffer, sizeof buffer, "%.160e", magnitude);
+  int binaryExponent = 0;
+  std::frexp(magnitude, &binaryExponent);
+  const int lastBitPower = binaryExponent - 24;
+  const int precision = lastBitPower >= 0 ? 40 : 8 - lastBitPower;
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
   const char* p = buffer;
   for (; *p != '\0' && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9') d.digits.push_back(*p);

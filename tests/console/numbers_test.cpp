@@ -6,6 +6,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -273,6 +277,74 @@ TEST(WholeNumbers, ToSingleIsAlwaysFinite) {
   EXPECT_EQ(toSingle(1e-40), 0.0f);
   EXPECT_EQ(toSingle(std::nan("")), 0.0f);
   EXPECT_EQ(toSingle(0.1), 0.1f);
+}
+
+}  // namespace
+}  // namespace orifice
+
+namespace orifice {
+namespace {
+
+// Against the C library over many floats: printf rounds the exact value to
+// nearest too, and only exact ties differ (it goes to even); nudging the value
+// a double's ulp away from zero turns those ties into the round-up we want
+// without moving any other float across a rounding boundary.
+class AgainstPrintf : public ::testing::Test {
+ protected:
+  static double awayFromZero(float v) {
+    const double d = static_cast<double>(v);
+    return std::nextafter(d, d < 0.0 ? -HUGE_VAL : HUGE_VAL);
+  }
+  std::uint32_t state_ = 12345u;
+  std::uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+};
+
+TEST_F(AgainstPrintf, PlainFormKeepsSevenCorrectlyRoundedDigits) {
+  for (int i = 0; i < 50000; ++i) {
+    const std::uint32_t bits = next();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isfinite(v) || v == 0.0f) continue;
+    char reference[64];
+    std::snprintf(reference, sizeof reference, "%.6e", awayFromZero(v));
+    const std::string text = numberText(v);
+    SCOPED_TRACE(text + " vs " + reference);
+    ASSERT_EQ(text[0], v < 0.0f ? '-' : ' ');
+    ASSERT_EQ(text.find_first_of("nNiI"), std::string::npos);
+    ASSERT_LE(text.size(), 14u);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), std::strtod(reference, nullptr));
+  }
+}
+
+TEST_F(AgainstPrintf, MaskedFormRoundsToItsDecimals) {
+  struct MaskShape {
+    const char* mask;
+    int decimals;
+    float range;  // values drawn from (-range, range)
+  };
+  const MaskShape masks[] = {{"#.####", 4, 2.0f},   {"#.#####", 5, 1.0f},   {"#.######", 6, 1.0f},
+                             {"#.#######", 7, 1.0f}, {"#.###", 3, 1.0f},    {"##.####", 4, 100.0f},
+                             {"##.###", 3, 10.0f},   {"###.####", 4, 1000.0f}};
+  for (const auto& m : masks) {
+    SCOPED_TRACE(m.mask);
+    for (int i = 0; i < 5000; ++i) {
+      const float v = (static_cast<float>(next() % 2000001u) / 1000000.0f - 1.0f) * m.range;
+      char reference[64];
+      std::snprintf(reference, sizeof reference, "%.*f", m.decimals, awayFromZero(v));
+      const std::string text = usingText(m.mask, v);
+      SCOPED_TRACE(text + " vs " + reference);
+      const std::string number = text[0] == '%' ? text.substr(1) : text;
+      ASSERT_EQ(std::strtod(number.c_str(), nullptr), std::strtod(reference, nullptr));
+      if (text[0] != '%') {
+        ASSERT_EQ(text.size(), std::string_view(m.mask).size());
+      }
+    }
+  }
 }
 
 }  // namespace
