@@ -130,13 +130,18 @@ constexpr std::array kHandledSignals{
 };
 std::array<struct sigaction, kHandledSignals.size()> g_previousActions{};
 
+// Signals that a parent told us to ignore (nohup, a background start) stay ignored.
+bool keepsIgnored(int sig) { return sig == SIGHUP || sig == SIGINT || sig == SIGQUIT; }
+
 void installSignalHandlers() {
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    ::sigaction(kHandledSignals[i].sig, nullptr, &g_previousActions[i]);
+    if (keepsIgnored(kHandledSignals[i].sig) && g_previousActions[i].sa_handler == SIG_IGN) continue;
     struct sigaction action{};
     action.sa_handler = kHandledSignals[i].handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
-    ::sigaction(kHandledSignals[i].sig, &action, &g_previousActions[i]);
+    ::sigaction(kHandledSignals[i].sig, &action, nullptr);
   }
 }
 
