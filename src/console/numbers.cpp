@@ -259,8 +259,9 @@ std::string usingText(std::string_view mask, float value) {
   const Decimal exact = exactDecimal(value);
   // Digits down to the power -q are kept.
   const Decimal rounded = exact.isZero() ? exact : roundToDigits(exact, exact.exp10 + q + 1);
-  // A value that rounds to zero is shown without a minus sign.
-  const bool negative = value < 0.0f && !rounded.isZero();
+  // The sign belongs to the value, not to its rounded digits: a small negative
+  // value that rounds to zero still shows its minus sign ("-.0000").
+  const bool negative = value < 0.0f;
 
   std::string whole;
   for (int power = rounded.exp10; !rounded.isZero() && power >= 0; --power) whole += digitAt(rounded, power);

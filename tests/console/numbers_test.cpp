@@ -167,8 +167,9 @@ TEST(UsingText, OverflowForms) {
   }
 }
 
-TEST(UsingText, NoMinusZeroAndNoNonFiniteText) {
-  EXPECT_EQ(usingText("#.####", -0.00001f), "0.0000");
+TEST(UsingText, SignOfTinyValuesAndNoNonFiniteText) {
+  EXPECT_EQ(usingText("#.####", -0.00001f), "-.0000");
+  EXPECT_EQ(usingText("##.####", -0.00001f), "-0.0000");
   EXPECT_EQ(usingText("#.####", -0.0f), "0.0000");
   EXPECT_EQ(usingText("#.####", std::numeric_limits<float>::quiet_NaN()), "0.0000");
   EXPECT_EQ(usingText("#.####", std::numeric_limits<float>::infinity()), "%0.3403E+39");
