@@ -49,15 +49,21 @@ void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 std::string cursorPosition(int row, int column) {
   if (row == 1 && column == 1) return "\033[H";
-  std::string s = "\033[" + std::to_string(row);
-  if (column != 1) s += ";" + std::to_string(column);
-  return s + "H";
+  std::string s = "\033[";
+  appendNumber(s, row);
+  if (column != 1) {
+    s += ';';
+    appendNumber(s, column);
+  }
+  s += 'H';
+  return s;
 }
 
 std::string relativeMove(int count, char direction) {
   std::string s = "\033[";
-  if (count != 1) s += std::to_string(count);
-  return s + direction;
+  if (count != 1) appendNumber(s, count);
+  s += direction;
+  return s;
 }
 
 }  // namespace
@@ -142,7 +148,9 @@ void FrameEncoder::moveTo(int row, int column, const ScreenState& screen, std::s
     }
     if (cursorColumn_ != 0 && column < cursorColumn_) consider(relativeMove(cursorColumn_ - column, 'D'));
   } else if (cursorRow_ != 0 && row == cursorRow_ + 1) {
-    consider(column == 1 ? std::string("\r\n") : "\r\n" + relativeMove(column - 1, 'C'));
+    std::string down = "\r\n";
+    if (column > 1) down += relativeMove(column - 1, 'C');
+    consider(std::move(down));
   }
   out += best;
   cursorRow_ = row;
@@ -157,6 +165,7 @@ void FrameEncoder::encode(const ScreenState& screen, std::string& out) {
   }
   const int rows = rowsShown();
   for (int r = 1; r <= rows; ++r) {
+    if (shadowValid_ && shadow_[r - 1] == screen.cells[r - 1]) continue;  // most rows of most frames
     for (int c = 1; c <= kScreenColumns; ++c) {
       const Cell& cell = screen.cells[r - 1][c - 1];
       Cell& shown = shadow_[r - 1][c - 1];
