@@ -55,7 +55,7 @@ constexpr std::array<float SizingCase::*, 14> kResultFields{
     &SizingCase::normalDiffInWc, &SizingCase::maxDiffInWc,  &SizingCase::maxFlow,
     &SizingCase::normalFlow,   &SizingCase::boreIn,
 };
-static_assert(kResultFields.size() == sizeof(CalcResultFields::values) / sizeof(float));
+static_assert(kResultFields.size() == std::tuple_size_v<decltype(CalcResultFields::values)>);
 
 }  // namespace
 

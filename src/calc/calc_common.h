@@ -3,15 +3,18 @@
 // of the factors met on the way, and the finiteness of what a calculation stores.
 #pragma once
 
+#include <array>
+
 #include "calc/calc_status.h"
 #include "case/sizing_case.h"
 
 namespace orifice {
 
-// Before any arithmetic. Reads option, pipeIdIn, maxFlow and normalFlow (options
-// 1 and 3 / 1), maxDiffInWc (options 1 and 2), densityLbFt3, baseDensity (SCFH and
-// SCFD), boreIn (options 2 and 3), viscosityCp, and for non-liquids heatRatio and
-// pressurePsig. The first failing check gives its message.
+// Before any arithmetic. Reads option, pipeIdIn, maxFlow (options 1 and 3),
+// normalFlow (option 1), maxDiffInWc (options 1 and 2), densityLbFt3, baseDensity
+// (SCFH and SCFD), boreIn (options 2 and 3: above 0 and below pipeIdIn),
+// viscosityCp, and for non-liquids heatRatio and the absolute pressure. The first
+// failing check gives its message.
 CalcStatus checkCalcInputs(const SizingCase& c);
 
 // After flowToMassFlow: finite (else "RESULT OUT OF RANGE") and positive
@@ -25,7 +28,7 @@ CalcStatus checkThermalFa(const SizingCase& c);
 // differential approaches the absolute upstream pressure).
 CalcStatus checkExpansionY1(const SizingCase& c);
 
-// Steps 2 and 3 of both drivers after checkCalcInputs: for option 1 the normal
+// The start both drivers share: checkCalcInputs; for option 1 the normal
 // differential, normalDiffInWc = truncateTenths((normalFlow / maxFlow)^2 * maxDiffInWc);
 // for options 1 and 3 flowToMassFlow, then checkMassFlow.
 CalcStatus beginCalculation(SizingCase& c);
@@ -48,7 +51,7 @@ struct CalcResultFields {
   void restore(SizingCase& c) const;
   static bool allFinite(const SizingCase& c);
 
-  float values[14];
+  std::array<float, 14> values;
 };
 
 template <typename Steps>

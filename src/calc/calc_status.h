@@ -1,6 +1,7 @@
 // How a calculation step ended: go on, or stop with the warning to show.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace orifice {
@@ -51,6 +52,20 @@ inline constexpr std::string_view kThermalFa = "THERMAL CORR. FA <= 0, CHANGE YO
 inline constexpr std::string_view kExpansionY1 = "EXPANSION CORR. Y1 <= 0, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kNoConvergence = "BETA DOES NOT CONVERGE, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kOutOfRange = "RESULT OUT OF RANGE, CHANGE YOUR INPUT VALUES";
+
+inline constexpr std::string_view kAll[] = {
+    kBetaAbove080, kBetaAbove075, kOption, kPipeId, kMaxFlow, kNormalFlow, kMaxDiff, kDensity, kBaseDensity,
+    kBore, kBoreNotBelowPipe, kViscosity, kHeatRatio, kPressure, kMassFlow, kReynolds, kThermalFa,
+    kExpansionY1, kNoConvergence, kOutOfRange,
+};
+inline constexpr std::size_t kMaxLength = 61;  // row 20 from column 19, short of the wrap at column 80
+constexpr bool allFitRow20() {
+  for (std::string_view message : kAll) {
+    if (message.size() > kMaxLength) return false;
+  }
+  return true;
+}
+static_assert(allFitRow20());
 }  // namespace calcmsg
 
 }  // namespace orifice

@@ -1,5 +1,4 @@
-// The routines of the ISO/ASME calculation after Miller (Flow Measurement
-// Engineering Handbook), built on
+// The routines of the ISO/ASME calculation after R.W. Miller's handbook, built on
 //   W = 358.927 * Sm * D^2 * Fa * sqrt(h * rho),   Sm = C * Y1 * beta^2 / sqrt(1 - beta^4)
 // with the discharge coefficient C of the Stolz equation for flange taps and
 // taps at 2.5 and 8 pipe diameters (and a separate correlation for flange taps

@@ -1,5 +1,5 @@
-// The routines of the Spink universal calculation (Spink, Principles and
-// Practice of Flow Meter Engineering, 9th ed.), built on the flow equation
+// The routines of the Spink universal calculation (Spink's, ninth edition),
+// built on the flow equation
 //   W = 359 * S * D^2 * Fa * Fc * Y1 * sqrt(h * rho)
 // with W in lb/hr, D in inches, h in inches of water, rho in lb/ft3 and the
 // sizing index S a polynomial in beta by tap location.

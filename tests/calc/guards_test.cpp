@@ -75,7 +75,6 @@ TEST(Guards, EachUnusableInputStopsWithItsMessageInBothMethods) {
       g.spoil(c);
       const CalcStatus status = runMethod(c);
       EXPECT_EQ(status.message(), g.message);
-      EXPECT_LE(g.message.size(), 61u);  // fits row 20 from column 19
       expectAllResultsFinite(c);
     }
   }
