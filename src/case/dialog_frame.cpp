@@ -38,7 +38,8 @@ void showRefusal(Console& con, const Refusal& refusal) {
 
 std::optional<float> storableSingle(double typed) {
   if (!(std::fabs(typed) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
-  return static_cast<float>(typed);
+  // Below the smallest normal float the typed number is 0, as everywhere else typed numbers are stored.
+  return toSingle(typed);
 }
 
 int roundedChoice(double typed) { return menuChoice(roundToWhole(typed)); }

@@ -136,9 +136,13 @@ void askBoreSize(SizingCase& c, Console& con) {
     if (number > largestIn) return Refusal{"VALUE > 0.75 PIPE I.D.--REENTER", {}, {}};
     if (!(number > 0.0)) return Refusal{kIllegalValueDashes, {}, {}};
     // Within the bounds the number is a finite single-precision value. A bore
-    // that rounds to 0 at the fourth decimal would read as "no bore".
+    // that rounds to 0 at the fourth decimal would read as "no bore", so it is
+    // refused, unless the pipe is so narrow that no bore of four decimals fits:
+    // refusing then would leave no answer to give. The calculation reports a
+    // bore of 0.
     const float boreIn = roundFraction4(static_cast<float>(number));
-    if (!(boreIn > 0.0f)) return Refusal{kIllegalValueDashes, {}, {}};
+    const bool someBoreFits = roundFraction4(c.pipeIdIn * kBoreMaxFraction) > 0.0f;
+    if (!(boreIn > 0.0f) && someBoreFits) return Refusal{kIllegalValueDashes, {}, {}};
     c.boreIn = boreIn;
     return {};
   });

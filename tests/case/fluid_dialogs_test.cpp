@@ -239,6 +239,7 @@ TEST(FluidDialogBounds, PressureRefusesNoPositiveAbsolutePressure) {
                       {"-14.69", -14.69f},
                       {"", 0.0f},
                       {"50 PSIG", 50.0f},
+                      {"1E-40", 0.0f},  // too small for a normal float: 0
                       {"3E38", 3e38f},
                       {"1E39", kRefused},
                       {"-1E39", kRefused}}});

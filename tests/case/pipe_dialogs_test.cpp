@@ -138,6 +138,7 @@ TEST(PipeDialogBounds, PipeSizeGreaterThanZero) {
                       {"1.5 INCH", 1.5f},
                       // Would be stored as 0 or infinity.
                       {"1E-50", kRefused},
+                      {"1E-40", kRefused},
                       {"1E39", kRefused},
                       {"3.3E38", kRefused}},
                      15});
@@ -195,6 +196,25 @@ TEST(PipeDialogBounds, BoreUpTo075TimesThePipeDiameterRoundedToFourDecimals) {
                       {"1.23454", roundFraction4(1.23454f)},
                       {"2.99996", 3.0f},
                       {"2.5", 2.5f}},
+                     16});
+  // No bore of four decimals fits a pipe this narrow: a positive bore is taken,
+  // stored as 0, rather than asked for without end.
+  expectNumberCases({"bore in a pipe too narrow for any bore",
+                     [](SizingCase& c) {
+                       c.option = 2;
+                       c.pipeIdIn = 0.00005f;
+                     },
+                     askBoreSize, &SizingCase::boreIn, "ILLEGAL VALUE--REENTER",
+                     {{"0.00003", 0.0f}, {"0", kRefused}, {"-1", kRefused}},
+                     16});
+  // The narrowest pipe that takes the smallest bore still refuses one that rounds to 0.
+  expectNumberCases({"bore in the narrowest pipe with a bore",
+                     [](SizingCase& c) {
+                       c.option = 2;
+                       c.pipeIdIn = 0.00007f;
+                     },
+                     askBoreSize, &SizingCase::boreIn, "ILLEGAL VALUE--REENTER",
+                     {{"0.00004", kRefused}, {"0.00005", 0.0001f}},
                      16});
   // 0.75 x 4.026 in single precision is the bound.
   const float boundIn = 4.026f * 0.75f;
