@@ -43,7 +43,8 @@ constexpr std::string_view kIllegalValue = "ILLEGAL VALUE--REENTER";
 constexpr std::string_view kChooseOption = "CHOOSE 1 OR 2";
 constexpr std::string_view kChooseBasis = "CHOOSE 1, 2, 3, OR 4";
 // A computed density that is not a positive finite number (no positive absolute
-// pressure or temperature, or a molecular weight too large for the arithmetic).
+// pressure or temperature, or a molecular weight too large for the arithmetic),
+// and a mixture left without a density for another basis.
 constexpr std::string_view kNotComputable = "DENSITY CANNOT BE COMPUTED--CHOOSE AGAIN";
 
 struct PromptLine {
@@ -145,8 +146,8 @@ void clearRowsFrom(Console& con, int row) {
 // A typed value that keeps its meaning when stored in single precision: no
 // overflow to infinity and, for a positive value, no underflow to 0.
 bool fitsSingle(double v) {
-  const auto stored = static_cast<float>(v);
-  return std::isfinite(stored) && (v <= 0 || stored > 0);
+  if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) return false;
+  return v <= 0 || static_cast<float>(v) > 0;
 }
 
 // A computed density the rest of the program can use: positive (0 means "not entered") and finite.
@@ -187,8 +188,12 @@ Step basis(SizingCase& c, Console& con) {
       continue;
     }
     if (v == 4) {
-      mixGasScreen(c, con);
-      return Step::ReturnAsIs;
+      if (mixGasScreen(c, con) == MixScreenExit::kDensitySet) return Step::ReturnAsIs;
+      // No mixture computes at these flowing conditions and the user asked for
+      // another basis: the menu again on a cleared screen, the density not set.
+      con.clearScreen();
+      showMessage(con, kDialogMessageRow, kNotComputable);
+      continue;
     }
     clearRowsFrom(con, 6);
     switch (static_cast<int>(wholePart(v))) {
@@ -248,14 +253,13 @@ Step basisMolecularWeight(SizingCase& c, Console& con) {
 Step baseDensity(SizingCase& c, Console& con) {
   for (;;) {
     const double v = ask(con, kBaseDensity);
-    const auto typed = static_cast<float>(v);
     // A base density so large that its molecular weight overflows is refused like a small one.
     if (v < static_cast<double>(kMinBaseDensityLbFt3) || !fitsSingle(v) ||
-        !std::isfinite(typed * kStdFt3PerLbMole)) {
+        !std::isfinite(static_cast<float>(v) * kStdFt3PerLbMole)) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       continue;
     }
-    c.baseDensity = typed;
+    c.baseDensity = static_cast<float>(v);
     c.molecularWeight = c.baseDensity * kStdFt3PerLbMole;
     clearRowsFrom(con, 12);
     return Step::Compressibility;

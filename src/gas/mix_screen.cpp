@@ -73,7 +73,9 @@ constexpr std::array kFailureMessages{
     FailureMessage{MixtureStatus::kBelowAbsoluteZero, "TEMPERATURE OR PRESSURE BELOW ABSOLUTE ZERO"},
 };
 constexpr std::string_view kDensityNotSet = "DENSITY NOT SET";
-constexpr std::string_view kBackToMixture = "STRIKE ANY KEY TO RETURN TO THE MIXTURE-- ";
+// At conditions where no mixture computes, 'B' is the way back to the density dialog.
+constexpr std::string_view kOtherBasisChoice = "FOR ANOTHER DENSITY BASIS STRIKE 'B'";
+constexpr std::string_view kBackToMixture = "OR ANY OTHER KEY TO RETURN TO THE MIXTURE-- ";
 
 struct Position {
   int row;
@@ -288,10 +290,11 @@ std::string_view failureText(MixtureStatus status) {
   return kFailureMessages.front().text;
 }
 
-enum class ResultsChoice { NewMixture, Continue };
+enum class ResultsChoice { NewMixture, Continue, OtherBasis };
 
 // The results page. A mixture whose Z or density cannot be computed is shown
-// with the reason, and any key goes back to the composition.
+// with the reason; 'B' then leaves for another density basis and any other key
+// goes back to the composition.
 ResultsChoice showResultsPage(SizingCase& c, Console& con) {
   con.setNormalColours();
   con.clearScreen();
@@ -309,10 +312,11 @@ ResultsChoice showResultsPage(SizingCase& c, Console& con) {
     con.printReverse(kDensityNotSet);
     con.newLine();
     con.newLine();
+    printPropertyLine(con, kOtherBasisChoice);
+    con.newLine();
     printPropertyLine(con, kBackToMixture);
     con.newLine();
-    con.waitKey();
-    return ResultsChoice::NewMixture;
+    return isLetter(con.waitKey(), 'B') ? ResultsChoice::OtherBasis : ResultsChoice::NewMixture;
   }
   printPropertyLine(con, "Compressibility Factor Z = ");
   con.printNumber(c.compressibilityZ);
@@ -331,12 +335,16 @@ ResultsChoice showResultsPage(SizingCase& c, Console& con) {
 
 }  // namespace
 
-void mixGasScreen(SizingCase& c, Console& con) {
+MixScreenExit mixGasScreen(SizingCase& c, Console& con) {
   for (;;) {
     drawCompositionScreen(c, con);
     editMixture(c, con);
     convertMixture(c);
-    if (showResultsPage(c, con) == ResultsChoice::Continue) return;
+    switch (showResultsPage(c, con)) {
+      case ResultsChoice::Continue: return MixScreenExit::kDensitySet;
+      case ResultsChoice::OtherBasis: return MixScreenExit::kOtherBasis;
+      case ResultsChoice::NewMixture: break;
+    }
   }
 }
 

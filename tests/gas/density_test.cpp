@@ -617,5 +617,48 @@ TEST(DensityDialog, MixtureScreenSetsTheDensityAndItsPageStays) {
   EXPECT_TRUE(densityLineShown);
 }
 
+// At a pressure where no mixture gives a usable Z, the failure page's 'B' leads
+// back to the basis menu with the density not set; another basis then sets it.
+TEST(DensityDialog, UncomputableMixtureLeadsBackToTheBasisMenu) {
+  loadGasTable();
+  const auto failingMixture = [](DensityScript& t) {
+    t.c().pressurePsig = 1000000;
+    t.s.keys.typeLine("2");
+    t.s.keys.typeLine("4");
+    t.s.keys.type("V");
+    t.s.keys.typeLine("2");  // methane
+    t.s.keys.typeLine("100");
+    t.s.keys.typeLine("0");
+    t.s.keys.type("B");
+  };
+  DensityScript t("GAS", "#/HR");
+  failingMixture(t);
+  ASSERT_FALSE(t.run({}));
+  {
+    SCOPED_TRACE(t.s.dump());
+    EXPECT_EQ(t.question(), "basis menu");
+    t.expectMessage(22, kNotComputable);
+    EXPECT_EQ(t.s.trimmedRow(23), "");
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(t.s.trimmedRow(r), "") << "row " << r;  // no mixture page left
+    EXPECT_EQ(t.c().densityLbFt3, kOldDensity);
+    EXPECT_EQ(t.c().molecularWeight, kOldMw);
+    EXPECT_EQ(t.c().compressibilityZ, kOldZ);
+    EXPECT_EQ(t.c().baseDensity, kOldBaseDensity);
+  }
+  DensityScript typed("GAS", "#/HR");
+  failingMixture(typed);
+  ASSERT_TRUE(typed.run({"3", "0.5"}));
+  EXPECT_EQ(typed.c().densityLbFt3, 0.5f);
+  EXPECT_TRUE(typed.screenIsBlank());
+  // The mixture is kept: basis 4 opens it again as it was.
+  DensityScript again("GAS", "#/HR");
+  failingMixture(again);
+  ASSERT_FALSE(again.run({"4"}));
+  SCOPED_TRACE(again.s.dump());
+  EXPECT_EQ(again.s.row(1, 55, 10), "(VOLUME %)");
+  EXPECT_EQ(again.s.row(22, 55, 22), "Total     = 100.0000 %");
+  EXPECT_EQ(again.s.row(22, 5, 20), "Select Gas by NUMBER");
+}
+
 }  // namespace
 }  // namespace orifice

@@ -222,9 +222,11 @@ TEST_F(MixScreenTest, ResultsPageShowsCompositionAndProperties) {
   s.keys.type("v");
   enterGas(s, "23", "100");
   s.keys.typeLine("0");
-  s.keys.type("x");
-  ASSERT_TRUE(runScreen());  // left, the page still standing
-  SCOPED_TRACE(s.dump());
+  s.keys.type("b");  // any key but N, also the failure page's 'B'
+  MixScreenExit exit = MixScreenExit::kOtherBasis;
+  ASSERT_TRUE(s.run([&exit](Console& con, SizingCase& c) { exit = mixGasScreen(c, con); }));
+  SCOPED_TRACE(s.dump());  // left, the page still standing
+  EXPECT_EQ(exit, MixScreenExit::kDensitySet);
   EXPECT_EQ(s.trimmedRow(1), "");
   EXPECT_EQ(s.trimmedRow(2), "");
   EXPECT_EQ(s.trimmedRow(3), "         GAS COMPOSITION:           VOL %               WEIGHT %");
@@ -374,7 +376,8 @@ TEST_F(MixScreenTest, ALongResultsPageScrollsUp) {
 }
 
 // A state where the cubic gives no usable Z: the page says so, the density data
-// stay as they were, and any key goes back to the composition with the mixture kept.
+// stay as they were, 'B' leaves for another density basis, and any other key goes
+// back to the composition with the mixture kept.
 TEST_F(MixScreenTest, FailedZIsReportedAndLeadsBackToTheMixture) {
   struct Case {
     const char* label;
@@ -411,24 +414,46 @@ TEST_F(MixScreenTest, FailedZIsReportedAndLeadsBackToTheMixture) {
       EXPECT_EQ(page.cell(9, 20).bg, kLightGrey);
       EXPECT_EQ(page.cell(9, 20).fg, kBlack);
       EXPECT_EQ(page.row(10, 20, 15), "DENSITY NOT SET");
-      EXPECT_EQ(page.row(12, 20, 42), "STRIKE ANY KEY TO RETURN TO THE MIXTURE-- ");
-      EXPECT_EQ(page.trimmedRow(13), "");
+      EXPECT_EQ(page.trimmedRow(11), "");
+      EXPECT_EQ(page.trimmedRow(12), std::string(19, ' ') + "FOR ANOTHER DENSITY BASIS STRIKE 'B'");
+      EXPECT_EQ(page.row(13, 20, 44), "OR ANY OTHER KEY TO RETURN TO THE MIXTURE-- ");
+      EXPECT_EQ(page.cell(12, 20).bg, kBlack);
+      EXPECT_EQ(page.trimmedRow(14), "");
+      EXPECT_EQ(page.con.cursorRow(), 14);
       EXPECT_EQ(page.sizingCase.densityLbFt3, 1.5f);
       EXPECT_EQ(page.sizingCase.compressibilityZ, 0.9f);
       EXPECT_EQ(page.sizingCase.molecularWeight, 20.0f);
       EXPECT_EQ(page.sizingCase.baseDensity, 0.05f);
     }
-    Session back;
-    failingMixture(back);
-    back.keys.type("x");
-    EXPECT_FALSE(runMixScreen(back));  // no way out but a mixture that computes
-    SCOPED_TRACE(back.dump());
-    EXPECT_EQ(back.row(1, 25, 24), "MIX GAS COMPOSITION DATA");
-    EXPECT_EQ(back.row(1, 55, 10), "(VOLUME %)");
-    EXPECT_EQ(back.row(22, 5, 20), "Select Gas by NUMBER");
-    EXPECT_EQ(back.row(22, 55, 22), "Total     = 100.0000 %");
-    EXPECT_EQ(back.sizingCase.mixture.mixEnteredPercent[k.gas], 100.0f);
-    EXPECT_EQ(back.sizingCase.densityLbFt3, 1.5f);
+    for (const char* key : {"x", "n"}) {
+      SCOPED_TRACE(std::string("key ") + key);
+      Session back;
+      failingMixture(back);
+      back.keys.type(key);
+      EXPECT_FALSE(runMixScreen(back));  // back at the composition, waiting for a gas number
+      SCOPED_TRACE(back.dump());
+      EXPECT_EQ(back.row(1, 25, 24), "MIX GAS COMPOSITION DATA");
+      EXPECT_EQ(back.row(1, 55, 10), "(VOLUME %)");
+      EXPECT_EQ(back.row(22, 5, 20), "Select Gas by NUMBER");
+      EXPECT_EQ(back.row(22, 55, 22), "Total     = 100.0000 %");
+      EXPECT_EQ(back.sizingCase.mixture.mixEnteredPercent[k.gas], 100.0f);
+      EXPECT_EQ(back.sizingCase.densityLbFt3, 1.5f);
+    }
+    for (const char* key : {"b", "B"}) {
+      SCOPED_TRACE(std::string("key ") + key);
+      Session other;
+      failingMixture(other);
+      other.keys.type(key);
+      MixScreenExit exit = MixScreenExit::kDensitySet;
+      ASSERT_TRUE(other.run([&exit](Console& con, SizingCase& c) { exit = mixGasScreen(c, con); }));
+      EXPECT_EQ(exit, MixScreenExit::kOtherBasis);
+      EXPECT_EQ(other.sizingCase.densityLbFt3, 1.5f);
+      EXPECT_EQ(other.sizingCase.compressibilityZ, 0.9f);
+      EXPECT_EQ(other.sizingCase.molecularWeight, 20.0f);
+      EXPECT_EQ(other.sizingCase.baseDensity, 0.05f);
+      EXPECT_EQ(other.sizingCase.mixture.mixEnteredPercent[k.gas], 100.0f);
+      EXPECT_EQ(other.sizingCase.mixture.mixtureBasis, "VOLUME");
+    }
   }
 }
 
