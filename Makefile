@@ -4,10 +4,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD?= build-bench
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := numbers line_input program
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: build run test test-release test-asan bench deps clean
+.PHONY: build run test test-release test-asan bench deps clean fuzz fuzz-smoke fuzz-build
 
 deps:
 	@scripts/ensure-deps
@@ -21,7 +24,7 @@ build: $(BUILD)/build.ninja
 run: build
 	./$(BUILD)/orifice
 
-test: test-release test-asan
+test: test-release test-asan fuzz-smoke
 
 test-release: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -42,5 +45,32 @@ bench: $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b || exit 1; done
 
+# Fuzz targets (clang, libFuzzer): tests/fuzz/fuzz_<target>.cpp, seeds in
+# tests/fuzz/corpus/<target>. New inputs go to $(FUZZ_BUILD)/corpus, faults to
+# $(FUZZ_BUILD)/artifacts; the corpora in the repository are only read.
+$(FUZZ_BUILD)/build.ninja:
+	@scripts/ensure-deps fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DORIFICE_FUZZ=ON -DORIFICE_TESTS=OFF
+
+fuzz-build: $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+
+# Each target for FUZZ_SECONDS, on the repository's seeds and what earlier runs found.
+fuzz: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/artifacts
+	@for t in $(FUZZ_TARGETS); do echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=25 -max_len=4096 -len_control=0 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; done
+
+# For `make test`: every seed once, then a short fuzzing run with a fixed seed.
+fuzz-smoke: fuzz-build
+	@for t in $(FUZZ_TARGETS); do echo "== fuzz_$$t over its corpus"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t tests/fuzz/corpus/$$t/* 2>$(FUZZ_BUILD)/fuzz_$$t.log || { cat $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; \
+	  rm -rf $(FUZZ_BUILD)/smoke/$$t; mkdir -p $(FUZZ_BUILD)/smoke/$$t; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -seed=1 -runs=3000 -max_total_time=5 -timeout=25 -max_len=4096 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/smoke/$$t tests/fuzz/corpus/$$t \
+	    2>>$(FUZZ_BUILD)/fuzz_$$t.log || { tail -n 60 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,163 @@
+// The whole program on the in-memory console, watched: every screen shown and
+// every sheet printed is checked, and every key must be answered within a
+// bounded amount of work. Used by the program fuzzer and the soak.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/memory_backend.h"
+#include "console/report_printer.h"
+#include "dialogue/main_dialogue.h"
+#include "support/key_bytes.h"
+
+namespace orifice::test {
+
+// Where the keys of a watched session come from.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // The next key, or false when the stream has ended.
+  virtual bool next(Key& key) = 0;
+};
+
+// Keys from bytes through keyFromByte.
+class ByteKeys : public KeySource {
+ public:
+  explicit ByteKeys(std::string_view bytes) : bytes_(bytes) {}
+  bool next(Key& key) override {
+    if (pos_ >= bytes_.size()) return false;
+    key = keyFromByte(static_cast<std::uint8_t>(bytes_[pos_++]));
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// The first fault seen, with the screen at that moment. When abortOnFault is
+// set the fault is printed and the process aborts (for the fuzzers).
+struct FaultLog {
+  bool abortOnFault = false;
+  std::string fault;
+  std::string screen;
+
+  void report(std::string what, const ScreenState* shown) {
+    if (!fault.empty()) return;
+    fault = std::move(what);
+    if (shown) screen = screenDump(*shown);
+    if (abortOnFault) {
+      std::fprintf(stderr, "FAULT: %s\n%s", fault.c_str(), screen.c_str());
+      std::abort();
+    }
+  }
+};
+
+// The in-memory back end with the checks. Tones are counted, not kept, so
+// that memory stays flat however long the session runs.
+class CheckedBackend : public MemoryBackend {
+ public:
+  // Far more than any screen needs between two keys (a whole calculation is
+  // well under a millisecond); only an endless loop gets near it.
+  static constexpr double kMaxSecondsPerKey = 5.0;
+  static constexpr long kMaxPresentsPerKey = 1000;
+  static constexpr long kMaxTonesPerKey = 1000;
+
+  CheckedBackend(KeySource& source, FaultLog& log) : source_(source), log_(log) {}
+
+  void present(const ScreenState& screen) override {
+    MemoryBackend::present(screen);
+    last_ = &screen;
+    if (++presentsSinceKey_ > kMaxPresentsPerKey) log_.report("the screen redrawn without end", &screen);
+    const std::string fault = screenFault(screen);
+    if (!fault.empty()) log_.report(fault + " (after key " + std::to_string(keys_) + ")", &screen);
+  }
+
+  Key readKey() override {
+    const auto now = std::chrono::steady_clock::now();
+    if (keys_ > 0 && std::chrono::duration<double>(now - lastKeyTime_).count() > kMaxSecondsPerKey) {
+      log_.report("key " + std::to_string(keys_) + " took more than " + std::to_string(kMaxSecondsPerKey) + " s",
+                  last_);
+    }
+    presentsSinceKey_ = 0;
+    tonesSinceKey_ = 0;
+    Key key;
+    // After a fault the session is ended, so that a test sees the first one.
+    if (!log_.fault.empty() || !source_.next(key)) return Key::named(KeyCode::EndOfInput);
+    ++keys_;
+    lastKeyTime_ = std::chrono::steady_clock::now();
+    return key;
+  }
+
+  void tone(int frequencyHz, int durationTicks) override {
+    if (frequencyHz <= 0 || durationTicks < 0) {
+      log_.report("tone of " + std::to_string(frequencyHz) + " Hz for " + std::to_string(durationTicks) + " ticks",
+                  last_);
+    }
+    if (++tonesSinceKey_ > kMaxTonesPerKey) log_.report("tones without end", last_);
+    ++tones_;
+  }
+
+  long keys() const { return keys_; }
+  long toneCount() const { return tones_; }
+
+ private:
+  KeySource& source_;
+  FaultLog& log_;
+  const ScreenState* last_ = nullptr;
+  long keys_ = 0;
+  long tones_ = 0;
+  long presentsSinceKey_ = 0;
+  long tonesSinceKey_ = 0;
+  std::chrono::steady_clock::time_point lastKeyTime_{};
+};
+
+// The printer: checks each sheet and keeps only the last. Every second
+// delivery fails, as a printer out of paper would.
+class CheckedPrinter : public PrinterOutput {
+ public:
+  explicit CheckedPrinter(FaultLog& log) : log_(log) {}
+  PrintResult deliver(std::string_view sheet) override {
+    ++deliveries_;
+    if (hasNonFiniteText(sheet)) log_.report("non-finite text on the sheet:\n" + std::string(sheet), nullptr);
+    for (unsigned char c : sheet) {
+      if (c < 0x20 && c != '\r' && c != '\n' && c != '\f') {
+        log_.report("control byte " + std::to_string(c) + " on the sheet", nullptr);
+        break;
+      }
+    }
+    if (sheet.empty() || sheet.back() != '\n' || sheet.find('\f') == std::string_view::npos) {
+      log_.report("the sheet does not end with its form feed", nullptr);
+    }
+    if (deliveries_ % 2 == 0) return {false, "PRINTER OUT OF PAPER"};
+    lastSheet.assign(sheet);
+    ++sheets;
+    return {};
+  }
+  long sheets = 0;
+  std::string lastSheet;
+
+ private:
+  FaultLog& log_;
+  long deliveries_ = 0;
+};
+
+// Runs the program once from start-up until the keys run out or the user
+// breaks off. Returns the cause that ended the session.
+inline KeyCode runProgram(CheckedBackend& backend, PrinterOutput& printer) {
+  Console con{backend};
+  MainDialogue dialogue{con, printer};
+  try {
+    dialogue.run();
+  } catch (const SessionEnded& ended) {
+    return ended.cause;
+  }
+  return KeyCode::Unknown;  // run() never returns
+}
+
+}  // namespace orifice::test
