@@ -318,7 +318,7 @@ std::string composeCalcSheet(const SizingCase& c, std::string_view companyName, 
 
 }  // namespace
 
-void printCalcSheet(SizingCase& c, Console& con, PrinterOutput& out) {
+void printCalcSheet(const SizingCase& c, Console& con, PrinterOutput& out) {
   std::string companyName;
   askCompanyName(con, companyName);
   waitForPrinter(con);

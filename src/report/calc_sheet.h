@@ -9,6 +9,6 @@ namespace orifice {
 
 // Asks for the company name and the printer on con, composes the sheet and hands
 // it to out in one piece; a failed delivery is reported on the screen.
-void printCalcSheet(SizingCase& c, Console& con, PrinterOutput& out);
+void printCalcSheet(const SizingCase& c, Console& con, PrinterOutput& out);
 
 }  // namespace orifice

@@ -189,27 +189,86 @@ TEST(CalcSheet, CompanyNameWithACommaTypedBetweenQuotes) {
 TEST(CalcSheet, DateLineOnlyWhenTheClockIsAfter1980) {
   struct Row {
     LocalTime clock;
+    const char* company;
     const char* dateLine;  // nullptr: no date line
   };
   const Row rows[] = {
-      {{1980, 1, 1, 0, 0, 0, 0}, nullptr},
-      {{1980, 12, 31, 23, 59, 59, 0}, nullptr},
-      {{1979, 6, 1, 12, 0, 0, 0}, nullptr},
-      {{1981, 1, 1, 0, 0, 0, 0}, "Calculation date    01-01-1981,  00:00:00"},
-      {{2031, 7, 4, 17, 5, 9, 0}, "Calculation date    07-04-2031,  17:05:09"},
+      {{1980, 1, 1, 0, 0, 0, 0}, "ACME", nullptr},
+      {{1980, 12, 31, 23, 59, 59, 0}, "ACME", nullptr},
+      {{1979, 6, 1, 12, 0, 0, 0}, "ACME", nullptr},
+      {{1980, 6, 1, 12, 0, 0, 0}, "", nullptr},
+      {{1981, 1, 1, 0, 0, 0, 0}, "ACME", "Calculation date    01-01-1981,  00:00:00"},
+      {{2031, 7, 4, 17, 5, 9, 0}, "ACME", "Calculation date    07-04-2031,  17:05:09"},
+      {{1981, 1, 1, 0, 0, 0, 0}, "", "Calculation date    01-01-1981,  00:00:00"},
   };
+  const std::string rule = "      " + std::string(55, '=');
   for (const Row& row : rows) {
-    SCOPED_TRACE("year " + std::to_string(row.clock.year));
+    SCOPED_TRACE("year " + std::to_string(row.clock.year) + ", company \"" + row.company + "\"");
     Session s;
     s.keys.setTime(row.clock);
-    const std::vector<std::string> lines = printSheet(s, test::spinkGasBoreCase());
+    const std::vector<std::string> lines = printSheet(s, test::spinkGasBoreCase(), row.company);
     ASSERT_GE(lines.size(), 7u);
-    EXPECT_EQ(lines[4], std::string(kLabelIndent) + "ACME");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "");
+    std::size_t next = 4;
+    if (*row.company != '\0') {
+      EXPECT_EQ(lines[next++], std::string(kLabelIndent) + row.company);
+    }
     if (row.dateLine) {
-      EXPECT_EQ(lines[5], std::string(kLabelIndent) + row.dateLine);
+      EXPECT_EQ(lines[next++], std::string(kLabelIndent) + row.dateLine);
     } else {
-      EXPECT_EQ(lines[5], "      " + std::string(55, '=')) << "the rule follows the company line";
       EXPECT_EQ(lineOf(lines, "Calculation date"), "<MISSING>");
+    }
+    EXPECT_EQ(lines[next], rule) << "the rule follows directly";
+    EXPECT_EQ(lines[next + 1], "");
+    EXPECT_EQ(lines[next + 2], "");
+    EXPECT_EQ(lines[next + 3], std::string(19, ' ') + ".......INSTRUMENT DATA.......");
+  }
+}
+
+TEST(CalcSheet, CompanyNameWithACommaIsAskedForAgain) {
+  Session s;
+  s.sizingCase = test::spinkGasBoreCase();
+  s.keys.typeLine("Acme, Inc.");
+  MemoryPrinterOutput out;
+  EXPECT_FALSE(s.run([&](Console& con, SizingCase& sc) { printCalcSheet(sc, con, out); }));
+  EXPECT_EQ(s.trimmedRow(18), std::string(19, ' ') + "? Acme, Inc.");
+  EXPECT_EQ(s.trimmedRow(19), "?Redo from start");
+  EXPECT_EQ(s.trimmedRow(20), "?");
+  EXPECT_EQ(s.con.cursorRow(), 20);
+  EXPECT_EQ(s.con.cursorColumn(), 3);
+  EXPECT_TRUE(out.sheets.empty());
+
+  s.keys.typeLine("Acme Inc.");
+  s.keys.type(" ");
+  EXPECT_TRUE(s.run([&](Console& con, SizingCase& sc) { printCalcSheet(sc, con, out); })) << s.dump();
+  ASSERT_EQ(out.sheets.size(), 1u);
+  const std::vector<std::string> lines = test::printerLines(out.sheets.front());
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[4], std::string(kLabelIndent) + "Acme Inc.");
+}
+
+TEST(CalcSheet, CompanyNameTooLongForItsLineStartsOnTheNextLine) {
+  const std::string indent(kLabelIndent);
+  const std::string dateLine = indent + "Calculation date    12-22-2026,  09:30:15";
+  struct Row {
+    std::size_t length;
+    std::vector<std::string> printed;  // sheet lines from line 5 to the date line
+  };
+  const Row rows[] = {
+      // Fills column 80, which ends the printer line; the line end then leaves an empty one.
+      {71, {indent + std::string(71, 'N'), "", dateLine}},
+      {72, {indent, std::string(72, 'N'), dateLine}},  // one more than the 71 columns left
+      {85, {indent, std::string(80, 'N'), std::string(5, 'N'), dateLine}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.length) + " characters");
+    Session s;
+    const std::vector<std::string> lines = printSheet(s, test::spinkGasBoreCase(), std::string(row.length, 'N'));
+    ASSERT_GE(lines.size(), 4 + row.printed.size());
+    for (std::size_t i = 0; i < row.printed.size(); ++i) {
+      SCOPED_TRACE("sheet line " + std::to_string(i + 5));
+      EXPECT_EQ(lines[4 + i], row.printed[i]);
     }
   }
 }
