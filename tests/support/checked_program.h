@@ -13,7 +13,7 @@
 #include "console/memory_backend.h"
 #include "console/report_printer.h"
 #include "dialogue/main_dialogue.h"
-#include "support/key_bytes.h"
+#include "key_bytes.h"
 
 namespace orifice::test {
 
@@ -23,6 +23,8 @@ class KeySource {
   virtual ~KeySource() = default;
   // The next key, or false when the stream has ended.
   virtual bool next(Key& key) = 0;
+  // The screen as the user sees it before the next key.
+  virtual void seen(const ScreenState&) {}
 };
 
 // Keys from bytes through keyFromByte.
@@ -68,13 +70,17 @@ class CheckedBackend : public MemoryBackend {
   static constexpr long kMaxPresentsPerKey = 1000;
   static constexpr long kMaxTonesPerKey = 1000;
 
-  CheckedBackend(KeySource& source, FaultLog& log) : source_(source), log_(log) {}
+  // The whole screen is checked at every `checkEvery`-th key wait, the
+  // frame (row 25, cursor) at every one.
+  CheckedBackend(KeySource& source, FaultLog& log, long checkEvery = 1)
+      : source_(source), log_(log), checkEvery_(checkEvery) {}
 
   void present(const ScreenState& screen) override {
     MemoryBackend::present(screen);
     last_ = &screen;
+    source_.seen(screen);
     if (++presentsSinceKey_ > kMaxPresentsPerKey) log_.report("the screen redrawn without end", &screen);
-    const std::string fault = screenFault(screen);
+    const std::string fault = ++presents_ % checkEvery_ == 0 ? screenFault(screen) : frameFault(screen);
     if (!fault.empty()) log_.report(fault + " (after key " + std::to_string(keys_) + ")", &screen);
   }
 
@@ -109,7 +115,9 @@ class CheckedBackend : public MemoryBackend {
  private:
   KeySource& source_;
   FaultLog& log_;
+  long checkEvery_;
   const ScreenState* last_ = nullptr;
+  long presents_ = 0;
   long keys_ = 0;
   long tones_ = 0;
   long presentsSinceKey_ = 0;

@@ -117,12 +117,18 @@ inline std::string frameFault(const ScreenState& screen) {
 // wrong. Cheap enough to run at every key.
 inline std::string screenFault(const ScreenState& screen) {
   if (std::string fault = frameFault(screen); !fault.empty()) return fault;
+  // Cell i of rows 1 to 24 read as one text, so that a word may run on from
+  // one row to the next.
   constexpr std::size_t kCells = static_cast<std::size_t>(kScrollRows) * kScreenColumns;
   const auto at = [&](std::size_t i) { return screen.cells[i / kScreenColumns][i % kScreenColumns].ch; };
-  for (std::size_t i = 0; i + 3 <= kCells; ++i) {
-    if (nonFiniteWordAt(at, i)) {
-      const int row = static_cast<int>(i / kScreenColumns) + 1;
-      return "non-finite text on row " + std::to_string(row) + ": " + screen.rowText(row);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(kScrollRows); ++row) {
+    for (std::size_t column = 0; column < static_cast<std::size_t>(kScreenColumns); ++column) {
+      const unsigned char c = upperCase(screen.cells[row][column].ch);
+      if (c != 'N' && c != 'I') continue;  // most cells: no word can start here
+      const std::size_t i = row * kScreenColumns + column;
+      if (i + 3 <= kCells && nonFiniteWordAt(at, i)) {
+        return "non-finite text on row " + std::to_string(row + 1) + ": " + screen.rowText(static_cast<int>(row) + 1);
+      }
     }
   }
   return {};
