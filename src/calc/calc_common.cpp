@@ -93,6 +93,12 @@ CalcStatus beginCalculation(SizingCase& c) {
     const float flowRatio = c.normalFlow / c.maxFlow;
     c.normalDiffInWc = truncateTenths(flowRatio * flowRatio * c.maxDiffInWc);
   }
+  if (c.option == CalcOption::kDiffPressure) {
+    // The Reynolds number of this option is taken at the maximum flow. A maximum
+    // flow raised on the review screen leaves the normal flow below it until
+    // the calculation sets it, so it is made equal here first.
+    c.normalFlow = c.maxFlow;
+  }
   if (c.option != CalcOption::kMaxFlow) {
     flowToMassFlow(c);
     ORIFICE_RETURN_IF_STOPPED(checkMassFlow(c));

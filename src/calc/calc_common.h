@@ -30,7 +30,7 @@ CalcStatus checkExpansionY1(const SizingCase& c);
 
 // The start both drivers share: checkCalcInputs; for option 1 the normal
 // differential, normalDiffInWc = truncateTenths((normalFlow / maxFlow)^2 * maxDiffInWc);
-// for options 1 and 3 flowToMassFlow, then checkMassFlow.
+// for option 3 normalFlow = maxFlow; for options 1 and 3 flowToMassFlow, then checkMassFlow.
 CalcStatus beginCalculation(SizingCase& c);
 // thermalExpansionFa, then checkThermalFa.
 CalcStatus thermalStep(SizingCase& c);

@@ -140,6 +140,31 @@ TEST(Methods, FlowOptionGivesPoundsPerHourAsTheMassFlowAndLiquidsKeepY1AtOne) {
   }
 }
 
+TEST(Methods, DifferentialOptionTakesItsReynoldsNumberAtTheMaximumFlowWhateverNormalFlowHolds) {
+  // Raising the maximum flow on the review screen leaves the normal flow of
+  // option 3 below it until a calculation has run; the answer must not depend
+  // on that, nor change when the same case is computed a second time.
+  for (int method : {CalcMethod::kSpink, CalcMethod::kMiller}) {
+    SCOPED_TRACE(method);
+    SizingCase fresh = gasBoreCase(method);
+    fresh.option = CalcOption::kDiffPressure;
+    fresh.boreIn = 2.0f;
+    fresh.maxFlow = 60000;
+    fresh.normalFlow = 60000;
+    SizingCase stale = fresh;
+    stale.normalFlow = 20000;  // the maximum flow raised from 20000
+    ASSERT_TRUE(runMethod(fresh).isOk());
+    ASSERT_TRUE(runMethod(stale).isOk());
+    EXPECT_EQ(stale.reynoldsRd, fresh.reynoldsRd);
+    EXPECT_EQ(stale.sizingIndex, fresh.sizingIndex);
+    EXPECT_EQ(stale.maxDiffInWc, fresh.maxDiffInWc);
+    EXPECT_EQ(stale.normalFlow, stale.maxFlow);
+    SizingCase again = stale;
+    ASSERT_TRUE(runMethod(again).isOk());
+    EXPECT_EQ(again.maxDiffInWc, stale.maxDiffInWc);
+  }
+}
+
 TEST(Methods, SizingIndexFormulasMatchHandValues) {
   // Sf(0.5) = 0.598/4 + 0.01/8 + 0.00001947 * 5^4.425 / 4; Sp(0.5) = 0.1845.
   EXPECT_NEAR(spinkFlangeIndex(0.5f), 0.1567790f, 2e-7f);
