@@ -63,6 +63,30 @@ TEST(SteamDensity, SaturatedAtAtmosphereAndFallingWithTemperature) {
   }
 }
 
+TEST(SteamDensity, KelvinOffsetIs255Point38) {
+  // The equation evaluated in double with theta = T * 0.5555556 + 255.38. The
+  // textbook offset 255.372 moves every value by about 2e-5 of itself; single
+  // precision stays within 1e-7 of it, so 1e-6 tells the two apart.
+  struct Case {
+    float temperatureF;
+    float pressurePsig;
+    double densityLbFt3;
+    double with255372;  // the same with the textbook offset, for the record
+  };
+  const Case cases[] = {
+      {212, 0, 0.03733177363854065, 0.03733264269527441},
+      {400, 150, 0.3431512688291192, 0.3431589018202927},
+      {600, 600, 1.0866116739792606, 1.0866343212107699},
+      {1000, 1500, 1.8757903469011055, 1.875814592557373},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.temperatureF) + " F, " + std::to_string(k.pressurePsig) + " psig");
+    const double density = steamDensity(k.temperatureF, k.pressurePsig);
+    EXPECT_NEAR(density, k.densityLbFt3, k.densityLbFt3 * 1e-6);
+    EXPECT_GT(std::fabs(density - k.with255372), k.densityLbFt3 * 1e-5);
+  }
+}
+
 TEST(SteamDensity, OutsideTheEquationGivesNoDensityRatherThanNaN) {
   EXPECT_EQ(steamDensity(212, -14.7f), 0.0f);  // no absolute pressure
   EXPECT_EQ(steamDensity(212, -14.696f), 0.0f);
