@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/miller_steps.h"
+#include "calc/rounding.h"
 #include "calc/spink_steps.h"
 #include "calc_cases.h"
 
@@ -59,6 +60,13 @@ const ReferenceCase kCases[] = {
     {"spink gas diff", {kS, kDiff, kGas, kScfh, 120000, 120000, 150, 250, 0.013f, 1.25f, 6.065f, kCs, kFlange, 0, 3.5f, 1.02f, 0.0762f}},
     {"spink steam diff", {kS, kDiff, kSteam, kLbHr, 25000, 25000, 500, 300, 0.018f, 1.3f, 7.981f, kSs, kPipeTaps, 0, 4.0f, 0.6086f, 0}},
     {"spink liquid diff", {kS, kDiff, kLiquid, kLbHr, 40000, 40000, 40, 20, 1.5f, 0, 3.068f, kSs, kFlange, 0, 1.5f, 52.3f, 0}},
+    // A viscous oil (RD about 500), where the bore moves with each pass of Y1 and Fc: two passes, then the bore.
+    {"spink viscous oil bore", {kS, kBore, kLiquid, kGpm, 7, 7, 100, 50, 20, 0, 2.067f, kCs, kPipeTaps, 50, 0, 56.0f, 0}},
+    // The branches of the flange Reynolds correction: beta above 0.7 in a small pipe, and a pipe
+    // just above 1.6 inches with beta below 0.5 / D + 0.07; pipe taps below beta 0.25.
+    {"spink water flow 1 in, beta 0.74", {kS, kFlow, kLiquid, kGpm, 0, 0, 100, 50, 0.68f, 0, 1.049f, kSs, kFlange, 100, 0.7763f, 62.0f, 0}},
+    {"spink gas diff 1.5 in, beta 0.15", {kS, kDiff, kGas, kScfh, 1500, 1500, 60, 100, 0.011f, 1.3f, 1.61f, kSs, kFlange, 0, 0.2415f, 0.3637f, 0.0458f}},
+    {"spink steam diff pipe taps, beta 0.22", {kS, kDiff, kSteam, kLbHr, 250, 250, 400, 150, 0.015f, 1.3f, 2.067f, kCs, kPipeTaps, 0, 0.4547f, 0.3538f, 0}},
     {"miller gas bore", {kM, kBore, kGas, kScfh, 50000, 40000, 60, 100, 0.011f, 1.3f, 4.026f, kSs, kFlange, 100, 0, 0.3637f, 0.0458f}},
     {"miller steam bore", {kM, kBore, kSteam, kLbHr, 10000, 8000, 400, 150, 0.015f, 1.3f, 6.065f, kCs, kPipeTaps, 200, 0, 0.3538f, 0}},
     {"miller liquid bore small pipe", {kM, kBore, kLiquid, kGpm, 30, 20, 100, 50, 0.68f, 0, 1.939f, kMonel, kFlange, 150, 0, 62.0f, 0}},
@@ -68,6 +76,8 @@ const ReferenceCase kCases[] = {
     {"miller gas diff", {kM, kDiff, kGas, kScfh, 120000, 120000, 150, 250, 0.013f, 1.25f, 6.065f, kCs, kFlange, 0, 3.5f, 1.02f, 0.0762f}},
     {"miller steam diff", {kM, kDiff, kSteam, kLbHr, 25000, 25000, 500, 300, 0.018f, 1.3f, 7.981f, kSs, kPipeTaps, 0, 4.0f, 0.6086f, 0}},
     {"miller liquid diff", {kM, kDiff, kLiquid, kLbHr, 40000, 40000, 40, 20, 1.5f, 0, 3.068f, kSs, kFlange, 0, 1.5f, 52.3f, 0}},
+    {"miller water flow 1 in, beta 0.74", {kM, kFlow, kLiquid, kGpm, 0, 0, 100, 50, 0.68f, 0, 1.049f, kSs, kFlange, 100, 0.7763f, 62.0f, 0}},
+    {"miller gas diff 1.5 in, beta 0.15", {kM, kDiff, kGas, kScfh, 1500, 1500, 60, 100, 0.011f, 1.3f, 1.61f, kSs, kFlange, 0, 0.2415f, 0.3637f, 0.0458f}},
 };
 
 // Printed by reference_calc.py.
@@ -81,6 +91,10 @@ const ReferenceResult kResults[] = {
     {"spink gas diff", 0.216216286, 0.9881, 732958, 0.57708, 1.0011, 0.9995, 3.5000, 9144.0, 10.3},
     {"spink steam diff", 0.1856073886, 0.9902, 1099834, 0.50119, 1.0081, 0.9967, 4.0000, 25000.0, 57.6},
     {"spink liquid diff", 0.1493354708, 0.9996, 54933, 0.48892, 0.9995, 1.0000, 1.5000, 40000.0, 120.4},
+    {"spink viscous oil bore", 0.03459986158, 1.1192, 481, 0.23430, 1.0004, 1.0000, 0.4843, 3144.2, 0.4843},
+    {"spink water flow 1 in, beta 0.74", 0.4064241215, 1.0117, 113388, 0.74004, 1.0005, 1.0000, 0.7763, 12796.5, 25.7},
+    {"spink gas diff 1.5 in, beta 0.15", 0.01349138483, 1.0027, 24516, 0.15000, 0.9998, 0.9917, 0.2415, 68.7, 83.3},
+    {"spink steam diff pipe taps, beta 0.22", 0.03038505419, 0.9825, 50960, 0.21998, 1.0047, 0.9945, 0.4547, 250.0, 84.4},
     {"miller gas bore", 0.06528254138, 0.5993813945, 261442, 0.33010, 0.9998, 0.9936, 1.3290, 2290.0, 1.329},
     {"miller steam bore", 0.08961938714, 0.6544263915, 555757, 0.37029, 1.0047, 0.9893, 2.2458, 10000.0, 2.2458},
     {"miller liquid bore small pipe", 0.1145804939, 0.608764315, 47673, 0.43008, 1.0005, 1.0000, 0.8339, 14918.7, 0.8339},
@@ -90,6 +104,8 @@ const ReferenceResult kResults[] = {
     {"miller gas diff", 0.2136329002, 0.6051807133, 732958, 0.57708, 1.0011, 0.9995, 3.5000, 9144.0, 10.3},
     {"miller steam diff", 0.1833840285, 0.7089880852, 1099834, 0.50119, 1.0081, 0.9967, 4.0000, 25000.0, 57.5},
     {"miller liquid diff", 0.149431775, 0.60700833, 54933, 0.48892, 0.9995, 1.0000, 1.5000, 40000.0, 120.2},
+    {"miller water flow 1 in, beta 0.74", 0.4784939941, 0.7310377126, 131910, 0.74004, 1.0005, 1.0000, 0.7763, 14888.3, 29.9},
+    {"miller gas diff 1.5 in, beta 0.15", 0.01347589325, 0.6036666659, 24516, 0.15000, 0.9998, 0.9919, 0.2415, 68.7, 82.6},
 };
 static_assert(std::size(kCases) == std::size(kResults));
 
@@ -110,7 +126,9 @@ TEST(CalcReference, EveryMethodOptionAndFluidAgreesWithTheIndependentCalculation
     const CalcStatus status = c.method == CalcMethod::kSpink ? runSpink(c) : runMiller(c);
     ASSERT_TRUE(status.isOk()) << status.message();
 
-    expectShown("S / Sm (#.#######)", c.sizingIndex, want.sizingIndex, 1e-7);
+    // Seven decimals ask more than single precision keeps through the index of a
+    // large beta (a few units in the last float place of each step): 5e-7 of it.
+    expectShown("S / Sm (#.#######)", c.sizingIndex, want.sizingIndex, std::fmax(1e-7, want.sizingIndex * 5e-7));
     if (c.method == CalcMethod::kSpink) {
       expectShown("Fc (#.####)", c.reynoldsCorrFc, want.fcOrC, 1e-4);
     } else {
@@ -118,6 +136,7 @@ TEST(CalcReference, EveryMethodOptionAndFluidAgreesWithTheIndependentCalculation
     }
     expectShown("RD", c.reynoldsRd, want.reynoldsRd, 1);
     expectShown("beta (#.#####)", c.beta, want.beta, 1e-5);
+    EXPECT_EQ(c.beta, roundBeta(c.beta)) << "beta is stored to five decimals";
     expectShown("Fa (#.####)", c.thermalFa, want.thermalFa, 1e-4);
     expectShown("Y1 (#.####)", c.expansionY1, want.expansionY1, 1e-4);
     expectShown("bore", c.boreIn, want.boreIn, 1e-4);

@@ -164,6 +164,11 @@ CASES = [
     ('spink gas diff', 1, 3, 'GAS', 'SCFH', 120000, 120000, 150, 250, 0.013, 1.25, 6.065, 'CARBON', 'F', 0, 3.5, 1.02, 0.0762),
     ('spink steam diff', 1, 3, 'STEAM', '#/HR', 25000, 25000, 500, 300, 0.018, 1.3, 7.981, 'SS', 'P', 0, 4.0, 0.6086, 0),
     ('spink liquid diff', 1, 3, 'LIQUID', '#/HR', 40000, 40000, 40, 20, 1.5, 0, 3.068, 'SS', 'F', 0, 1.5, 52.3, 0),
+    # Spink: where the pass count and the branches of the Reynolds correction show
+    ('spink viscous oil bore', 1, 1, 'LIQUID', 'GPM', 7, 7, 100, 50, 20, 0, 2.067, 'CARBON', 'P', 50, 0, 56.0, 0),
+    ('spink water flow 1 in, beta 0.74', 1, 2, 'LIQUID', 'GPM', 0, 0, 100, 50, 0.68, 0, 1.049, 'SS', 'F', 100, 0.7763, 62.0, 0),
+    ('spink gas diff 1.5 in, beta 0.15', 1, 3, 'GAS', 'SCFH', 1500, 1500, 60, 100, 0.011, 1.3, 1.61, 'SS', 'F', 0, 0.2415, 0.3637, 0.0458),
+    ('spink steam diff pipe taps, beta 0.22', 1, 3, 'STEAM', '#/HR', 250, 250, 400, 150, 0.015, 1.3, 2.067, 'CARBON', 'P', 0, 0.4547, 0.3538, 0),
     # Miller
     ('miller gas bore', 2, 1, 'GAS', 'SCFH', 50000, 40000, 60, 100, 0.011, 1.3, 4.026, 'SS', 'F', 100, 0, 0.3637, 0.0458),
     ('miller steam bore', 2, 1, 'STEAM', '#/HR', 10000, 8000, 400, 150, 0.015, 1.3, 6.065, 'CARBON', 'P', 200, 0, 0.3538, 0),
@@ -174,6 +179,8 @@ CASES = [
     ('miller gas diff', 2, 3, 'GAS', 'SCFH', 120000, 120000, 150, 250, 0.013, 1.25, 6.065, 'CARBON', 'F', 0, 3.5, 1.02, 0.0762),
     ('miller steam diff', 2, 3, 'STEAM', '#/HR', 25000, 25000, 500, 300, 0.018, 1.3, 7.981, 'SS', 'P', 0, 4.0, 0.6086, 0),
     ('miller liquid diff', 2, 3, 'LIQUID', '#/HR', 40000, 40000, 40, 20, 1.5, 0, 3.068, 'SS', 'F', 0, 1.5, 52.3, 0),
+    ('miller water flow 1 in, beta 0.74', 2, 2, 'LIQUID', 'GPM', 0, 0, 100, 50, 0.68, 0, 1.049, 'SS', 'F', 100, 0.7763, 62.0, 0),
+    ('miller gas diff 1.5 in, beta 0.15', 2, 3, 'GAS', 'SCFH', 1500, 1500, 60, 100, 0.011, 1.3, 1.61, 'SS', 'F', 0, 0.2415, 0.3637, 0.0458),
 ]
 KEYS = ['name', 'method', 'option', 'fluid', 'units', 'maxFlow', 'normalFlow', 'T', 'P', 'mu', 'k', 'D',
         'material', 'taps', 'h', 'bore', 'rho', 'rhoBase']

@@ -26,6 +26,10 @@ TEST(Rounding, NamedRulesRoundAndCutAsStored) {
       {"bore fraction carries into the whole inch", roundFraction4(2.99996f), 3.0f},
       {"bore below one inch", roundFraction4(0.83386f), 0.8339f},
       {"bore of many inches keeps its whole part", roundFraction4(123.45678f), 123.4568f},
+      // The fraction is taken off exactly first: 0.00014997 rounds down, where
+      // rounding 1.00014997 * 10000 whole would give 1.0002.
+      {"bore fraction rounded apart from the whole inch", roundFraction4(1.00015f), 1.0001f},
+      {"bore fraction rounded apart, two inches", roundFraction4(2.11055f), 2.1105f},
       {"beta to five decimals", roundBeta(0.330224f), 0.33022f},
       {"beta half up", roundBeta(0.5000051f), 0.50001f},
       {"Reynolds half up", roundReynolds(15697.5f), 15698.0f},

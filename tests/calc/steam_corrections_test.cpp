@@ -135,6 +135,7 @@ TEST(ThermalFa, OneAtRoomTemperatureAndTheStepsOfTheLinearLaws) {
       {kMonel, 68, 1.0f},   {kMonel, 69, 1.0f},      {kCs, 400, 1.0047f},   {kCs, 499.9f, 1.0061f},
       {kCs, 500, 1.0062f},  {kMonel, 599.9f, 1.0087f}, {kMonel, 600, 1.0091f}, {kSs, 600, 1.0102f},
       {kCs, -100, 0.9977f}, {kMonel, -100, 0.9977f},  {kSs, -100, 0.9973f},
+      {kSs, 452.1275f, 1.0072f},  // the cubic in single precision would give 1.0071 here
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.material) + " at " + std::to_string(k.temperatureF));
