@@ -4,11 +4,14 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "case/sizing_case.h"
 #include "console/console.h"
 #include "console/memory_backend.h"
 #include "console/report_printer.h"
@@ -60,6 +63,36 @@ struct FaultLog {
   }
 };
 
+// A field of the case that is not finite, or an empty string. The screens
+// show a stand-in for such a value, so only the case itself can tell.
+inline std::string caseFault(const SizingCase& c) {
+  const std::pair<const char*, float> fields[] = {
+      {"temperatureF", c.temperatureF},       {"pressurePsig", c.pressurePsig},
+      {"viscosityCp", c.viscosityCp},         {"heatRatio", c.heatRatio},
+      {"steamSatTempF", c.steamSatTempF},     {"maxFlow", c.maxFlow},
+      {"normalFlow", c.normalFlow},           {"massFlowLbHr", c.massFlowLbHr},
+      {"normalMassFlowLbHr", c.normalMassFlowLbHr}, {"nominalPipeSizeIn", c.nominalPipeSizeIn},
+      {"pipeSchedule", c.pipeSchedule},       {"pipeIdIn", c.pipeIdIn},
+      {"boreIn", c.boreIn},                   {"maxDiffInWc", c.maxDiffInWc},
+      {"normalDiffInWc", c.normalDiffInWc},   {"densityLbFt3", c.densityLbFt3},
+      {"molecularWeight", c.molecularWeight}, {"baseDensity", c.baseDensity},
+      {"compressibilityZ", c.compressibilityZ}, {"sizingIndex", c.sizingIndex},
+      {"beta", c.beta},                       {"reynoldsRd", c.reynoldsRd},
+      {"thermalFa", c.thermalFa},             {"expansionY1", c.expansionY1},
+      {"reynoldsCorrFc", c.reynoldsCorrFc},   {"dischargeCoeffC", c.dischargeCoeffC},
+  };
+  for (const auto& [name, value] : fields) {
+    if (!std::isfinite(value)) return std::string("case field ") + name + " is not finite";
+  }
+  for (std::size_t gas = 0; gas < c.mixture.mixPercent.size(); ++gas) {
+    if (!std::isfinite(c.mixture.mixEnteredPercent[gas]) || !std::isfinite(c.mixture.mixPercent[gas]) ||
+        !std::isfinite(c.mixture.mixWeightPercent[gas])) {
+      return "mixture percentage of gas " + std::to_string(gas) + " is not finite";
+    }
+  }
+  return {};
+}
+
 // The in-memory back end with the checks. Tones are counted, not kept, so
 // that memory stays flat however long the session runs.
 class CheckedBackend : public MemoryBackend {
@@ -80,9 +113,13 @@ class CheckedBackend : public MemoryBackend {
     last_ = &screen;
     source_.seen(screen);
     if (++presentsSinceKey_ > kMaxPresentsPerKey) log_.report("the screen redrawn without end", &screen);
-    const std::string fault = ++presents_ % checkEvery_ == 0 ? screenFault(screen) : frameFault(screen);
+    std::string fault = ++presents_ % checkEvery_ == 0 ? screenFault(screen) : frameFault(screen);
+    if (fault.empty() && watched_) fault = caseFault(*watched_);
     if (!fault.empty()) log_.report(fault + " (after key " + std::to_string(keys_) + ")", &screen);
   }
+
+  // The case whose fields are checked at each key wait (none: not checked).
+  void watch(const SizingCase* sizingCase) { watched_ = sizingCase; }
 
   Key readKey() override {
     const auto now = std::chrono::steady_clock::now();
@@ -116,6 +153,7 @@ class CheckedBackend : public MemoryBackend {
   KeySource& source_;
   FaultLog& log_;
   long checkEvery_;
+  const SizingCase* watched_ = nullptr;
   const ScreenState* last_ = nullptr;
   long presents_ = 0;
   long keys_ = 0;
@@ -160,12 +198,15 @@ class CheckedPrinter : public PrinterOutput {
 inline KeyCode runProgram(CheckedBackend& backend, PrinterOutput& printer) {
   Console con{backend};
   MainDialogue dialogue{con, printer};
+  backend.watch(&dialogue.sizingCase());
+  KeyCode cause = KeyCode::Unknown;  // run() never returns
   try {
     dialogue.run();
   } catch (const SessionEnded& ended) {
-    return ended.cause;
+    cause = ended.cause;
   }
-  return KeyCode::Unknown;  // run() never returns
+  backend.watch(nullptr);
+  return cause;
 }
 
 }  // namespace orifice::test

@@ -92,6 +92,16 @@ class RandomSession : public KeySource {
       text(answers.begin()[random_.below(static_cast<unsigned>(answers.size()))]);
       enter();
     };
+    // A plausible value, or one time in ten a value at the edge of what single
+    // precision holds, or past it.
+    const auto value = [&](std::initializer_list<std::string_view> answers) {
+      if (random_.below(10) == 0) {
+        pick({"1E30", "1E-30", "3.4E38", "-3.4E38", "3.5E38", "1.2E-38", "1E-45", "0", "-0.0001", "99999999",
+              "16777217", "1E300", ".000001", "-1E10"});
+      } else {
+        pick(answers);
+      }
+    };
     const auto key = [&](std::string_view keys) {
       chunk_.push_back(Key::character(static_cast<unsigned char>(keys[random_.below(static_cast<unsigned>(keys.size()))])));
     };
@@ -99,7 +109,8 @@ class RandomSession : public KeySource {
       pick({"0", "1", "2", "2", "0"});
     } else if (shows("TO CHANGE VALUE, ENTER LINE")) {
       if (random_.below(3) == 0) {
-        text(std::to_string(1 + random_.below(16)));
+        // Often the density: the way to the mixture screen.
+        text(std::to_string(random_.below(3) == 0 ? 16 : 1 + random_.below(16)));
         enter();
       } else {
         pick({"0"});
@@ -138,36 +149,36 @@ class RandomSession : public KeySource {
         text(all.substr(open + 1, at - open - 1));
         enter();
       } else {
-        pick({"4.026", "3.068", "2.067", "6.065"});
+        value({"4.026", "3.068", "2.067", "6.065"});
       }
     } else if (shows("PRESSURE PSIG")) {
-      pick({"50", "100", "250", "15", "0"});
+      value({"50", "100", "250", "15", "0"});
     } else if (shows("TEMPERATURE")) {
-      pick({"60", "100", "400", "500", "-20"});
+      value({"60", "100", "400", "500", "-20"});
     } else if (shows("VISCOSITY")) {
-      pick({"0.012", "1.1", "0.02", "0.3"});
+      value({"0.012", "1.1", "0.02", "0.3"});
     } else if (shows("HEAT RATIO")) {
-      pick({"1.3", "1.4", "1.1"});
+      value({"1.3", "1.4", "1.1"});
     } else if (shows("MAX FLOW")) {
-      pick({"5000", "150000", "200", "20000"});
+      value({"5000", "150000", "200", "20000"});
     } else if (shows("NORMAL FLOW")) {
-      pick({"4000", "100000", "150", "1"});
+      value({"4000", "100000", "150", "1"});
     } else if (shows("NOMINAL PIPE SIZE")) {
-      pick({"2", "3", "4", "6", "1.5"});
+      value({"2", "3", "4", "6", "1.5"});
     } else if (shows("PIPE SCHEDULE")) {
-      pick({"40", "80", "40", "10"});
+      value({"40", "80", "40", "10"});
     } else if (shows("BORE")) {
-      pick({"1", "1.5", "2", "0.5", "3"});
+      value({"1", "1.5", "2", "0.5", "3"});
     } else if (shows("DIFFERENTIAL")) {
-      pick({"100", "50", "200", "25"});
+      value({"100", "50", "200", "25"});
     } else if (shows("FLOWING DENSITY  LB/CF")) {
-      pick({"0.08", "62.4", "0.5"});
+      value({"0.08", "62.4", "0.5"});
     } else if (shows("MOLECULAR WEIGHT") || shows("MOLECULAR WT")) {
-      pick({"18", "28.964", "16.04", "44"});
+      value({"18", "28.964", "16.04", "44"});
     } else if (shows("BASE DENSITY #/CF")) {
-      pick({"0.0764", "0.05", "0.12"});
+      value({"0.0764", "0.05", "0.12"});
     } else if (shows("COMPRESSIBILITY RATIO AT")) {
-      pick({"0.98", "1", "0.9"});
+      value({"0.98", "1", "0.9"});
     } else {
       // A menu: the numbered items "1.  ..." from column 20 on.
       int items = 0;
