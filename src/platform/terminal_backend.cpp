@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <string_view>
 
 #include "platform/key_decoder.h"
 
@@ -33,15 +34,29 @@ struct SignalSafeState {
   volatile std::sig_atomic_t resumed = 0;
   volatile int wakeRead = -1;
   volatile int wakeWrite = -1;
+  volatile int savedOutputFlags = -1;  // file status flags of the output before O_NONBLOCK; -1 = untouched
 };
 SignalSafeState g_terminal;
 
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Only write() and tcsetattr(): both async-signal-safe.
+// How long the restore may wait for a terminal that does not take output
+// (flow-stopped, a stalled connection) before it gives up on the screen part.
+constexpr int kRestoreWriteLimitMs = 250;
+
+int millisecondsSince(const timespec& start) {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+}
+
+// Only write(), poll(), clock_gettime(), fcntl() and the tc* calls: all async-signal-safe.
+// It never blocks for long: the output is non-blocking while the session runs.
 void restoreSignalSafe() {
   if (!g_terminal.rawActive.exchange(false)) return;
   const int savedErrno = errno;
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
   std::size_t done = 0;
   while (done < kLeaveFullScreen.size()) {
     const ssize_t n = ::write(kOutputFd, kLeaveFullScreen.data() + done, kLeaveFullScreen.size() - done);
@@ -49,12 +64,21 @@ void restoreSignalSafe() {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      const int left = kRestoreWriteLimitMs - millisecondsSince(start);
+      pollfd out{kOutputFd, POLLOUT, 0};
+      if (left <= 0 || ::poll(&out, 1, left) == 0) break;  // the terminal takes nothing: keep its modes at least
     } else {
       break;  // the terminal is gone; nothing more to restore on it
     }
   }
-  // TCSAFLUSH also drops unread typed-ahead bytes, so they do not reach the shell.
-  ::tcsetattr(kInputFd, TCSAFLUSH, &g_terminal.saved);
+  // TCSANOW, not TCSAFLUSH: that would wait for output a stopped terminal never sends.
+  ::tcsetattr(kInputFd, TCSANOW, &g_terminal.saved);
+  ::tcflush(kInputFd, TCIFLUSH);  // unread typed-ahead bytes do not reach the shell
+  if (const int flags = g_terminal.savedOutputFlags; flags >= 0) {
+    ::fcntl(kOutputFd, F_SETFL, flags);  // shared with the shell: it must find it blocking again
+    g_terminal.savedOutputFlags = -1;
+  }
   errno = savedErrno;
 }
 
@@ -178,6 +202,15 @@ TerminalSize querySize() {
   return kMinimumSize;  // a terminal that does not tell: assume it is big enough
 }
 
+// "utf-8", "UTF8", "utf_8" all become "UTF8".
+std::string normalisedCodeset(std::string_view codeset) {
+  std::string name;
+  for (const char c : codeset) {
+    if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return name;
+}
+
 void drainWakePipe() {
   std::array<char, 64> buffer{};
   while (::read(g_terminal.wakeRead, buffer.data(), buffer.size()) > 0) {
@@ -187,14 +220,25 @@ void drainWakePipe() {
 }  // namespace
 
 bool localeIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = ::nl_langinfo(CODESET);
-  if (codeset == nullptr) return false;
-  std::string name;
-  for (const char* p = codeset; *p != '\0'; ++p) {
-    if (*p != '-' && *p != '_') name += static_cast<char>(*p >= 'a' && *p <= 'z' ? *p - 'a' + 'A' : *p);
+  const char* codeset = nullptr;
+  std::string fromName;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    codeset = ::nl_langinfo(CODESET);
+  } else {
+    // A locale that is named but not installed (a UTF-8 setting passed on by a
+    // remote login, say): its name still says what the terminal sends.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (value == nullptr || *value == '\0') continue;
+      const std::string_view name = value;
+      const std::size_t dot = name.find('.');
+      if (dot != std::string_view::npos) fromName = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+      break;
+    }
+    codeset = fromName.c_str();
   }
-  return name == "UTF8";
+  if (codeset == nullptr) return false;
+  return normalisedCodeset(codeset) == "UTF8";
 }
 
 LocalTime localTimeNow() {
@@ -244,7 +288,14 @@ int TerminalBackend::endingSignal() { return g_terminal.endSignal; }
 void TerminalBackend::enterFullScreen() {
   const termios raw = rawModeOf(g_terminal.saved);
   g_terminal.rawActive = true;
-  ::tcsetattr(kInputFd, TCSAFLUSH, &raw);
+  // Non-blocking output: a terminal that stops taking output (flow control, a
+  // stalled connection) never keeps a signal from ending the session.
+  if (const int flags = ::fcntl(kOutputFd, F_GETFL); flags >= 0 && (flags & O_NONBLOCK) == 0) {
+    g_terminal.savedOutputFlags = flags;
+    ::fcntl(kOutputFd, F_SETFL, flags | O_NONBLOCK);
+  }
+  // TCSANOW keeps the keys typed or pasted ahead of start-up: they are answers.
+  ::tcsetattr(kInputFd, TCSANOW, &raw);
   writeAll(std::string(kEnterFullScreen));
   encoder_.invalidate();
   noticeShown_ = false;
@@ -259,8 +310,13 @@ void TerminalBackend::writeAll(const std::string& bytes) {
     } else if (n < 0 && errno == EINTR) {
       if (g_terminal.endSignal != 0) return;  // ending anyway: do not wait on a slow terminal
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{kOutputFd, POLLOUT, 0};
-      ::poll(&out, 1, 100);
+      // Wait for room, or for a signal: an ending one drops the rest of the frame.
+      std::array<pollfd, 2> fds{pollfd{kOutputFd, POLLOUT, 0}, pollfd{g_terminal.wakeRead, POLLIN, 0}};
+      const nfds_t count = g_terminal.wakeRead >= 0 ? 2 : 1;
+      if (::poll(fds.data(), count, count == 2 ? -1 : 100) > 0 && count == 2 && (fds[1].revents & POLLIN) != 0) {
+        drainWakePipe();  // the flags keep what happened; readKey acts on them
+      }
+      if (g_terminal.endSignal != 0) return;
     } else {
       outputGone_ = true;  // EIO after a hang-up: the session ends at the next key wait
     }

@@ -6,6 +6,12 @@
 // fatal signals and of SIGTSTP, and the terminate handler all run the same
 // restore, which is async-signal-safe and harmless when run twice.
 //
+// The output is non-blocking while the session runs (the flags are put back on
+// every way out): a terminal that stops taking output, by flow control or a
+// stalled connection, delays frames but never an ending signal, and the restore
+// gives up on the screen part after a quarter of a second rather than hang.
+// Keys typed or pasted before start-up are kept: they are answers.
+//
 // SIGTERM, SIGINT and SIGQUIT make readKey answer Terminate, SIGHUP HangUp, and
 // the end of input (read gives 0 or fails, e.g. EIO after the terminal closed)
 // EndOfInput; the handlers only set flags and wake the wait through a pipe.
@@ -59,7 +65,8 @@ class TerminalBackend : public ConsoleBackend {
   std::string frame_;
 };
 
-// True when the user's locale (LC_ALL, LC_CTYPE, LANG) uses UTF-8. Sets LC_CTYPE from it.
+// True when the user's locale (LC_ALL, LC_CTYPE, LANG) uses UTF-8. Sets LC_CTYPE from it;
+// a locale that is not installed is judged by its name ("en_US.UTF-8").
 bool localeIsUtf8();
 
 // The local time of day and date, to the millisecond.
