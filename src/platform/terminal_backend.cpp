@@ -288,14 +288,16 @@ int TerminalBackend::endingSignal() { return g_terminal.endSignal; }
 void TerminalBackend::enterFullScreen() {
   const termios raw = rawModeOf(g_terminal.saved);
   g_terminal.rawActive = true;
+  // TCSANOW keeps the keys typed or pasted ahead of start-up: they are answers.
+  // Started in the background, this is where SIGTTOU stops the program, before
+  // anything the shell shares has changed.
+  ::tcsetattr(kInputFd, TCSANOW, &raw);
   // Non-blocking output: a terminal that stops taking output (flow control, a
   // stalled connection) never keeps a signal from ending the session.
   if (const int flags = ::fcntl(kOutputFd, F_GETFL); flags >= 0 && (flags & O_NONBLOCK) == 0) {
     g_terminal.savedOutputFlags = flags;
     ::fcntl(kOutputFd, F_SETFL, flags | O_NONBLOCK);
   }
-  // TCSANOW keeps the keys typed or pasted ahead of start-up: they are answers.
-  ::tcsetattr(kInputFd, TCSANOW, &raw);
   writeAll(std::string(kEnterFullScreen));
   encoder_.invalidate();
   noticeShown_ = false;
@@ -345,9 +347,9 @@ void TerminalBackend::applyResizeAndResume() {
   if (g_terminal.resumed != 0) {
     g_terminal.resumed = 0;
     if (!g_terminal.rawActive) enterFullScreen();
-    encoder_.invalidate();
-    noticeShown_ = false;
-    redraw();
+    // While stopped, a resize signals the job in the foreground, not this one:
+    // ask the size again, and draw everything anew in any case.
+    g_terminal.resized = 1;
   }
   if (g_terminal.resized != 0) {
     g_terminal.resized = 0;

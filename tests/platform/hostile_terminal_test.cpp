@@ -438,4 +438,39 @@ TEST(KeyBurst, EveryKeyTakenInOrder) {
   });
 }
 
+TEST(Suspended, TerminalRestoredWhileStoppedAndTheScreenBackAfterFg) {
+  // SIGTSTP from outside (Ctrl+Z is a plain key in the program): the shell
+  // gets a normal terminal; fg brings back the same screen, also when the
+  // window was resized meanwhile, a change only the shell was told about.
+  struct Case {
+    const char* name;
+    int columns, rows;  // the window while stopped
+  };
+  const Case cases[] = {{"same window", 80, 24}, {"resized while stopped", 100, 30}, {"too small while stopped", 60, 20}};
+  inParallel(std::size(cases), [&](std::size_t i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.name);
+    TmuxPane pane(kShell);
+    const pid_t pid = startFromShell(pane, kProgram);
+    ASSERT_GT(pid, 0);
+    pane.bytes(kToFirstDialog + kToPressure + "25");
+    ASSERT_TRUE(pane.waitForText("? 25")) << pane.screen();
+    const PaneView before = settledView(pane);
+    ::kill(pid, SIGTSTP);
+    ASSERT_TRUE(pane.waitForText("Stopped")) << pane.screen();
+    expectTerminalRestored(pane);
+    pane.resize(k.columns, k.rows);
+    pane.text("fg");
+    pane.keys("Enter");
+    if (k.columns < 80) {
+      ASSERT_TRUE(pane.waitForText("THIS ONE IS 60 x 20.")) << pane.screen();
+      pane.resize(80, 24);
+    }
+    EXPECT_TRUE(waitUntil([&] { return looksLike(pane.view(), before); }, 2000ms))
+        << "wanted:\n" << before.text << "shown:\n" << pane.screen();
+    pane.bytes("0\r" + kAfterPressureToDensityBasis + kDensityFromMolecularWeight);
+    expectReviewOfTheCase(pane);
+  });
+}
+
 }  // namespace
