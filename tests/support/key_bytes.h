@@ -77,22 +77,40 @@ constexpr Key keyFromByte(std::uint8_t byte) {
 
 // Upper case of a letter; other bytes unchanged.
 constexpr unsigned char upperCase(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+constexpr bool isLetterOrDigit(unsigned char c) {
+  const unsigned char u = upperCase(c);
+  return (u >= 'A' && u <= 'Z') || (c >= '0' && c <= '9');
+}
 
-// "NAN" or "INF" at index i of a sequence of bytes, in any mix of cases.
+// "NAN" or "INF" (in any mix of cases) as a number formatter would write it,
+// at index i of `count` bytes: not run on from a word or a number before it
+// and, unless it is "INFINITY", no letter after it. So "CANNOT" or
+// "INFORMATION" are not taken for one, while "-nan", " inf " and "1.#INF" are.
 template <typename At>
-bool nonFiniteWordAt(At at, std::size_t i) {
+bool nonFiniteWordAt(At at, std::size_t i, std::size_t count) {
+  if (i + 3 > count) return false;
   const unsigned char first = upperCase(at(i));
   if (first != 'N' && first != 'I') return false;
   const unsigned char second = upperCase(at(i + 1));
   const unsigned char third = upperCase(at(i + 2));
-  return first == 'N' ? second == 'A' && third == 'N' : second == 'N' && third == 'F';
+  if (first == 'N' ? second != 'A' || third != 'N' : second != 'N' || third != 'F') return false;
+  if (i > 0 && isLetterOrDigit(at(i - 1))) return false;
+  if (i + 3 == count) return true;
+  const unsigned char next = upperCase(at(i + 3));
+  if (next < 'A' || next > 'Z') return true;
+  if (first != 'I' || i + 8 > count) return false;
+  for (std::size_t k = 3; k < 8; ++k) {
+    if (upperCase(at(i + k)) != static_cast<unsigned char>("INFINITY"[k])) return false;
+  }
+  return true;
 }
 
-// "NAN", "INF", "nan" or "inf" anywhere in the text (any case mix of those words).
+// Text a formatter writes for a value that is not finite ("nan", "INF",
+// "-nan", "inf", "INFINITY"), anywhere in the text; see nonFiniteWordAt.
 inline bool hasNonFiniteText(std::string_view text) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-    if (nonFiniteWordAt(at, i)) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (nonFiniteWordAt(at, i, text.size())) return true;
   }
   return false;
 }
@@ -126,7 +144,7 @@ inline std::string screenFault(const ScreenState& screen) {
       const unsigned char c = upperCase(screen.cells[row][column].ch);
       if (c != 'N' && c != 'I') continue;  // most cells: no word can start here
       const std::size_t i = row * kScreenColumns + column;
-      if (i + 3 <= kCells && nonFiniteWordAt(at, i)) {
+      if (nonFiniteWordAt(at, i, kCells)) {
         return "non-finite text on row " + std::to_string(row + 1) + ": " + screen.rowText(static_cast<int>(row) + 1);
       }
     }
