@@ -172,10 +172,17 @@ class CheckedPrinter : public PrinterOutput {
     ++deliveries_;
     if (hasNonFiniteText(sheet)) log_.report("non-finite text on the sheet:\n" + std::string(sheet), nullptr);
     for (unsigned char c : sheet) {
-      if (c < 0x20 && c != '\r' && c != '\n' && c != '\f') {
-        log_.report("control byte " + std::to_string(c) + " on the sheet", nullptr);
+      if ((c < 0x20 && c != '\r' && c != '\n' && c != '\f') || c > 0x7E) {
+        log_.report("byte " + std::to_string(c) + " on the sheet", nullptr);
         break;
       }
+    }
+    std::size_t lineStart = 0;
+    for (std::size_t end = sheet.find("\r\n"); end != std::string_view::npos; end = sheet.find("\r\n", lineStart)) {
+      std::string_view line = sheet.substr(lineStart, end - lineStart);
+      if (!line.empty() && line.front() == '\f') line.remove_prefix(1);
+      if (line.size() > 80) log_.report("a sheet line of " + std::to_string(line.size()) + " columns", nullptr);
+      lineStart = end + 2;
     }
     if (sheet.empty() || sheet.back() != '\n' || sheet.find('\f') == std::string_view::npos) {
       log_.report("the sheet does not end with its form feed", nullptr);
