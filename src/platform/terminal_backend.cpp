@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -92,9 +93,25 @@ void wake() {
   errno = savedErrno;
 }
 
+// An ending signal normally unwinds the session in a few milliseconds. Should
+// the program be held elsewhere (a printer that takes its time), this much
+// later the terminal is restored and the program ends from the signal handler.
+constexpr itimerval kEndingGrace{{0, 0}, {0, 500'000}};
+constexpr itimerval kTimerOff{{0, 0}, {0, 0}};
+
 extern "C" void onEndSignal(int sig) {
-  if (g_terminal.endSignal == 0) g_terminal.endSignal = sig;
+  if (g_terminal.endSignal == 0) {
+    g_terminal.endSignal = sig;
+    ::setitimer(ITIMER_REAL, &kEndingGrace, nullptr);  // a plain system call, safe here on Linux
+  }
   wake();
+}
+
+// The grace after an ending signal ran out: the same end as the normal path.
+extern "C" void onEndingOverdue(int) {
+  if (g_terminal.endSignal == 0) return;  // not armed by an ending signal
+  restoreSignalSafe();
+  ::_exit(128 + g_terminal.endSignal);
 }
 
 extern "C" void onResize(int) {
@@ -147,7 +164,8 @@ constexpr std::array kHandledSignals{
     SignalDisposition{SIGTERM, onEndSignal}, SignalDisposition{SIGHUP, onEndSignal},
     SignalDisposition{SIGINT, onEndSignal},  SignalDisposition{SIGQUIT, onEndSignal},
     SignalDisposition{SIGWINCH, onResize},   SignalDisposition{SIGCONT, onContinue},
-    SignalDisposition{SIGTSTP, onStop},      SignalDisposition{SIGSEGV, onFatalSignal},
+    SignalDisposition{SIGTSTP, onStop},      SignalDisposition{SIGALRM, onEndingOverdue},
+    SignalDisposition{SIGSEGV, onFatalSignal},
     SignalDisposition{SIGBUS, onFatalSignal}, SignalDisposition{SIGFPE, onFatalSignal},
     SignalDisposition{SIGILL, onFatalSignal}, SignalDisposition{SIGABRT, onFatalSignal},
 };
@@ -271,6 +289,7 @@ TerminalBackend::TerminalBackend() : encoder_(localeIsUtf8(), querySize()) {
 }
 
 TerminalBackend::~TerminalBackend() {
+  ::setitimer(ITIMER_REAL, &kTimerOff, nullptr);  // the session ended in time
   restoreTerminal();
   restoreSignalHandlers();
   const int readFd = g_terminal.wakeRead;

@@ -237,6 +237,28 @@ TEST(TerminalTakenAway, SigtermEndsTheProgramWhileTheTerminalTakesNoOutput) {
   expectNormalLineDiscipline(pane);
 }
 
+TEST(TerminalTakenAway, EndsWithinASecondAlsoWhilePrinting) {
+  // The printer waits up to a minute for a slow print command; an ending
+  // signal does not. The command, in a session of its own, is left to finish.
+  constexpr std::pair<int, const char*> kSignals[] = {{SIGTERM, "STATUS=143\n"}, {SIGHUP, "STATUS=129\n"}};
+  inParallel(std::size(kSignals), [&](std::size_t i) {
+    const auto [sig, status] = kSignals[i];
+    SCOPED_TRACE(status);
+    TmuxPane pane(kShell);
+    const pid_t pid = startFromShell(
+        pane, "env LC_ALL=C.UTF-8 ORIFICE_PRINTER='|sleep 2' " + kBinary + "; echo STATUS=$?");
+    ASSERT_GT(pid, 0);
+    pane.bytes(kToFirstDialog + kCaseAnswers + "0\r2\rACME\r");
+    ASSERT_TRUE(pane.waitForText("PRESS ANY KEY WHEN READY")) << pane.screen();
+    pane.keys("x");
+    ASSERT_TRUE(waitUntil([&] { return childOf(pid) != 0; })) << "the print command did not start";
+    ::kill(pid, sig);
+    EXPECT_TRUE(waitUntil([&] { return !running(pid); }, 1000ms)) << "still running a second later";
+    ASSERT_TRUE(pane.waitForText(status)) << pane.screen();
+    expectTerminalRestored(pane);
+  });
+}
+
 // The same look: glyphs and backgrounds everywhere, foreground and blinking
 // where there is a glyph to show them. Outside 80 x 24 the screen is blank.
 bool looksLike(const PaneView& shown, const PaneView& wanted) {
