@@ -21,7 +21,7 @@ std::string numberText(float value);
 
 // The value through a mask of p "#", a point and q "#": exactly p + 1 + q
 // characters, or "%" and a longer text when the whole part does not fit.
-// A value that rounds to zero shows no minus sign.
+// A negative value keeps its minus sign even when it rounds to zero ("-.0000").
 // Not-finite values (never passed by the program) are written as 0 (NaN) or as
 // the largest float with its sign; numberText does the same.
 std::string usingText(std::string_view mask, float value);

@@ -104,6 +104,68 @@ TEST(StartUp, DisclaimerFillsTheScreenInCyan) {
   EXPECT_EQ(p.cell(24, 80).bg, kCyan);
 }
 
+TEST(StartUp, EveryDisclaimerLineAtColumn10) {
+  const char* const lines[] = {
+      "TALVERN ENGINEERING,INC., OR ANY DEALER DISTRIBUTING THIS",
+      "PRODUCT, MAKES NO WARRANTY, EITHER EXPRESS OR IMPLIED,",
+      "OF ANY KIND WITH RESPECT TO THIS PROGRAM AND WILL NOT BE",
+      "LIABLE FOR DAMAGES OF WHATEVER KIND, INCLUDING CONSEQUENTIAL",
+      "DAMAGES, RESULTING FROM THE USE OR MISUSE OF THIS PROGRAM.",
+      "TALVERN ENGINEERING, INC., RESERVES THE RIGHT TO MAKE",
+      "CORRECTIONS OR IMPROVEMENTS TO THIS SOFTWARE AT ANY",
+      "TIME WITHOUT NOTICE.",
+  };
+  ProgramSession p;
+  p.keys.type("x");
+  p.run();
+  SCOPED_TRACE(p.dump());
+  int row = 10;
+  for (const char* line : lines) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(p.row(row, 1, 9), std::string(9, ' '));
+    EXPECT_EQ(p.trimmedRow(row).substr(9), line);
+    ++row;
+  }
+  EXPECT_EQ(p.row(9, 28, 24), "\xC8" + std::string(22, '\xCD') + "\xBC");
+  EXPECT_EQ(p.con.cursorRow(), 19);
+  EXPECT_EQ(p.con.cursorColumn(), 52);
+}
+
+// The option menu as drawn after the disclaimer: every text at its place,
+// trailing spaces included, in normal colours on a black screen.
+TEST(OptionMenu, TextsAtTheirPlaces) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.run();
+  SCOPED_TRACE(p.dump());
+  struct Expected {
+    int row, column;
+    const char* text;
+  };
+  const Expected texts[] = {
+      {12, 20, "PLEASE CHOOSE CALCULATION OPTION--"},
+      {14, 25, "1.  CALCULATE ORIFICE BORE (FLOW "},
+      {15, 30, "AND D/P IS KNOWN)"},
+      {17, 25, "2.  CALCULATE MAXIMUM FLOW (BORE   "},
+      {18, 30, "SIZE AND D/P KNOWN)"},
+      {20, 25, "3.  CALCULATE DIFF. PRESSURE (BORE"},
+      {21, 30, "SIZE AND FLOW KNOWN)"},
+      {22, 20, "? "},
+  };
+  for (const Expected& e : texts) {
+    SCOPED_TRACE(e.text);
+    const int length = static_cast<int>(std::string(e.text).size());
+    EXPECT_EQ(p.row(e.row, e.column, length), e.text);
+    EXPECT_EQ(p.row(e.row, 1, e.column - 1), std::string(static_cast<std::size_t>(e.column - 1), ' '));
+  }
+  for (int r : {13, 16, 19}) EXPECT_EQ(p.trimmedRow(r), "");
+  EXPECT_EQ(p.cell(14, 25), (Cell{'1', kLightGrey, kBlack}));
+  EXPECT_EQ(p.cell(25, 80).bg, kBlack);
+  EXPECT_EQ(p.con.screen().border, kBlack);
+  EXPECT_EQ(p.con.cursorRow(), 22);
+  EXPECT_EQ(p.con.cursorColumn(), 22);
+}
+
 TEST(OptionMenu, WholePartSelectsAndOtherValuesAreRefused) {
   struct Case {
     const char* typed;
@@ -150,15 +212,32 @@ TEST(OptionMenu, LabelsOfTheChosenOptionAndMethod) {
 }
 
 TEST(MethodMenu, RefusalShowsItsMessage) {
+  for (const char* typed : {"0", "", "3", "-0.5", "ABC"}) {
+    SCOPED_TRACE(typed);
+    ProgramSession p;
+    p.keys.type("xx");
+    p.lines({"1", typed});
+    p.run();
+    SCOPED_TRACE(p.dump());
+    EXPECT_EQ(p.row(23, 1, 20), "CHOOSE 1 OR 2 PLEASE");
+    EXPECT_EQ(p.cell(23, 1).bg, kLightGrey);
+    EXPECT_EQ(p.cell(23, 21).bg, kBlack);
+    EXPECT_EQ(p.row(12, 20, 34), "PLEASE CHOOSE CALCULATION METHOD--");
+    EXPECT_EQ(p.row(17, 20, 2), "? ");
+    EXPECT_EQ(p.row(2, 1, 7), "       ");
+  }
+}
+
+TEST(MethodMenu, WholePartSelects) {
   ProgramSession p;
   p.keys.type("xx");
-  p.lines({"1", "0"});
+  p.lines({"1", "2.9"});
   p.run();
   SCOPED_TRACE(p.dump());
-  EXPECT_EQ(p.row(23, 1, 20), "CHOOSE 1 OR 2 PLEASE");
-  EXPECT_EQ(p.row(12, 20, 34), "PLEASE CHOOSE CALCULATION METHOD--");
-  EXPECT_EQ(p.row(17, 20, 2), "? ");
-  EXPECT_EQ(p.row(2, 1, 7), "       ");
+  EXPECT_EQ(p.sizingCase().method, CalcMethod::kMiller);
+  EXPECT_EQ(p.trimmedRow(2), "METHOD:  ISO/ASME (MILLER `Sm' METHOD)");
+  // The input sequence has begun with the fluid type.
+  EXPECT_EQ(p.row(12, 20, 35), "PLEASE CHOOSE FLUID TYPE (1 THRU 4)");
 }
 
 TEST(WholeSession, SpinkBoreSizeForNaturalGasToTheResults) {
@@ -277,6 +356,83 @@ TEST(WholeSession, OptionSequencesAskForTheBoreAfterTheInternalDiameter) {
   EXPECT_GT(c.maxFlow, 0.0f);
   EXPECT_EQ(c.normalFlow, c.maxFlow);
   EXPECT_EQ(p.row(22, 20, 15), "Maximum Flow = ");
+}
+
+// A calculation stopped by its beta limit goes back to the review prompt: the
+// list and the warning stay on the screen, no results are shown, and the
+// calculation can be asked for again at once.
+TEST(WholeSession, BetaLimitReturnsToThePromptWithTheListKept) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1", "1", "NATURAL GAS", "FE-101", "250", "100", "0.012", "1.3", "2",
+           "1500000", "120000",  // ten times the flow: the bore would need beta above 0.80
+           "4", "40", "4.026", "1", "1", "100", "2", "1", "18", "0.98"});
+  p.lines({""});  // compute
+  p.run();
+  SCOPED_TRACE(p.dump());
+  EXPECT_EQ(p.row(1, 20, 25), "CHECK YOUR INPUT VALUES--");
+  EXPECT_EQ(p.row(18, 20, 17), "16. Flow. Density");
+  EXPECT_EQ(p.row(20, 19, 37), "BETA > 0.80, CHANGE YOUR INPUT VALUES");
+  EXPECT_EQ(p.cell(20, 19).fg, kBlack + kBlink);
+  EXPECT_EQ(p.row(21, 18, 29), "TO CHANGE VALUE, ENTER LINE #");
+  EXPECT_EQ(p.row(22, 21, 23), "OR ENTER '0' IF CORRECT");
+  EXPECT_EQ(p.row(23, 21, 2), "? ");
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(p.trimmedRow(r).find("Reynolds"), std::string::npos) << r;
+
+  // Asked again, it stops again the same way.
+  ProgramSession again;
+  again.keys.type("xx");
+  again.lines({"1", "1", "1", "NATURAL GAS", "FE-101", "250", "100", "0.012", "1.3", "2", "1500000",
+               "120000", "4", "40", "4.026", "1", "1", "100", "2", "1", "18", "0.98", "", ""});
+  again.run();
+  SCOPED_TRACE(again.dump());
+  EXPECT_EQ(again.row(1, 20, 25), "CHECK YOUR INPUT VALUES--");
+  EXPECT_EQ(again.row(20, 19, 37), "BETA > 0.80, CHANGE YOUR INPUT VALUES");
+  EXPECT_EQ(again.row(23, 21, 2), "? ");
+}
+
+// Option 3: no maximum-differential dialog, the normal flow shows no screen,
+// and the bore follows the internal diameter; the differential is the result.
+TEST(WholeSession, DiffPressureSequenceForALiquid) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"3", "1",
+           "4",  // LIQUID
+           "WATER", "FT-9", "50", "60", "1.1",
+           "1",    // GPM
+           "200",  // maximum flow; no normal-flow question follows
+           "3", "40", "3.068", "1.5", "1", "1",
+           "62.37",  // the density, asked right after the taps
+           "0"});
+  p.run();
+  SCOPED_TRACE(p.dump());
+  const SizingCase& c = p.sizingCase();
+  EXPECT_EQ(c.maxFlow, 200.0f);
+  EXPECT_EQ(c.normalFlow, 200.0f);
+  EXPECT_EQ(c.boreIn, 1.5f);
+  EXPECT_EQ(c.densityLbFt3, 62.37f);
+  EXPECT_GT(c.maxDiffInWc, 0.0f);
+  EXPECT_EQ(p.row(22, 20, 23), "Maximum Diff. Press. = ");
+  EXPECT_EQ(p.row(22, 43, 1), " ");  // the sign position of the differential
+  EXPECT_EQ(p.row(23, 4, 20), "'0'=CHANGE THIS DATA");
+  // The review lines above the results: option 3 shows the bore on line 15.
+  EXPECT_EQ(p.row(15, 20, 13), "15. Bore Size");
+}
+
+// The restart goes to the option menu on a cleared screen, and once a valid
+// option and method are chosen the new case runs the whole input sequence.
+TEST(WholeSession, RestartShowsTheOptionMenuOnAClearedScreen) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1"});
+  naturalGasBoreCase(p);
+  p.lines({"0", "1"});
+  p.run();
+  SCOPED_TRACE(p.dump());
+  for (int r = 1; r <= 11; ++r) EXPECT_EQ(p.trimmedRow(r), "") << r;
+  EXPECT_EQ(p.row(12, 20, 34), "PLEASE CHOOSE CALCULATION OPTION--");
+  EXPECT_EQ(p.trimmedRow(23), "");
+  EXPECT_EQ(p.row(22, 20, 2), "? ");
 }
 
 }  // namespace

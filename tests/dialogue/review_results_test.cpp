@@ -180,6 +180,104 @@ TEST(ReviewPrompt, LineOneSwitchesTheMethod) {
   EXPECT_EQ(s.row(3, 40, 9), "Miller Sm");
 }
 
+// Each line runs its option's dialog: the dialog's heading stands at (12, 20)
+// when the keys run out inside it. Fractions pick the nearest line.
+TEST(ReviewPrompt, EachLineRunsTheDialogOfItsOption) {
+  struct Case {
+    int option;
+    const char* typed;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {1, "1", "PLEASE CHOOSE CALCULATION METHOD--"},
+      {1, "0.5", "PLEASE CHOOSE CALCULATION METHOD--"},
+      {1, "2", "INPUT FLUID NAME (TAR, 50# STEAM, ETC.)"},
+      {1, "3", "INPUT FUNCTIONAL TAG (FE-1059-A  ETC.)"},
+      {1, "4", "INPUT FLOWING TEMPERATURE FAHRENHEIT"},
+      {1, "5", "INPUT UPSTREAM PRESSURE PSIG"},
+      {1, "6", "INPUT VISCOSITY CENTIPOISE"},
+      {1, "7", "ENTER SPECIFIC HEAT RATIO"},
+      {1, "7.5", "INPUT MAX FLOW SCFH"},
+      {1, "8", "INPUT MAX FLOW SCFH"},
+      {1, "9", "INPUT NORMAL FLOW SCFH"},
+      {1, "10", "INPUT NOMINAL PIPE SIZE IN INCHES"},
+      {1, "11", "INPUT NOMINAL PIPE SCHEDULE"},
+      {1, "12", "INPUT ACTUAL PIPE INTERNAL DIAMETER"},
+      {1, "13", "CHOOSE PLATE MATERIAL--"},
+      {1, "14", "CHOOSE TAP LOCATION--"},
+      {1, "15", "INPUT MAXIMUM DIFFERENTIAL INCHES W.C."},
+      {1, "15.5", "CHOOSE FLOWING DENSITY OPTION--"},
+      {1, "16", "CHOOSE FLOWING DENSITY OPTION--"},
+      {2, "8", "INPUT ACTUAL ORIFICE BORE SIZE"},
+      {2, "9", "PLEASE CHOOSE FLOW UNITS--"},
+      {2, "15", "INPUT MAXIMUM DIFFERENTIAL INCHES W.C."},
+      {3, "8", "INPUT MAX FLOW SCFH"},
+      {3, "15", "INPUT ACTUAL ORIFICE BORE SIZE"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.option) + " [" + k.typed + "]");
+    Session s;
+    s.sizingCase = gasBoreCase();
+    s.sizingCase.option = k.option;
+    s.sizingCase.boreIn = 1.5f;
+    s.keys.typeLine(k.typed);
+    EXPECT_FALSE(s.run([](Console& con, SizingCase& c) { reviewScreen(c, con, ReviewEntry::Full); }));
+    SCOPED_TRACE(s.dump());
+    const std::string heading = k.heading;
+    EXPECT_EQ(s.row(12, 20, static_cast<int>(heading.size())), heading);
+    // The screen was cleared for the dialog: no review line is left.
+    EXPECT_EQ(s.trimmedRow(3), "");
+  }
+}
+
+// Lines whose dialog shows no screen for the case: the value is set, the list
+// drawn again, and the next answer goes to the prompt.
+TEST(ReviewPrompt, LinesWithoutAScreenOnlyRedrawTheList) {
+  struct Case {
+    const char* what;
+    void (*prepare)(SizingCase&);
+    int row;
+    const char* text;  // from column 20
+  };
+  const Case cases[] = {
+      {"option 3 normal flow", [](SizingCase& c) { c.option = 3; c.boreIn = 1.5f; }, 11,
+       "9.  Normal Flow     150000  SCFH"},
+      {"option 2 steam units",
+       [](SizingCase& c) { c.option = 2; c.boreIn = 1.5f; c.fluidType = "STEAM"; }, 11,
+       "9.  Flow Units      #/HR"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Session s;
+    s.sizingCase = gasBoreCase();
+    k.prepare(s.sizingCase);
+    s.keys.typeLine("9");
+    s.keys.typeLine("0");
+    EXPECT_TRUE(s.run([](Console& con, SizingCase& c) { reviewScreen(c, con, ReviewEntry::Full); }));
+    SCOPED_TRACE(s.dump());
+    EXPECT_EQ(s.row(1, 20, 25), "CHECK YOUR INPUT VALUES--");
+    std::string shown = s.row(k.row, 20, 61);
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    EXPECT_EQ(shown, k.text);
+  }
+}
+
+// From the prompt only (after a stopped calculation) the rows above the prompt
+// are left as they stand; the prompt is written again over rows 21 and 22.
+TEST(ReviewPrompt, PromptOnlyLeavesTheScreenAlone) {
+  Session s;
+  s.sizingCase = gasBoreCase();
+  s.con.locate(5, 3);
+  s.con.printText("WARNING STAYS");
+  s.keys.typeLine("0");
+  EXPECT_TRUE(s.run([](Console& con, SizingCase& c) { reviewScreen(c, con, ReviewEntry::PromptOnly); }));
+  SCOPED_TRACE(s.dump());
+  EXPECT_EQ(s.row(5, 3, 13), "WARNING STAYS");
+  EXPECT_EQ(s.trimmedRow(1), "");
+  EXPECT_EQ(s.row(21, 18, 29), "TO CHANGE VALUE, ENTER LINE #");
+  EXPECT_EQ(s.row(23, 21, 3), "? 0");
+}
+
 void drawResults(Session& s) {
   drawReviewList(s.sizingCase, s.con);
   showResults(s.sizingCase, s.con);
@@ -242,6 +340,58 @@ TEST(Results, MillerRowsAndTheOptionRow) {
     EXPECT_EQ(s.trimmedRow(22), k.row22);
     EXPECT_EQ(s.con.cursorRow(), k.cursorRow);
   }
+}
+
+// The bore: plain from column 63 (its sign position) when above 1, through the
+// mask from column 63 otherwise; a sizing index of 10 or more overflows its mask.
+TEST(Results, BoreAndSizingIndexForms) {
+  struct Case {
+    float boreIn;
+    float sizingIndex;
+    const char* bore;   // from column 63
+    const char* index;  // from column 56
+  };
+  const Case cases[] = {
+      {1.0f, 1.0f, "1.0000", "1.0000000"},
+      {0.5f, 9.999999f, "0.5000", "9.9999990"},
+      {1.25f, 0.25f, " 1.25 ", "0.2500000"},
+      {1.5f, 10.0f, " 1.5 ", "%10.0000000"},
+      {0.99996f, 0.0f, "1.0000", "0.0000000"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.bore);
+    Session s;
+    s.sizingCase = gasBoreCase();
+    s.sizingCase.boreIn = k.boreIn;
+    s.sizingCase.sizingIndex = k.sizingIndex;
+    drawResults(s);
+    SCOPED_TRACE(s.dump());
+    const std::string bore = k.bore;
+    const std::string index = k.index;
+    EXPECT_EQ(s.row(21, 63, static_cast<int>(bore.size())), bore);
+    EXPECT_EQ(s.row(18, 56, static_cast<int>(index.size())), index);
+    EXPECT_EQ(s.row(21, 63 + static_cast<int>(bore.size()), 5), "     ");
+  }
+}
+
+// Results in the left and right halves use normal colours, and the rows pushed
+// up keep the colours of the review list (the heading has left the screen).
+TEST(Results, ScrollKeepsTheListAndClearsTheRowsBelow) {
+  Session s;
+  s.sizingCase = gasBoreCase();
+  drawReviewList(s.sizingCase, s.con);
+  s.con.locate(23, 21);
+  s.con.printBlinkingReverse("COMPUTING, PLEASE WAIT");
+  s.con.newLine();
+  showResults(s.sizingCase, s.con);
+  SCOPED_TRACE(s.dump());
+  EXPECT_EQ(s.row(1, 20, 16), "1.  Calc. Method");
+  for (int r = 1; r <= 24; ++r) {
+    EXPECT_EQ(s.trimmedRow(r).find("CHECK YOUR"), std::string::npos) << r;
+    EXPECT_EQ(s.trimmedRow(r).find("COMPUTING"), std::string::npos) << r;
+  }
+  EXPECT_EQ(s.cell(18, 5), (Cell{'R', kLightGrey, kBlack}));
+  EXPECT_EQ(s.cell(21, 40).bg, kBlack);
 }
 
 }  // namespace
