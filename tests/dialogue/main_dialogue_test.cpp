@@ -435,5 +435,63 @@ TEST(WholeSession, RestartShowsTheOptionMenuOnAClearedScreen) {
   EXPECT_EQ(p.row(22, 20, 2), "? ");
 }
 
+// Edits from the review screen run their dependent dialogs before the list is
+// drawn again: the temperature asks for the density again, the nominal pipe
+// size for the schedule, the internal diameter and (option 2) the bore.
+TEST(WholeSession, ReviewEditsRunTheirDependentDialogs) {
+  {
+    ProgramSession p;
+    p.keys.type("xx");
+    p.lines({"1", "1"});
+    naturalGasBoreCase(p);
+    p.lines({"4", "160",                  // temperature, then the density dialog again
+             "2", "1", "18", "0.98"});     // the density from MW and Z at the new temperature
+    p.run();
+    SCOPED_TRACE(p.dump());
+    const SizingCase& c = p.sizingCase();
+    EXPECT_EQ(c.temperatureF, 160.0f);
+    EXPECT_LT(c.densityLbFt3, 0.8095f);
+    EXPECT_EQ(p.row(1, 20, 25), "CHECK YOUR INPUT VALUES--");
+    EXPECT_EQ(p.row(6, 39, 12), " 160  Deg F.");
+    EXPECT_EQ(p.row(23, 21, 2), "? ");
+    EXPECT_EQ(p.keys.pendingKeys(), 0u);
+  }
+  {
+    ProgramSession p;
+    p.keys.type("xx");
+    p.lines({"2", "2", "4", "WATER", "FT-7", "50", "60", "1.1", "1", "3", "40", "3.068", "1.5", "1",
+             "2", "50", "62.37"});
+    p.lines({"10", "4", "80", "3.826", "2.25"});  // size, schedule, diameter, bore
+    p.run();
+    SCOPED_TRACE(p.dump());
+    const SizingCase& c = p.sizingCase();
+    EXPECT_EQ(c.nominalPipeSizeIn, 4.0f);
+    EXPECT_EQ(c.pipeSchedule, 80.0f);
+    EXPECT_EQ(c.pipeIdIn, 3.826f);
+    EXPECT_EQ(c.boreIn, 2.25f);
+    EXPECT_EQ(p.row(1, 20, 25), "CHECK YOUR INPUT VALUES--");
+    EXPECT_EQ(p.row(10, 20, 25), "8.  Bore Size       2.25 ");
+    EXPECT_EQ(p.keys.pendingKeys(), 0u);
+  }
+}
+
+// After the results the review lines show the inputs as typed; the result of
+// option 1, the bore, appears only in the results rows.
+TEST(WholeSession, ResultsStandBelowTheInputsAsTyped) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1"});
+  naturalGasBoreCase(p);
+  p.lines({"0"});
+  p.run();
+  SCOPED_TRACE(p.dump());
+  EXPECT_EQ(p.row(8, 20, 32), "8.  Max Flow        150000  SCFH");
+  EXPECT_EQ(p.row(15, 20, 37), "15. Max Diff. W.C.  100  Inches Water");
+  EXPECT_EQ(p.trimmedRow(17), "");
+  EXPECT_EQ(p.row(21, 63, 1), " ");  // a bore above 1 plain: sign position at 63
+  EXPECT_EQ(p.row(21, 64, 1), "1");
+  EXPECT_EQ(p.trimmedRow(22), "");
+}
+
 }  // namespace
 }  // namespace orifice
