@@ -11,7 +11,8 @@ namespace orifice {
 namespace {
 
 // A session of the whole program: keys in, screen, case and printed sheets out.
-struct ProgramSession {
+struct ProgramSession : test::ScreenReader {
+  ProgramSession() : ScreenReader(con) {}
   MemoryBackend keys;
   Console con{keys};
   MemoryPrinterOutput printer;
@@ -29,20 +30,6 @@ struct ProgramSession {
     }
   }
   const SizingCase& sizingCase() const { return dialogue.sizingCase(); }
-  std::string row(int r, int from = 1, int count = kScreenColumns) const {
-    return con.screen().rowText(r, from, count);
-  }
-  std::string trimmedRow(int r) const {
-    std::string s = row(r);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
-  const Cell& cell(int r, int c) const { return con.screen().at(r, c); }
-  std::string dump() const {
-    std::string out;
-    for (int r = 1; r <= kScreenRows; ++r) out += std::to_string(r) + "|" + trimmedRow(r) + "\n";
-    return out;
-  }
 };
 
 // The answers of a Spink bore-size case for natural gas, from the fluid type to the density.

@@ -9,14 +9,14 @@
 
 namespace orifice::test {
 
-struct Session {
-  MemoryBackend keys;
-  Console con{keys};
-  SizingCase sizingCase;
+// Reads a console's screen as a user sees it.
+struct ScreenReader {
+  explicit ScreenReader(const Console& console) : screenOf(console) {}
+  const Console& screenOf;
 
   // Text of a row (code page 437 bytes), optionally a part of it.
   std::string row(int r, int from = 1, int count = kScreenColumns) const {
-    return con.screen().rowText(r, from, count);
+    return screenOf.screen().rowText(r, from, count);
   }
   // Text of a row with trailing blanks removed.
   std::string trimmedRow(int r) const {
@@ -24,16 +24,25 @@ struct Session {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
-  const Cell& cell(int r, int c) const { return con.screen().at(r, c); }
+  const Cell& cell(int r, int c) const { return screenOf.screen().at(r, c); }
   // The whole screen, one line per row with its number, for failure messages.
   std::string dump() const {
     std::string out;
     for (int r = 1; r <= kScreenRows; ++r) {
       out += (r < 10 ? " " : "") + std::to_string(r) + "|" + trimmedRow(r) + "\n";
     }
-    out += "cursor (" + std::to_string(con.cursorRow()) + ", " + std::to_string(con.cursorColumn()) + ")\n";
+    out += "cursor (" + std::to_string(screenOf.cursorRow()) + ", " +
+           std::to_string(screenOf.cursorColumn()) + ")\n";
     return out;
   }
+};
+
+struct Session : ScreenReader {
+  Session() : ScreenReader(con) {}
+  MemoryBackend keys;
+  Console con{keys};
+  SizingCase sizingCase;
+
   // Runs f(con, sizingCase) until it returns or the scripted keys run out.
   // Returns true when f returned by itself.
   template <typename F>
