@@ -24,7 +24,6 @@ namespace orifice {
 namespace {
 
 constexpr int kInputFd = STDIN_FILENO;
-constexpr int kOutputFd = STDOUT_FILENO;
 
 // State the signal handlers reach: plain data, lock-free atomics and sig_atomic_t only.
 struct SignalSafeState {
@@ -35,7 +34,11 @@ struct SignalSafeState {
   volatile std::sig_atomic_t resumed = 0;
   volatile int wakeRead = -1;
   volatile int wakeWrite = -1;
-  volatile int savedOutputFlags = -1;  // file status flags of the output before O_NONBLOCK; -1 = untouched
+  // Frames go out through a descriptor of our own, opened on the terminal
+  // non-blocking; only when that fails, standard output is made non-blocking
+  // and its flags (shared with the shell) kept here to be put back.
+  volatile int outputFd = STDOUT_FILENO;
+  volatile int savedOutputFlags = -1;  // -1 = standard output untouched
 };
 SignalSafeState g_terminal;
 
@@ -60,14 +63,14 @@ void restoreSignalSafe() {
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   std::size_t done = 0;
   while (done < kLeaveFullScreen.size()) {
-    const ssize_t n = ::write(kOutputFd, kLeaveFullScreen.data() + done, kLeaveFullScreen.size() - done);
+    const ssize_t n = ::write(g_terminal.outputFd, kLeaveFullScreen.data() + done, kLeaveFullScreen.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       const int left = kRestoreWriteLimitMs - millisecondsSince(start);
-      pollfd out{kOutputFd, POLLOUT, 0};
+      pollfd out{g_terminal.outputFd, POLLOUT, 0};
       if (left <= 0 || ::poll(&out, 1, left) == 0) break;  // the terminal takes nothing: keep its modes at least
     } else {
       break;  // the terminal is gone; nothing more to restore on it
@@ -77,7 +80,7 @@ void restoreSignalSafe() {
   ::tcsetattr(kInputFd, TCSANOW, &g_terminal.saved);
   ::tcflush(kInputFd, TCIFLUSH);  // unread typed-ahead bytes do not reach the shell
   if (const int flags = g_terminal.savedOutputFlags; flags >= 0) {
-    ::fcntl(kOutputFd, F_SETFL, flags);  // shared with the shell: it must find it blocking again
+    ::fcntl(STDOUT_FILENO, F_SETFL, flags);  // shared with the shell: it must find it blocking again
     g_terminal.savedOutputFlags = -1;
   }
   errno = savedErrno;
@@ -213,7 +216,7 @@ termios rawModeOf(const termios& original) {
 
 TerminalSize querySize() {
   winsize ws{};
-  if ((::ioctl(kOutputFd, TIOCGWINSZ, &ws) == 0 || ::ioctl(kInputFd, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 &&
+  if ((::ioctl(g_terminal.outputFd, TIOCGWINSZ, &ws) == 0 || ::ioctl(kInputFd, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 &&
       ws.ws_col > 0) {
     return TerminalSize{ws.ws_row, ws.ws_col};
   }
@@ -283,6 +286,13 @@ TerminalBackend::TerminalBackend() : encoder_(localeIsUtf8(), querySize()) {
   g_terminal.endSignal = 0;
   g_terminal.resized = 0;
   g_terminal.resumed = 0;
+  // A file description of our own: O_NONBLOCK on it is not seen by the shell,
+  // not even if this program is killed outright.
+  std::array<char, 256> name{};
+  if (::ttyname_r(STDOUT_FILENO, name.data(), name.size()) == 0) {
+    const int fd = ::open(name.data(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) g_terminal.outputFd = fd;
+  }
   ::tcgetattr(kInputFd, &g_terminal.saved);
   installSignalHandlers();
   enterFullScreen();
@@ -298,6 +308,10 @@ TerminalBackend::~TerminalBackend() {
   g_terminal.wakeRead = -1;
   if (readFd >= 0) ::close(readFd);
   if (writeFd >= 0) ::close(writeFd);
+  if (const int fd = g_terminal.outputFd; fd != STDOUT_FILENO) {
+    g_terminal.outputFd = STDOUT_FILENO;
+    ::close(fd);
+  }
 }
 
 void TerminalBackend::restoreTerminal() { restoreSignalSafe(); }
@@ -313,9 +327,11 @@ void TerminalBackend::enterFullScreen() {
   ::tcsetattr(kInputFd, TCSANOW, &raw);
   // Non-blocking output: a terminal that stops taking output (flow control, a
   // stalled connection) never keeps a signal from ending the session.
-  if (const int flags = ::fcntl(kOutputFd, F_GETFL); flags >= 0 && (flags & O_NONBLOCK) == 0) {
-    g_terminal.savedOutputFlags = flags;
-    ::fcntl(kOutputFd, F_SETFL, flags | O_NONBLOCK);
+  if (g_terminal.outputFd == STDOUT_FILENO) {
+    if (const int flags = ::fcntl(STDOUT_FILENO, F_GETFL); flags >= 0 && (flags & O_NONBLOCK) == 0) {
+      g_terminal.savedOutputFlags = flags;
+      ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+    }
   }
   writeAll(std::string(kEnterFullScreen));
   encoder_.invalidate();
@@ -325,14 +341,14 @@ void TerminalBackend::enterFullScreen() {
 void TerminalBackend::writeAll(const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size() && !outputGone_) {
-    const ssize_t n = ::write(kOutputFd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(g_terminal.outputFd, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
       if (g_terminal.endSignal != 0) return;  // ending anyway: do not wait on a slow terminal
     } else if (n < 0 && errno == EAGAIN) {
       // Wait for room, or for a signal: an ending one drops the rest of the frame.
-      std::array<pollfd, 2> fds{pollfd{kOutputFd, POLLOUT, 0}, pollfd{g_terminal.wakeRead, POLLIN, 0}};
+      std::array<pollfd, 2> fds{pollfd{g_terminal.outputFd, POLLOUT, 0}, pollfd{g_terminal.wakeRead, POLLIN, 0}};
       const nfds_t count = g_terminal.wakeRead >= 0 ? 2 : 1;
       if (::poll(fds.data(), count, count == 2 ? -1 : 100) > 0 && count == 2 && (fds[1].revents & POLLIN) != 0) {
         drainWakePipe();  // the flags keep what happened; readKey acts on them

@@ -6,10 +6,12 @@
 // fatal signals and of SIGTSTP, and the terminate handler all run the same
 // restore, which is async-signal-safe and harmless when run twice.
 //
-// The output is non-blocking while the session runs (the flags are put back on
-// every way out): a terminal that stops taking output, by flow control or a
-// stalled connection, delays frames but never an ending signal, and the restore
-// gives up on the screen part after a quarter of a second rather than hang.
+// Frames are written through a non-blocking descriptor of the program's own on
+// the terminal (the shell's stays as it was, even after SIGKILL): a terminal that
+// stops taking output, by flow control or a stalled connection, delays frames
+// but never an ending signal, and the restore gives up on the screen part after
+// a quarter of a second rather than hang. Half a second after an ending signal
+// the program ends from the handler, should anything (a slow printer) hold it.
 // Keys typed or pasted before start-up are kept: they are answers.
 //
 // SIGTERM, SIGINT and SIGQUIT make readKey answer Terminate, SIGHUP HangUp, and

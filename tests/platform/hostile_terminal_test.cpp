@@ -259,6 +259,25 @@ TEST(TerminalTakenAway, EndsWithinASecondAlsoWhilePrinting) {
   });
 }
 
+TEST(TerminalTakenAway, KilledOutrightTheShellStillReadsItsTerminal) {
+  // SIGKILL cannot be caught: the terminal stays in raw mode, but the shell's
+  // file must not be left non-blocking, or its next read fails.
+  TmuxPane pane(kShell);
+  const pid_t pid = startFromShell(pane, kProgram);
+  ASSERT_GT(pid, 0);
+  ::kill(pid, SIGKILL);
+  ASSERT_TRUE(waitUntil([&] { return !running(pid); }, 1000ms));
+  pane.text("stty sane; grep ^flags /proc/self/fdinfo/0; echo AL''IVE");
+  pane.keys("C-j");  // the terminal still sends Enter as CR, which a shell in raw mode does not end a line with
+  ASSERT_TRUE(pane.waitForText("ALIVE")) << pane.screen();
+  const auto ws = words(pane.screen());
+  const auto flags = std::find(ws.begin(), ws.end(), "flags:");
+  ASSERT_TRUE(flags != ws.end() && flags + 1 != ws.end()) << pane.screen();
+  EXPECT_EQ(std::stol(*(flags + 1), nullptr, 8) & O_NONBLOCK, 0) << "the shell's terminal left non-blocking";
+  // A shell that met a non-blocking terminal says so ("sh: turning off NDELAY mode").
+  EXPECT_EQ(pane.screen().find("sh: "), std::string::npos) << pane.screen();
+}
+
 // The same look: glyphs and backgrounds everywhere, foreground and blinking
 // where there is a glyph to show them. Outside 80 x 24 the screen is blank.
 bool looksLike(const PaneView& shown, const PaneView& wanted) {
@@ -341,17 +360,19 @@ TEST(WindowResized, RedrawsTheWholeScreenAndGoesOn) {
 }
 
 TEST(WindowTooSmall, ShowsItsNoticeAndTheSameDialogGoesOnWhenEnlarged) {
-  TmuxPane pane(kProgram);
-  ASSERT_TRUE(pane.waitForText("PRESS ANY KEY TO CONTINUE ")) << pane.screen();
-  pane.bytes(kToFirstDialog + kToPressure + "25");
-  ASSERT_TRUE(pane.waitForText("? 25")) << pane.screen();
-  const PaneView before = settledView(pane);
   struct Size {
     int columns, rows;
   };
-  for (const Size& size : {Size{60, 20}, Size{80, 23}, Size{79, 24}, Size{40, 30}}) {
+  constexpr Size kSizes[] = {{60, 20}, {80, 23}, {79, 24}, {40, 30}};
+  inParallel(std::size(kSizes), [&](std::size_t i) {
+    const Size size = kSizes[i];
     const std::string shape = std::to_string(size.columns) + " x " + std::to_string(size.rows);
     SCOPED_TRACE(shape);
+    TmuxPane pane(kProgram);
+    ASSERT_TRUE(pane.waitForText("PRESS ANY KEY TO CONTINUE ")) << pane.screen();
+    pane.bytes(kToFirstDialog + kToPressure + "25");
+    ASSERT_TRUE(pane.waitForText("? 25")) << pane.screen();
+    const PaneView before = settledView(pane);
     pane.resize(size.columns, size.rows);
     ASSERT_TRUE(pane.waitForText("THIS ONE IS " + shape + ".")) << pane.screen();
     EXPECT_NE(pane.screen().find("WINDOW TOO SMALL"), std::string::npos) << pane.screen();
@@ -360,10 +381,10 @@ TEST(WindowTooSmall, ShowsItsNoticeAndTheSameDialogGoesOnWhenEnlarged) {
     pane.resize(80, 24);
     EXPECT_TRUE(waitUntil([&] { return looksLike(pane.view(), before); }, 2000ms))
         << "wanted:\n" << before.text << "shown:\n" << pane.screen();
-  }
-  // The same line input, still holding "25": the rest of the case goes in.
-  pane.bytes("0\r" + kAfterPressureToDensityBasis + kDensityFromMolecularWeight);
-  expectReviewOfTheCase(pane);
+    // The same line input, still holding "25": the rest of the case goes in.
+    pane.bytes("0\r" + kAfterPressureToDensityBasis + kDensityFromMolecularWeight);
+    expectReviewOfTheCase(pane);
+  });
 }
 
 TEST(WindowTooSmall, AtStartUpTheNoticeThenTheTitleScreen) {
