@@ -6,11 +6,10 @@
 #include "calc/conversions.h"
 #include "calc/corrections.h"
 #include "calc/rounding.h"
+#include "calc/units.h"
 
 namespace orifice {
 namespace {
-
-constexpr float kAtmospherePsia = 14.696f;
 
 bool notPositive(float value) { return !(value > 0.0f); }  // also true for NaN
 bool isOption(const SizingCase& c, int option) { return c.option == option; }

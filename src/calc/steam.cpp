@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "calc/rounding.h"
+#include "calc/units.h"
 
 namespace orifice {
 namespace {
 
-constexpr float kAtmospherePsia = 14.696f;
 constexpr float kLog10OfE = 0.4342944f;       // log10(x) = ln(x) * 0.4342944, as the correlation was fitted
 constexpr float kAbsoluteZeroF = -459.7f;     // one decimal, as steamSatTempF is kept
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calc/steam.h"
+#include "calc/units.h"
 #include "case/dialog_frame.h"
 #include "console/numbers.h"
 #include "gas/density.h"
@@ -26,9 +27,6 @@ constexpr double kMinViscosityCp = 0.002f;    // slightly above 0.002
 constexpr double kMinHeatRatio = 1.0;
 constexpr float kSteamMinimumAllowanceF = 0.1f;  // below saturation still taken as saturated
 
-// Gauge to absolute, as the density and saturation formulas add them.
-constexpr float kAtmospherePsi = 14.696f;
-constexpr float kRankineOffsetF = 459.67f;
 
 constexpr int kStatusFluidTypeRow = 1;
 constexpr int kStatusFluidTypeColumn = 30;
@@ -122,7 +120,7 @@ void askPressure(SizingCase& c, Console& con) {
     const std::optional<float> pressurePsig = storableSingle(number);
     // Besides the lower bound, an absolute pressure that is not positive is
     // refused: the saturation and density formulas take its logarithm and divide by it.
-    if (!pressurePsig || number < kMinPressurePsig || *pressurePsig + kAtmospherePsi <= 0.0f) {
+    if (!pressurePsig || number < kMinPressurePsig || *pressurePsig + kAtmospherePsia <= 0.0f) {
       return Refusal{kIllegalValueComma, {}, {}};
     }
     c.pressurePsig = *pressurePsig;

@@ -9,23 +9,13 @@
 #include <string_view>
 
 #include "calc/steam.h"
+#include "calc/units.h"
 #include "console/numbers.h"
 #include "gas/mix_screen.h"
 
 namespace orifice {
 
 namespace {
-
-// Gauge to absolute pressure, psi.
-constexpr float kAtmospherePsia = 14.696f;
-// Fahrenheit to Rankine.
-constexpr float kRankineOffsetF = 459.67f;
-// 1 / R with R = 10.7316 psia ft3 / (lb-mole deg R).
-constexpr float kInverseGasConstant = 0.0931835f;
-// lb-moles per standard cubic foot at 60 deg F and 14.7 psia (1 / 379.48).
-constexpr float kLbMolePerStdFt3 = 0.002635185f;
-// Standard cubic feet per lb-mole at 60 deg F and 14.7 psia.
-constexpr float kStdFt3PerLbMole = 379.48f;
 
 // Bounds of the typed values. Typed numbers are compared in double precision
 // against these single-precision values widened to double, so 0.1 itself is

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gas/density.h"
+#include "calc/units.h"
 #include "gas/gas_table.h"
 
 namespace orifice {
@@ -20,7 +21,6 @@ constexpr float kSoaveM1 = 1.574f;
 constexpr float kSoaveM2 = 0.176f;
 constexpr float kZTruncationScale = 100000.0f;    // Z is kept to five decimals, truncated
 constexpr float kZTruncationStep = 0.00001f;
-constexpr float kLbMolePerStdFt3 = 0.002635185f;  // lb-moles per ft3 at 60 deg F and 14.7 psia
 
 bool isVolumeBasis(const SizingCase& c) { return c.mixture.mixtureBasis == "VOLUME"; }
 
