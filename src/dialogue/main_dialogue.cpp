@@ -66,6 +66,17 @@ std::string boxRow(char left, std::string_view middle, char right) {
   return row;
 }
 
+// A double-line box around a one-line text, its top-left corner at (row, column).
+void doubleLineBox(Console& con, int row, int column, std::string_view text) {
+  const std::string rule = repeated(glyph::kDoubleHorizontal, static_cast<int>(text.size()));
+  con.locate(row, column);
+  con.printText(boxRow(glyph::kDoubleDownRight, rule, glyph::kDoubleDownLeft));
+  con.locate(row + 1, column);
+  con.printText(boxRow(glyph::kDoubleVertical, text, glyph::kDoubleVertical));
+  con.locate(row + 2, column);
+  con.printText(boxRow(glyph::kDoubleUpRight, rule, glyph::kDoubleUpLeft));
+}
+
 void titleScreen(Console& con) {
   con.locate(5, 3);
   con.printText(repeated(glyph::kDarkShade, 76));
@@ -79,13 +90,7 @@ void titleScreen(Console& con) {
   }
   con.locate(19, 3);
   con.printText(repeated(glyph::kDarkShade, 76));
-  const std::string rule = repeated(glyph::kDoubleHorizontal, 9);
-  con.locate(7, 35);
-  con.printText(boxRow(glyph::kDoubleDownRight, rule, glyph::kDoubleDownLeft));
-  con.locate(8, 35);
-  con.printText(boxRow(glyph::kDoubleVertical, " ORIFICE ", glyph::kDoubleVertical));
-  con.locate(9, 35);
-  con.printText(boxRow(glyph::kDoubleUpRight, rule, glyph::kDoubleUpLeft));
+  doubleLineBox(con, 7, 35, " ORIFICE ");
   con.locate(11, 19);
   con.printText(" COPYRIGHT (C) TALVERN ENGINEERING, INC. ");
   con.locate(13, 28);
@@ -97,13 +102,7 @@ void titleScreen(Console& con) {
 
 void disclaimerScreen(Console& con) {
   con.clearScreen();
-  const std::string rule = repeated(glyph::kDoubleHorizontal, 22);
-  con.locate(7, 28);
-  con.printText(boxRow(glyph::kDoubleDownRight, rule, glyph::kDoubleDownLeft));
-  con.locate(8, 28);
-  con.printText(boxRow(glyph::kDoubleVertical, " NOTICE OF DISCLAIMER ", glyph::kDoubleVertical));
-  con.locate(9, 28);
-  con.printText(boxRow(glyph::kDoubleUpRight, rule, glyph::kDoubleUpLeft));
+  doubleLineBox(con, 7, 28, " NOTICE OF DISCLAIMER ");
   int row = 10;
   for (std::string_view line : kDisclaimer) {
     con.locate(row++, 10);
