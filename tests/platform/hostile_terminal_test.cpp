@@ -11,6 +11,12 @@
 #include <cstdint>
 #include <thread>
 
+#include "console/console.h"
+#include "console/memory_backend.h"
+#include "console/report_printer.h"
+#include "dialogue/main_dialogue.h"
+#include "platform/frame_encoder.h"
+#include "platform/key_decoder.h"
 #include "platform/tmux_pane.h"
 
 namespace {
@@ -298,6 +304,43 @@ bool looksLike(const PaneView& shown, const PaneView& wanted) {
   return shown.cells.size() >= 24;
 }
 
+// What the screen must hold after these key bytes: the same keys, decoded as
+// the terminal back end decodes them, through the program on the in-memory
+// console, shown as a UTF-8 terminal shows it (80 x 24, colours as SGR numbers).
+PaneView modelViewAfter(std::string_view bytes) {
+  orifice::MemoryBackend keys;
+  while (!bytes.empty()) {
+    const orifice::DecodedKey decoded = orifice::decodeKey(bytes, true);
+    keys.push(decoded.key);
+    bytes.remove_prefix(decoded.length);
+  }
+  orifice::Console con(keys);
+  orifice::MemoryPrinterOutput printer;
+  try {
+    orifice::MainDialogue(con, printer).run();
+  } catch (const orifice::SessionEnded&) {
+  }
+  // The PC palette to ANSI colour numbers: blue and red, cyan and brown swap.
+  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  const orifice::ScreenState& screen = con.screen();
+  PaneView view;
+  for (int r = 1; r <= orifice::kScrollRows; ++r) {
+    std::vector<Shown> row;
+    for (int c = 1; c <= orifice::kScreenColumns; ++c) {
+      const orifice::Cell& cell = screen.at(r, c);
+      const int fg = cell.fg & 15;
+      row.push_back(Shown{std::string(orifice::glyphBytes(cell.ch, true)),
+                          fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8], 40 + kAnsi[cell.bg & 7],
+                          (cell.fg & orifice::kBlink) != 0});
+      view.text += row.back().glyph;
+    }
+    view.text += '\n';
+    view.cells.push_back(std::move(row));
+  }
+  view.cursor = std::to_string(screen.cursorColumn - 1) + "," + std::to_string(screen.cursorRow - 1);
+  return view;
+}
+
 // The view once two captures in a row agree (the frame fully drawn).
 PaneView settledView(const TmuxPane& pane) {
   PaneView last = pane.view();
@@ -346,13 +389,14 @@ TEST(WindowResized, RedrawsTheWholeScreenAndGoesOn) {
     ASSERT_TRUE(pane.waitForText("PRESS ANY KEY TO CONTINUE ")) << pane.screen();
     pane.bytes(k.keys);
     for (const std::string& text : k.shows) ASSERT_TRUE(pane.waitForText(text)) << text << "\n" << pane.screen();
-    const PaneView before = settledView(pane);
+    const PaneView model = modelViewAfter(k.keys);
+    EXPECT_TRUE(looksLike(settledView(pane), model)) << "wanted:\n" << model.text << "shown:\n" << pane.screen();
     for (const Size& size : kSizes) {
       SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
       scribbleOver(pane);
       pane.resize(size.columns, size.rows);
-      EXPECT_TRUE(waitUntil([&] { return looksLike(pane.view(), before); }, 2000ms))
-          << "wanted:\n" << before.text << "shown:\n" << pane.screen();
+      EXPECT_TRUE(waitUntil([&] { return looksLike(pane.view(), model); }, 2000ms))
+          << "wanted:\n" << model.text << "shown:\n" << pane.screen();
     }
     pane.bytes(k.next);
     EXPECT_TRUE(pane.waitForText(k.nextShows)) << pane.screen();
@@ -372,7 +416,8 @@ TEST(WindowTooSmall, ShowsItsNoticeAndTheSameDialogGoesOnWhenEnlarged) {
     ASSERT_TRUE(pane.waitForText("PRESS ANY KEY TO CONTINUE ")) << pane.screen();
     pane.bytes(kToFirstDialog + kToPressure + "25");
     ASSERT_TRUE(pane.waitForText("? 25")) << pane.screen();
-    const PaneView before = settledView(pane);
+    const PaneView before = modelViewAfter(kToFirstDialog + kToPressure + "25");
+    EXPECT_TRUE(looksLike(settledView(pane), before)) << "wanted:\n" << before.text << "shown:\n" << pane.screen();
     pane.resize(size.columns, size.rows);
     ASSERT_TRUE(pane.waitForText("THIS ONE IS " + shape + ".")) << pane.screen();
     EXPECT_NE(pane.screen().find("WINDOW TOO SMALL"), std::string::npos) << pane.screen();
@@ -498,7 +543,8 @@ TEST(Suspended, TerminalRestoredWhileStoppedAndTheScreenBackAfterFg) {
     ASSERT_GT(pid, 0);
     pane.bytes(kToFirstDialog + kToPressure + "25");
     ASSERT_TRUE(pane.waitForText("? 25")) << pane.screen();
-    const PaneView before = settledView(pane);
+    const PaneView before = modelViewAfter(kToFirstDialog + kToPressure + "25");
+    EXPECT_TRUE(looksLike(settledView(pane), before)) << "wanted:\n" << before.text << "shown:\n" << pane.screen();
     ::kill(pid, SIGTSTP);
     ASSERT_TRUE(pane.waitForText("Stopped")) << pane.screen();
     expectTerminalRestored(pane);
