@@ -4,7 +4,8 @@
 // wait, row 25 and the cursor at each). Reports the time, keys per second
 // (also without the time the random user takes to choose its keys) and
 // the heap: live bytes counted by this program's operator new and delete,
-// sampled every 100000 keys, and the resident set from /proc/self/statm. The
+// sampled every 100000 keys, and the resident set from /proc/self/statm
+// before the session, at the first sample and at the end. The
 // heap must stay flat: after the first sample it may not grow by more than
 // kAllowedGrowthBytes, however long the session runs.
 #include <benchmark/benchmark.h>
@@ -78,6 +79,7 @@ class SampledSession : public KeySource {
   explicit SampledSession(RandomSession& keys) : keys_(keys) {}
   bool next(Key& key) override {
     if (keys_.produced() % kSampleEveryKeys == 0 && samples < static_cast<int>(heap.size())) {
+      rssKiB[static_cast<std::size_t>(samples)] = residentKiB();
       heap[static_cast<std::size_t>(samples++)] = liveHeapBytes.load(std::memory_order_relaxed);
     }
     const auto start = std::chrono::steady_clock::now();
@@ -87,6 +89,7 @@ class SampledSession : public KeySource {
   }
   void seen(const ScreenState& screen) override { keys_.seen(screen); }
   std::array<long, kKeys / kSampleEveryKeys + 1> heap{};
+  std::array<long, kKeys / kSampleEveryKeys + 1> rssKiB{};
   int samples = 0;
   double userSeconds = 0;
 
@@ -132,6 +135,7 @@ void BM_Soak(benchmark::State& state) {
     state.counters["heap_spread_B"] = static_cast<double>(heapHigh - heapLow);
     state.counters["heap_end_B"] = static_cast<double>(heapAtEnd);
     state.counters["rss_before_KiB"] = static_cast<double>(rssBefore);
+    state.counters["rss_first_KiB"] = static_cast<double>(keys.rssKiB[1]);
     state.counters["rss_after_KiB"] = static_cast<double>(residentKiB());
     if (heapHigh - heapLow > kAllowedGrowthBytes) {
       state.SkipWithError("the heap grew during the session");
