@@ -415,6 +415,13 @@ Key TerminalBackend::readKey() {
     applyResizeAndResume();
 
     if (!pending_.empty()) {
+      // A CR that ends what was read may be the first half of a pasted CR LF
+      // line end that the read cut in two: take what has arrived already, so
+      // the pair stays one Enter. A CR typed alone is not kept waiting.
+      if (pending_ == "\r" && !inputEnded_) {
+        pollfd in{kInputFd, POLLIN, 0};
+        if (::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0) readInput();
+      }
       const DecodedKey decoded = decodeKey(pending_, expired || inputEnded_);
       if (decoded.status == DecodeStatus::Complete) {
         pending_.erase(0, decoded.length);
@@ -438,17 +445,21 @@ Key TerminalBackend::readKey() {
       continue;
     }
     if (count == 2 && (fds[1].revents & POLLIN) != 0) drainWakePipe();
-    if (fds[0].revents != 0) {
-      std::array<char, 256> buffer{};
-      const ssize_t n = ::read(kInputFd, buffer.data(), buffer.size());
-      if (n > 0) {
-        pending_.append(buffer.data(), static_cast<std::size_t>(n));
-        expired = false;
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        inputEnded_ = true;  // end of file, EIO after a hang-up, a closed descriptor
-      }
-    }
+    if (fds[0].revents != 0 && readInput()) expired = false;
   }
+}
+
+bool TerminalBackend::readInput() {
+  std::array<char, 256> buffer{};
+  const ssize_t n = ::read(kInputFd, buffer.data(), buffer.size());
+  if (n > 0) {
+    pending_.append(buffer.data(), static_cast<std::size_t>(n));
+    return true;
+  }
+  if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    inputEnded_ = true;  // end of file, EIO after a hang-up, a closed descriptor
+  }
+  return false;
 }
 
 }  // namespace orifice

@@ -55,6 +55,9 @@ class TerminalBackend : public ConsoleBackend {
   void applyResizeAndResume();
   void redraw();
   void writeAll(const std::string& bytes);
+  // Appends what one read gives to pending_; false at the end of input (then
+  // inputEnded_ is set) or when nothing came.
+  bool readInput();
 
   FrameEncoder encoder_;
   ScreenState lastScreen_{};
