@@ -148,14 +148,17 @@ class PtyProgram {
   std::string unfed_;
 };
 
-// The screen the program holds after these key bytes, decoded as the back end
-// decodes them, on the in-memory console.
-orifice::ScreenState modelScreenAfter(std::string_view bytes) {
+// The screen the program holds after these bursts of key bytes, decoded as the
+// back end decodes them (each burst whole, its end final: what comes later is
+// too late to complete a sequence), on the in-memory console.
+orifice::ScreenState modelScreenAfter(const std::vector<std::string>& bursts) {
   orifice::MemoryBackend keys;
-  while (!bytes.empty()) {
-    const orifice::DecodedKey decoded = orifice::decodeKey(bytes, true);
-    keys.push(decoded.key);
-    bytes.remove_prefix(decoded.length);
+  for (std::string_view bytes : bursts) {
+    while (!bytes.empty()) {
+      const orifice::DecodedKey decoded = orifice::decodeKey(bytes, true);
+      keys.push(decoded.key);
+      bytes.remove_prefix(decoded.length);
+    }
   }
   orifice::Console con(keys);
   orifice::MemoryPrinterOutput printer;
@@ -249,12 +252,12 @@ TEST(RandomKeys, TheTerminalShowsWhatTheProgramHoldsAfterEveryBurst) {
       PtyProgram program;
       ASSERT_TRUE(program.started());
       VtScreen vt(24, 80);
-      std::string typed;
+      std::vector<std::string> typed;
       for (int b = 0; b <= kBurstsPerSession; ++b) {
         // The first "burst" is nothing: the title screen as drawn at start-up.
         if (b > 0) {
           const std::string burst = randomBurst(random, 600);
-          typed += burst;
+          typed.push_back(burst);
           program.type(burst);
         }
         const orifice::ScreenState model = modelScreenAfter(typed);
@@ -281,7 +284,7 @@ TEST(RandomKeys, TheTerminalShowsWhatTheProgramHoldsAfterEveryBurst) {
 }
 
 // Waits until the terminal shows what the program holds after these keys.
-void expectShowsModelAfter(PtyProgram& program, VtScreen& vt, const std::string& typed) {
+void expectShowsModelAfter(PtyProgram& program, VtScreen& vt, const std::vector<std::string>& typed) {
   const orifice::ScreenState model = modelScreenAfter(typed);
   std::string diff;
   const auto deadline = std::chrono::steady_clock::now() + 3s;
@@ -300,13 +303,13 @@ TEST(RandomKeys, PastedCrLfCutByAReadIsStillOneEnter) {
   PtyProgram program;
   ASSERT_TRUE(program.started());
   VtScreen vt(24, 80);
-  std::string typed = "x 1\r1\r1\r";
-  program.type(typed);
+  std::vector<std::string> typed = {"x 1\r1\r1\r"};
+  program.type(typed[0]);
   expectShowsModelAfter(program, vt, typed);
   const std::string paste = std::string(255, 'A') + "\r\nFE-101\r\n";
   ASSERT_EQ(paste[255], '\r');
   program.type(paste);
-  typed += paste;
+  typed.push_back(paste);
   expectShowsModelAfter(program, vt, typed);
   EXPECT_NE(shownText(vt).find("INPUT UPSTREAM PRESSURE PSIG"), std::string::npos) << shownText(vt);
 }
