@@ -74,6 +74,10 @@ class PtyProgram {
   PtyProgram& operator=(const PtyProgram&) = delete;
 
   bool started() const { return master_ >= 0 && pid_ > 0; }
+  void closeTerminal() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+  }
   pid_t pid() const { return pid_; }
 
   // One write: a burst far under the terminal's input buffer arrives whole.
@@ -273,11 +277,23 @@ TEST(RandomKeys, TheTerminalShowsWhatTheProgramHoldsAfterEveryBurst) {
                             << "keys: " << testing::PrintToString(typed);
         ASSERT_EQ(vt.faults(), std::vector<std::string>{});
       }
-      ::kill(program.pid(), SIGTERM);
-      EXPECT_EQ(program.waitForExit(1000ms), 128 + SIGTERM);
-      program.pump(vt);
-      EXPECT_FALSE(vt.alternateScreen());
-      EXPECT_TRUE(vt.cursorVisible());
+      // Then the terminal is taken away, in whatever state the keys left the program.
+      switch (s % 3) {
+        case 0:
+        case 1: {
+          const int sig = s % 3 == 0 ? SIGTERM : SIGHUP;
+          ::kill(program.pid(), sig);
+          EXPECT_EQ(program.waitForExit(1000ms), 128 + sig);
+          program.pump(vt);
+          EXPECT_FALSE(vt.alternateScreen());
+          EXPECT_TRUE(vt.cursorVisible());
+          EXPECT_TRUE(vt.autoWrap());
+          break;
+        }
+        default:
+          program.closeTerminal();  // a hang-up from the kernel, and reads that fail
+          EXPECT_EQ(program.waitForExit(1000ms), 128 + SIGHUP);
+      }
     });
   }
   for (std::thread& t : sessions) t.join();
