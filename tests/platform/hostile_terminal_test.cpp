@@ -12,11 +12,8 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/memory_backend.h"
-#include "console/report_printer.h"
-#include "dialogue/main_dialogue.h"
 #include "platform/frame_encoder.h"
-#include "platform/key_decoder.h"
+#include "platform/model_screen.h"
 #include "platform/tmux_pane.h"
 
 namespace {
@@ -304,34 +301,17 @@ bool looksLike(const PaneView& shown, const PaneView& wanted) {
   return shown.cells.size() >= 24;
 }
 
-// What the screen must hold after these key bytes: the same keys, decoded as
-// the terminal back end decodes them, through the program on the in-memory
-// console, shown as a UTF-8 terminal shows it (80 x 24, colours as SGR numbers).
-PaneView modelViewAfter(std::string_view bytes) {
-  orifice::MemoryBackend keys;
-  while (!bytes.empty()) {
-    const orifice::DecodedKey decoded = orifice::decodeKey(bytes, true);
-    keys.push(decoded.key);
-    bytes.remove_prefix(decoded.length);
-  }
-  orifice::Console con(keys);
-  orifice::MemoryPrinterOutput printer;
-  try {
-    orifice::MainDialogue(con, printer).run();
-  } catch (const orifice::SessionEnded&) {
-  }
-  // The PC palette to ANSI colour numbers: blue and red, cyan and brown swap.
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  const orifice::ScreenState& screen = con.screen();
+// What the screen must hold after these key bytes, as a UTF-8 terminal of
+// 80 x 24 shows it.
+PaneView modelViewAfter(const std::string& bytes) {
+  const orifice::ScreenState screen = modelScreenAfter({bytes});
   PaneView view;
   for (int r = 1; r <= orifice::kScrollRows; ++r) {
     std::vector<Shown> row;
     for (int c = 1; c <= orifice::kScreenColumns; ++c) {
       const orifice::Cell& cell = screen.at(r, c);
-      const int fg = cell.fg & 15;
-      row.push_back(Shown{std::string(orifice::glyphBytes(cell.ch, true)),
-                          fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8], 40 + kAnsi[cell.bg & 7],
-                          (cell.fg & orifice::kBlink) != 0});
+      row.push_back(Shown{std::string(orifice::glyphBytes(cell.ch, true)), sgrForeground(cell), sgrBackground(cell),
+                          blinks(cell)});
       view.text += row.back().glyph;
     }
     view.text += '\n';

@@ -21,17 +21,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/memory_backend.h"
-#include "console/report_printer.h"
-#include "dialogue/main_dialogue.h"
 #include "platform/frame_encoder.h"
-#include "platform/key_decoder.h"
+#include "platform/model_screen.h"
 #include "platform/vt_screen.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using orifice::test::VtScreen;
+using namespace orifice::test;
 
 // The program on a pseudo terminal of 80 x 24, in a session of its own.
 class PtyProgram {
@@ -152,42 +149,17 @@ class PtyProgram {
   std::string unfed_;
 };
 
-// The screen the program holds after these bursts of key bytes, decoded as the
-// back end decodes them (each burst whole, its end final: what comes later is
-// too late to complete a sequence), on the in-memory console.
-orifice::ScreenState modelScreenAfter(const std::vector<std::string>& bursts) {
-  orifice::MemoryBackend keys;
-  for (std::string_view bytes : bursts) {
-    while (!bytes.empty()) {
-      const orifice::DecodedKey decoded = orifice::decodeKey(bytes, true);
-      keys.push(decoded.key);
-      bytes.remove_prefix(decoded.length);
-    }
-  }
-  orifice::Console con(keys);
-  orifice::MemoryPrinterOutput printer;
-  try {
-    orifice::MainDialogue(con, printer).run();
-  } catch (const orifice::SessionEnded&) {
-  }
-  return con.screen();
-}
-
 // The terminal shows the model: every glyph, background, foreground where there
 // is a glyph, blinking, and the cursor.
 std::string differences(const VtScreen& vt, const orifice::ScreenState& model) {
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   std::string out;
   for (int r = 1; r <= orifice::kScrollRows && out.size() < 2000; ++r) {
     for (int c = 1; c <= orifice::kScreenColumns; ++c) {
       const orifice::Cell& want = model.at(r, c);
       const auto& got = vt.at(r, c);
-      const int fg = want.fg & 15;
       const bool sameGlyph = got.glyph == orifice::glyphBytes(want.ch, true);
-      const bool sameBg = got.bg == 40 + kAnsi[want.bg & 7];
-      const bool sameFg = want.ch == ' ' ||
-                          (got.fg == (fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]) &&
-                           got.blink == ((want.fg & orifice::kBlink) != 0));
+      const bool sameBg = got.bg == sgrBackground(want);
+      const bool sameFg = want.ch == ' ' || (got.fg == sgrForeground(want) && got.blink == blinks(want));
       if (!sameGlyph || !sameBg || !sameFg) {
         out += "(" + std::to_string(r) + ", " + std::to_string(c) + ") shows '" + got.glyph + "' ";
       }
