@@ -12,7 +12,6 @@
 namespace orifice {
 namespace {
 
-constexpr int kFirstListRow = 3;
 constexpr int kLabelColumn = 20;
 constexpr int kPlainValueColumn = 39;   // sign position of a plain number
 constexpr int kMaskedValueColumn = 40;  // texts and numbers through a mask
