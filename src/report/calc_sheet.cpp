@@ -231,6 +231,7 @@ void waitForPrinter(Console& con) {
   con.newLine();
   con.waitKey();
   con.clearScreen();
+  con.present();  // the cleared screen shows while a slow printer takes the sheet
 }
 
 // The date line is printed only when the clock's year, compared as text, is after 1980.

@@ -340,26 +340,39 @@ TEST(CalcSheet, WaitsForTheReadyPrinterThenPrintsOnABlankScreen) {
     }
   }
 
-  // The screen stays blank while the sheet goes out.
+  // The screen stays blank while the sheet goes out, and the terminal shows it
+  // blank: a slow printer must not leave the ready prompt standing.
+  struct RecordingBackend : MemoryBackend {
+    ScreenState shown;
+    void present(const ScreenState& screen) override {
+      MemoryBackend::present(screen);
+      shown = screen;
+    }
+  };
   struct ScreenWatcher : PrinterOutput {
     const Console* con = nullptr;
+    const RecordingBackend* backend = nullptr;
     bool blank = false;
+    bool shownBlank = false;
     PrintResult deliver(std::string_view) override {
-      blank = true;
+      blank = shownBlank = true;
       for (int r = 1; r <= kScreenRows; ++r) {
         blank = blank && con->screen().rowText(r) == std::string(kScreenColumns, ' ');
+        shownBlank = shownBlank && backend->shown.rowText(r) == std::string(kScreenColumns, ' ');
       }
       return {};
     }
   };
-  Session t;
-  t.sizingCase = test::spinkGasBoreCase();
-  t.keys.typeLine("ACME");
-  t.keys.type("y");
+  RecordingBackend backend;
+  Console con(backend);
+  backend.typeLine("ACME");
+  backend.type("y");
   ScreenWatcher watcher;
-  watcher.con = &t.con;
-  EXPECT_TRUE(t.run([&](Console& con, SizingCase& sc) { printCalcSheet(sc, con, watcher); }));
+  watcher.con = &con;
+  watcher.backend = &backend;
+  printCalcSheet(test::spinkGasBoreCase(), con, watcher);
   EXPECT_TRUE(watcher.blank);
+  EXPECT_TRUE(watcher.shownBlank);
 }
 
 TEST(CalcSheet, FailedDeliveryIsShownInReverseVideoAndWaitsForAKey) {
