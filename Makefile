@@ -66,6 +66,7 @@ fuzz: fuzz-build
 
 # For `make test`: every seed once, then a short fuzzing run with a fixed seed.
 fuzz-smoke: fuzz-build
+	@mkdir -p $(FUZZ_BUILD)/artifacts
 	@for t in $(FUZZ_TARGETS); do echo "== fuzz_$$t over its corpus"; \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t tests/fuzz/corpus/$$t/* 2>$(FUZZ_BUILD)/fuzz_$$t.log || { cat $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; \
 	  rm -rf $(FUZZ_BUILD)/smoke/$$t; mkdir -p $(FUZZ_BUILD)/smoke/$$t; \
