@@ -35,7 +35,11 @@ constexpr std::string_view kHelpText =
     "Insert switches to inserting, End goes to the end, Ctrl+End erases to the end,\n"
     "Escape erases the whole answer.\n"
     "Quit: press Ctrl+C at any question.\n"
-    "Printed calculation sheets go where ORIFICE_PRINTER says (see README).\n";
+    "\n"
+    "Calculation sheets go where the environment variable ORIFICE_PRINTER says:\n"
+    "  unset or empty  appended to ./orifice-sheets.txt\n"
+    "  |command        piped to the command, e.g. ORIFICE_PRINTER='|lp -d office'\n"
+    "  anything else   a file or device the sheet is appended to, e.g. /dev/usb/lp0\n";
 
 constexpr int kStatusQuit = 0;
 constexpr int kStatusInputEnded = 1;

@@ -101,7 +101,7 @@ TEST(TerminalSession, CommandLine) {
   const Result help = run(kBinary + " --help < /dev/null", true);
   EXPECT_EQ(help.status, 0);
   for (const char* part : {"usage: orifice", "orifice plates", "Enter", "Backspace", "Ctrl+C", "ORIFICE_PRINTER",
-                           "README"}) {
+                           "orifice-sheets.txt", "|command"}) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   const Result version = run(kBinary + " --version < /dev/null", true);
