@@ -1,8 +1,5 @@
 #include "case/dialog_frame.h"
 
-#include <cmath>
-#include <limits>
-
 #include "console/numbers.h"
 
 namespace orifice::dialog {
@@ -34,12 +31,6 @@ void showRefusal(Console& con, const Refusal& refusal) {
   if (!refusal.tail.empty()) con.printText(refusal.tail);
   con.newLine();
   con.setNormalColours();
-}
-
-std::optional<float> storableSingle(double typed) {
-  if (!(std::fabs(typed) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
-  // Below the smallest normal float the typed number is 0, as everywhere else typed numbers are stored.
-  return toSingle(typed);
 }
 
 int roundedChoice(double typed) { return menuChoice(roundToWhole(typed)); }

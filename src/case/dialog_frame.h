@@ -67,11 +67,6 @@ void askUntilAccepted(Console& con, const Layout& layout, Check&& check) {
   askUntilAccepted(con, [&] { writeLayout(con, layout); }, std::forward<Check>(check));
 }
 
-// The typed number in single precision, or nothing when its magnitude is beyond
-// the single-precision range (it would be stored as infinity). Magnitudes below
-// the smallest normal float give 0.
-std::optional<float> storableSingle(double typed);
-
 // A menu choice: the typed number rounded to the nearest whole number, halves
 // away from zero, as an int (clamped, so that any magnitude compares safely).
 int roundedChoice(double typed);

@@ -16,7 +16,6 @@ namespace {
 using dialog::askUntilAccepted;
 using dialog::Layout;
 using dialog::Refusal;
-using dialog::storableSingle;
 using dialog::Verdict;
 
 // Bounds written with a fraction are the single-precision values of those

@@ -15,7 +15,6 @@ namespace {
 using dialog::askUntilAccepted;
 using dialog::Layout;
 using dialog::Refusal;
-using dialog::storableSingle;
 using dialog::Verdict;
 
 // The internal diameter must lie within these fractions of the nominal size.

@@ -331,4 +331,9 @@ float toSingle(double value) {
   return static_cast<float>(value);
 }
 
+std::optional<float> storableSingle(double typed) {
+  if (!(std::fabs(typed) <= static_cast<double>(FLT_MAX))) return std::nullopt;
+  return toSingle(typed);
+}
+
 }  // namespace orifice

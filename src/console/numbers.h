@@ -1,6 +1,7 @@
 // The number rules every screen and the calculation sheet rely on.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,8 @@ int menuChoice(double wholeValue);
 // the float range clamp to the largest float, magnitudes below the smallest
 // normal float become 0, NaN becomes 0. For storing typed values.
 float toSingle(double value);
+// A typed number as it can be stored: nothing when its magnitude is beyond the
+// single-precision range (it would become infinity), otherwise toSingle of it.
+std::optional<float> storableSingle(double typed);
 
 }  // namespace orifice

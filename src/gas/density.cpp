@@ -3,8 +3,8 @@
 #include "gas/density.h"
 
 #include <array>
-#include <cfloat>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -133,13 +133,6 @@ void clearRowsFrom(Console& con, int row) {
   con.clearToBottom();
 }
 
-// A typed value that keeps its meaning when stored in single precision: no
-// overflow to infinity and, for a positive value, no underflow to 0.
-bool fitsSingle(double v) {
-  if (!(std::fabs(v) <= static_cast<double>(FLT_MAX))) return false;
-  return v <= 0 || static_cast<float>(v) > 0;
-}
-
 // A computed density the rest of the program can use: positive (0 means "not entered") and finite.
 bool usableDensity(float densityLbFt3) { return std::isfinite(densityLbFt3) && densityLbFt3 > 0; }
 
@@ -203,12 +196,14 @@ Step directDensity(SizingCase& c, Console& con) {
     c.molecularWeight = 0;
     c.compressibilityZ = 0;
     const double v = ask(con, kDirectDensity);
-    if (v <= 0 || !fitsSingle(v)) {
+    // A density too small for single precision would be stored as 0, "not entered".
+    const std::optional<float> densityLbFt3 = storableSingle(v);
+    if (v <= 0 || !densityLbFt3 || *densityLbFt3 <= 0) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       con.locate(12, 1);
       continue;
     }
-    c.densityLbFt3 = static_cast<float>(v);
+    c.densityLbFt3 = *densityLbFt3;
     if (startsWith(c.flowUnits, 'S') && isGasOrVapor(c)) {
       clearRowsFrom(con, 12);
       return Step::StandardFlowMw;
@@ -219,8 +214,9 @@ Step directDensity(SizingCase& c, Console& con) {
 
 // Molecular weight of steps D2 and M; also sets the base density from it.
 bool acceptMolecularWeight(SizingCase& c, double v) {
-  if (v < static_cast<double>(kMinMolecularWeight) || !fitsSingle(v)) return false;
-  c.molecularWeight = static_cast<float>(v);
+  const std::optional<float> molecularWeight = storableSingle(v);
+  if (v < static_cast<double>(kMinMolecularWeight) || !molecularWeight) return false;
+  c.molecularWeight = *molecularWeight;
   c.baseDensity = c.molecularWeight * kLbMolePerStdFt3;
   return true;
 }
@@ -244,12 +240,13 @@ Step baseDensity(SizingCase& c, Console& con) {
   for (;;) {
     const double v = ask(con, kBaseDensity);
     // A base density so large that its molecular weight overflows is refused like a small one.
-    if (v < static_cast<double>(kMinBaseDensityLbFt3) || !fitsSingle(v) ||
-        !std::isfinite(static_cast<float>(v) * kStdFt3PerLbMole)) {
+    const std::optional<float> baseDensityLbFt3 = storableSingle(v);
+    if (v < static_cast<double>(kMinBaseDensityLbFt3) || !baseDensityLbFt3 ||
+        !std::isfinite(*baseDensityLbFt3 * kStdFt3PerLbMole)) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       continue;
     }
-    c.baseDensity = static_cast<float>(v);
+    c.baseDensity = *baseDensityLbFt3;
     c.molecularWeight = c.baseDensity * kStdFt3PerLbMole;
     clearRowsFrom(con, 12);
     return Step::Compressibility;

@@ -389,6 +389,7 @@ TEST(DensityDialog, BoundsOfEachStep) {
       {{"1"}, "D", "-0.5", false, "negative"},
       {{"1"}, "D", "", false, "empty reads as 0"},
       {{"1"}, "D", "1E-50", false, "becomes 0 in single precision"},
+      {{"1"}, "D", "1E-40", false, "below the smallest normal float: stored as 0 like any typed value"},
       {{"1"}, "D", "1E39", false, "beyond single precision"},
       {{"1"}, "D", "0.0001", true, "small but positive"},
       {{"2", "1"}, "M", "1.99", false, "below 2"},
