@@ -128,6 +128,54 @@ TEST_F(MixtureTest, PropertiesAgreeWithAnIndependentCubicSolution) {
   }
 }
 
+// Process streams by weight and by volume from one to twelve gases, -40 F to
+// 600 F and 0 to 3000 psig. Expected values from tests/gas/mixture_float_reference.py,
+// which repeats every single-precision step in binary32 apart from the program:
+// the bits must agree, since the screen shows seven digits of them.
+TEST_F(MixtureTest, ProcessMixturesMatchASinglePrecisionReference) {
+  struct Case {
+    const char* label;
+    SizingCase c;
+    float molecularWeight, z, densityLbFt3;
+  };
+  const Case cases[] = {
+      {"natural gas", mixtureCase("VOLUME", {{2, 90.5f}, {3, 4.2f}, {4, 1.3f}, {5, 0.4f}, {6, 0.3f}, {7, 0.15f},
+                                             {9, 0.05f}, {18, 2.1f}, {8, 1.0f}}, 60, 500),
+       17.9416714f, 0.915439963f, 1.80879998f},
+      {"fuel gas with hydrogen", mixtureCase("WEIGHT", {{1, 10}, {2, 45}, {3, 20}, {13, 10}, {4, 8}, {12, 5}, {18, 2}},
+                                             150, 50),
+       10.8481379f, 0.999329984f, 0.107299998f},
+      {"acid gas", mixtureCase("VOLUME", {{16, 65}, {8, 30}, {19, 4}, {2, 1}}, 120, 15),
+       36.2360306f, 0.988869965f, 0.174899995f},
+      {"air", mixtureCase("VOLUME", {{kAir, 100}}, -40, 0), 28.9624996f, 0.998640001f, 0.0946400017f},
+      {"refinery stream", mixtureCase("WEIGHT", {{1, 2}, {2, 10}, {3, 8}, {4, 15}, {14, 10}, {5, 12}, {6, 8}, {7, 10},
+                                                 {9, 10}, {10, 8}, {15, 5}, {16, 2}}, 600, 250),
+       30.670187f, 0.994499981f, 0.717800021f},
+      {"synthesis gas", mixtureCase("VOLUME", {{1, 70}, {12, 25}, {8, 3}, {2, 2}}, 300, 3000),
+       10.0548601f, 1.09720993f, 3.38879991f},
+      {"cold dense gas", mixtureCase("WEIGHT", {{2, 80}, {3, 12}, {4, 5}, {18, 3}}, -40, 3000),
+       17.8375607f, 0.66929996f, 17.8397999f},
+      {"ethylene stream", mixtureCase("VOLUME", {{13, 60}, {3, 25}, {11, 1}, {14, 9}, {2, 5}}, 100, 1500),
+       29.1997204f, 0.402769983f, 18.2833004f},
+      {"moist air", mixtureCase("WEIGHT", {{17, 23.14f}, {18, 75.53f}, {8, 0.05f}, {19, 1.28f}}, 100, 0),
+       28.6402988f, 0.999689996f, 0.070100002f},
+      {"chlorine", mixtureCase("VOLUME", {{24, 97}, {17, 1}, {18, 1.5f}, {8, 0.5f}}, -40, 80),
+       69.7390518f, 0.842939973f, 1.73959994f},
+      // Shows a product formed in single precision where the sums want double.
+      {"hot butanes and pentane",
+       mixtureCase("VOLUME", {{3, 16.4f}, {5, 18.78f}, {6, 11.44f}, {7, 24.29f}, {8, 29.09f}}, 600, 3000),
+       52.8246346f, 0.934029996f, 14.993f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    SizingCase c = k.c;
+    ASSERT_EQ(mixtureProperties(c).status, MixtureStatus::kComputed);
+    EXPECT_EQ(c.molecularWeight, k.molecularWeight);
+    EXPECT_EQ(c.compressibilityZ, k.z);
+    EXPECT_EQ(c.densityLbFt3, k.densityLbFt3);
+  }
+}
+
 TEST_F(MixtureTest, ZBelowOneForAirAndMethaneAboveOneForHydrogenRich) {
   SizingCase air = mixtureCase("VOLUME", {{kAir, 100.0f}}, 60, 0);
   SizingCase methane = mixtureCase("VOLUME", {{kMethane, 100.0f}}, 60, 1000);
