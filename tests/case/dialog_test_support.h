@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "case/sizing_case.h"
 #include "console/console.h"
@@ -53,6 +55,50 @@ inline void expectMessage(const DialogSession& s, std::string_view message) {
   EXPECT_TRUE(s.textAt(kMessageRow, 1, message)) << "message [" << message << "]\n" << s.dump();
   EXPECT_TRUE(s.allReverse(kMessageRow, 1, message.size())) << s.dump();
   EXPECT_TRUE(s.isNormal(kMessageRow, static_cast<int>(message.size()) + 1)) << s.dump();
+}
+
+// Numeric entries on either side of their bounds. The bounds are the
+// single-precision values of the decimals, compared in double precision.
+struct NumberCase {
+  std::string typed;
+  std::optional<float> stored;  // nothing: refused with the message
+};
+inline const std::optional<float> kRefused;
+
+struct NumberDialog {
+  const char* label;
+  CaseSetup setup;
+  Dialog dialog;
+  float SizingCase::*field;
+  std::string message;
+  std::vector<NumberCase> cases;
+  int entryRow = 0;  // when set, the refused answer must stay visible behind the new prompt there
+};
+
+// Each entry typed into a fresh dialog: stored as expected, or refused with the
+// dialog's message and the field unchanged.
+inline void expectNumberCases(const NumberDialog& dialog) {
+  for (const NumberCase& entry : dialog.cases) {
+    SCOPED_TRACE(std::string(dialog.label) + " typed [" + entry.typed + "]");
+    DialogSession s;
+    dialog.setup(s.sizingCase);
+    const float before = s.sizingCase.*dialog.field;
+    const bool returned = s.ask(dialog.dialog, {entry.typed});
+    if (entry.stored) {
+      ASSERT_TRUE(returned) << s.dump();
+      EXPECT_EQ(s.sizingCase.*dialog.field, *entry.stored);
+      EXPECT_TRUE(s.rowBlank(kMessageRow)) << s.dump();
+      EXPECT_EQ(s.con.cursorColumn(), 1);
+    } else {
+      ASSERT_FALSE(returned);
+      expectMessage(s, dialog.message);
+      EXPECT_EQ(s.sizingCase.*dialog.field, before);
+      if (dialog.entryRow) {
+        // Printed again over itself: the refused answer stays behind the new prompt.
+        EXPECT_EQ(s.row(dialog.entryRow, 20, 2 + static_cast<int>(entry.typed.size())), "? " + entry.typed);
+      }
+    }
+  }
 }
 
 // The exact decimal of a single-precision value, so that typed text reads back as that value.

@@ -186,44 +186,6 @@ TEST(FluidDialogRefusals, ALaterMessageIsWrittenOverTheEarlierOneAndStaysAfterAc
   EXPECT_EQ(s.con.cursorColumn(), 1);
 }
 
-// Numeric entries on either side of their bounds. The bounds are the
-// single-precision values of the decimals, compared in double precision.
-struct NumberCase {
-  std::string typed;
-  std::optional<float> stored;  // nothing: refused with the message
-};
-
-struct NumberDialog {
-  const char* label;
-  CaseSetup setup;
-  Dialog dialog;
-  float SizingCase::*field;
-  std::string message;
-  std::vector<NumberCase> cases;
-};
-
-void expectNumberCases(const NumberDialog& dialog) {
-  for (const NumberCase& entry : dialog.cases) {
-    SCOPED_TRACE(std::string(dialog.label) + " typed [" + entry.typed + "]");
-    DialogSession s;
-    dialog.setup(s.sizingCase);
-    const float before = s.sizingCase.*dialog.field;
-    const bool returned = s.ask(dialog.dialog, {entry.typed});
-    if (entry.stored) {
-      ASSERT_TRUE(returned) << s.dump();
-      EXPECT_EQ(s.sizingCase.*dialog.field, *entry.stored);
-      EXPECT_TRUE(s.rowBlank(kMessageRow)) << s.dump();
-      EXPECT_EQ(s.con.cursorColumn(), 1);
-    } else {
-      ASSERT_FALSE(returned);
-      expectMessage(s, dialog.message);
-      EXPECT_EQ(s.sizingCase.*dialog.field, before);
-    }
-  }
-}
-
-const std::optional<float> kRefused;
-
 TEST(FluidDialogBounds, PressureRefusesNoPositiveAbsolutePressure) {
   // -14.696 psig is absolute zero: at or below it the saturation and density
   // formulas have no meaning, so it is refused with the message of the lower bound.

@@ -88,45 +88,6 @@ TEST(PipeDialogScreens, LargeSizesOverflowTheHintMaskWithAPercentSign) {
   EXPECT_TRUE(s.textAt(13, 25, "IN INCHES.  (%122.400 , ETC.)")) << s.dump();
 }
 
-struct NumberCase {
-  std::string typed;
-  std::optional<float> stored;  // nothing: refused with the message
-};
-
-struct NumberDialog {
-  const char* label;
-  CaseSetup setup;
-  Dialog dialog;
-  float SizingCase::*field;
-  std::string message;
-  std::vector<NumberCase> cases;
-  int entryRow;
-};
-
-const std::optional<float> kRefused;
-
-void expectNumberCases(const NumberDialog& dialog) {
-  for (const NumberCase& entry : dialog.cases) {
-    SCOPED_TRACE(std::string(dialog.label) + " typed [" + entry.typed + "]");
-    DialogSession s;
-    dialog.setup(s.sizingCase);
-    const float before = s.sizingCase.*dialog.field;
-    const bool returned = s.ask(dialog.dialog, {entry.typed});
-    if (entry.stored) {
-      ASSERT_TRUE(returned) << s.dump();
-      EXPECT_EQ(s.sizingCase.*dialog.field, *entry.stored);
-      EXPECT_TRUE(s.rowBlank(kMessageRow)) << s.dump();
-      EXPECT_EQ(s.con.cursorColumn(), 1);
-    } else {
-      ASSERT_FALSE(returned);
-      expectMessage(s, dialog.message);
-      EXPECT_EQ(s.sizingCase.*dialog.field, before);
-      // Printed again over itself: the refused answer stays behind the new prompt.
-      EXPECT_EQ(s.row(dialog.entryRow, 20, 2 + static_cast<int>(entry.typed.size())), "? " + entry.typed);
-    }
-  }
-}
-
 TEST(PipeDialogBounds, PipeSizeGreaterThanZero) {
   expectNumberCases({"pipe size", noSetup, askPipeSize, &SizingCase::nominalPipeSizeIn, "ILLEGAL VALUE -- REENTER",
                      {{"0", kRefused},
