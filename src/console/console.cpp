@@ -199,4 +199,12 @@ std::string Console::timeText() {
   return buffer;
 }
 
+void printPlacedLines(Console& con, std::span<const PlacedText> lines) {
+  for (const PlacedText& line : lines) {
+    con.locate(line.row, line.column);
+    con.printText(line.text);
+    con.newLine();
+  }
+}
+
 }  // namespace orifice

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -171,5 +172,15 @@ class Console {
   int fg_ = kLightGrey;
   int bg_ = kBlack;
 };
+
+// A fixed text at its place on the screen.
+struct PlacedText {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+// Writes each text at its place and ends its line; rows between them are left as they are.
+void printPlacedLines(Console& con, std::span<const PlacedText> lines);
 
 }  // namespace orifice

@@ -37,55 +37,49 @@ constexpr std::string_view kChooseBasis = "CHOOSE 1, 2, 3, OR 4";
 // and a mixture left without a density for another basis.
 constexpr std::string_view kNotComputable = "DENSITY CANNOT BE COMPUTED--CHOOSE AGAIN";
 
-struct PromptLine {
-  int row;
-  int column;
-  std::string_view text;
-};
-
 // One question: its text lines and where the line input starts.
 struct Prompt {
-  std::span<const PromptLine> lines;
+  std::span<const PlacedText> lines;
   int inputRow;
   int inputColumn;
 };
 
 constexpr std::array kOptionMenuLines{
-    PromptLine{12, 20, "CHOOSE FLOWING DENSITY OPTION--"},
-    PromptLine{14, 25, "1.  INPUT DENSITY VALUE LB/CF"},
-    PromptLine{15, 25, "2.  COMPUTER DENSITY CALCULATE"},
+    PlacedText{12, 20, "CHOOSE FLOWING DENSITY OPTION--"},
+    PlacedText{14, 25, "1.  INPUT DENSITY VALUE LB/CF"},
+    PlacedText{15, 25, "2.  COMPUTER DENSITY CALCULATE"},
 };
 constexpr std::array kBasisMenuLines{
-    PromptLine{6, 20, "TO CALCULATE FLOWING DENSITY, YOU"},
-    PromptLine{7, 20, "MUST SELECT BASIS:"},
-    PromptLine{10, 20, "   1.  AVERAGE MOLECULAR WT. 'MW' &"},
-    PromptLine{11, 20, "       COMPRESSIBILITY RATIO 'Z'"},
-    PromptLine{13, 20, "   2.  BASE DENSITY LB/CF AT STD. COND."},
-    PromptLine{14, 20, "       & COMPRESSIBILITY RATIO 'Z'"},
-    PromptLine{16, 20, "   3.  ENTER DENSITY DIRECTLY"},
-    PromptLine{18, 20, "   4.  USE MIX-GAS SUBPROGRAM"},
-    PromptLine{20, 20, "PLEASE CHOOSE OPTION 1, 2, 3, OR 4"},
+    PlacedText{6, 20, "TO CALCULATE FLOWING DENSITY, YOU"},
+    PlacedText{7, 20, "MUST SELECT BASIS:"},
+    PlacedText{10, 20, "   1.  AVERAGE MOLECULAR WT. 'MW' &"},
+    PlacedText{11, 20, "       COMPRESSIBILITY RATIO 'Z'"},
+    PlacedText{13, 20, "   2.  BASE DENSITY LB/CF AT STD. COND."},
+    PlacedText{14, 20, "       & COMPRESSIBILITY RATIO 'Z'"},
+    PlacedText{16, 20, "   3.  ENTER DENSITY DIRECTLY"},
+    PlacedText{18, 20, "   4.  USE MIX-GAS SUBPROGRAM"},
+    PlacedText{20, 20, "PLEASE CHOOSE OPTION 1, 2, 3, OR 4"},
 };
 constexpr std::array kDirectDensityLines{
-    PromptLine{12, 20, "INPUT FLOWING DENSITY  LB/CF"},
+    PlacedText{12, 20, "INPUT FLOWING DENSITY  LB/CF"},
 };
 constexpr std::array kStandardFlowMwLines{
-    PromptLine{12, 20, "INPUT AVERAGE MOLECULAR WEIGHT"},
-    PromptLine{13, 20, "  (AIR = 28.964, HYDROGEN = 2.016, ETC.)"},
+    PlacedText{12, 20, "INPUT AVERAGE MOLECULAR WEIGHT"},
+    PlacedText{13, 20, "  (AIR = 28.964, HYDROGEN = 2.016, ETC.)"},
 };
 constexpr std::array kBasisMolecularWeightLines{
-    PromptLine{12, 20, "INPUT AVG. MOLECULAR WEIGHT"},
-    PromptLine{13, 25, "(AIR = 28.964, METHANE = 16.04, ETC)"},
+    PlacedText{12, 20, "INPUT AVG. MOLECULAR WEIGHT"},
+    PlacedText{13, 25, "(AIR = 28.964, METHANE = 16.04, ETC)"},
 };
 constexpr std::array kBaseDensityLines{
-    PromptLine{12, 20, "INPUT BASE DENSITY #/CF"},
-    PromptLine{13, 20, "  (BASE IS 60 DEG. F & 14.7 PSIA,"},
-    PromptLine{14, 20, "   AIR = 0.0764 , ETC.)"},
+    PlacedText{12, 20, "INPUT BASE DENSITY #/CF"},
+    PlacedText{13, 20, "  (BASE IS 60 DEG. F & 14.7 PSIA,"},
+    PlacedText{14, 20, "   AIR = 0.0764 , ETC.)"},
 };
 constexpr std::array kCompressibilityLines{
-    PromptLine{12, 20, "INPUT COMPRESSIBILITY RATIO AT"},
-    PromptLine{13, 20, "   FLOWING CONDITIONS."},
-    PromptLine{14, 20, "   (PERFECT GASES = 1.0)"},
+    PlacedText{12, 20, "INPUT COMPRESSIBILITY RATIO AT"},
+    PlacedText{13, 20, "   FLOWING CONDITIONS."},
+    PlacedText{14, 20, "   (PERFECT GASES = 1.0)"},
 };
 
 constexpr Prompt kOptionMenu{kOptionMenuLines, 16, 20};
@@ -112,11 +106,7 @@ enum class Step {
 // Writes the question's lines, each ending its line, and reads the answer at the
 // input position. Rows between the lines are left as they are.
 double ask(Console& con, const Prompt& prompt) {
-  for (const PromptLine& line : prompt.lines) {
-    con.locate(line.row, line.column);
-    con.printText(line.text);
-    con.newLine();
-  }
+  printPlacedLines(con, prompt.lines);
   con.locate(prompt.inputRow, prompt.inputColumn);
   return leadingNumber(con.lineInput());
 }

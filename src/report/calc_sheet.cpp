@@ -202,33 +202,28 @@ void printLine(ReportPrinter& p, const SheetLine& line, const SizingCase& c) {
   p.newLine();
 }
 
+constexpr std::array kCompanyNameQuestion{
+    PlacedText{12, 20, "INPUT COMPANY NAME (OR OTHER DATA)"},
+    PlacedText{13, 20, "TO BE PRINTED ON THE CALCULATION SHEET"},
+    PlacedText{15, 20, "(Example: Acme Refining and Chemicals)"},
+    PlacedText{17, 30, "--OPTIONAL--"},
+};
+constexpr std::array kPrinterPrompt{
+    PlacedText{10, 20, "TURN ON PRINTER AND ALIGN PAPER"},
+    PlacedText{12, 20, "PRESS ANY KEY WHEN READY"},
+};
+
 void askCompanyName(Console& con, std::string& companyName) {
   con.setNormalColours();
   con.clearScreen();
-  con.locate(12, 20);
-  con.printText("INPUT COMPANY NAME (OR OTHER DATA)");
-  con.newLine();
-  con.locate(13, 20);
-  con.printText("TO BE PRINTED ON THE CALCULATION SHEET");
-  con.newLine();
-  con.locate(15, 20);
-  con.printText("(Example: Acme Refining and Chemicals)");
-  con.newLine();
-  con.locate(17, 30);
-  con.printText("--OPTIONAL--");
-  con.newLine();
+  printPlacedLines(con, kCompanyNameQuestion);
   con.locate(18, 20);
   companyName = con.lineInput();
 }
 
 void waitForPrinter(Console& con) {
   con.clearScreen();
-  con.locate(10, 20);
-  con.printText("TURN ON PRINTER AND ALIGN PAPER");
-  con.newLine();
-  con.locate(12, 20);
-  con.printText("PRESS ANY KEY WHEN READY");
-  con.newLine();
+  printPlacedLines(con, kPrinterPrompt);
   con.waitKey();
   con.clearScreen();
   con.present();  // the cleared screen shows while a slow printer takes the sheet
