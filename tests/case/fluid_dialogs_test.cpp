@@ -17,20 +17,6 @@
 namespace orifice::test {
 namespace {
 
-struct ScreenText {
-  int row;
-  int column;
-  std::string text;
-};
-
-struct DialogScreen {
-  const char* label;
-  CaseSetup setup;
-  Dialog dialog;
-  std::vector<ScreenText> lines;
-  int entryRow;
-};
-
 void gas(SizingCase& c) { c.fluidType = "GAS"; }
 void vapor(SizingCase& c) { c.fluidType = "VAPOR"; }
 void liquid(SizingCase& c) { c.fluidType = "LIQUID"; }
@@ -40,28 +26,6 @@ void liquidOption1MaxFlow100(SizingCase& c) {
   c.flowUnits = "GPM";
   c.option = 1;
   c.maxFlow = 100;
-}
-
-// The dialog as it stands when it waits for its entry: every text at its place,
-// nothing else in rows 12 to 23, the prompt at column 20 of the entry row.
-void expectDialogScreen(const DialogScreen& expected) {
-  SCOPED_TRACE(expected.label);
-  DialogSession s;
-  expected.setup(s.sizingCase);
-  ASSERT_FALSE(s.ask(expected.dialog)) << "the dialog must wait for its entry";
-  for (int r = 12; r <= 23; ++r) {
-    std::string wanted(kScreenColumns, ' ');
-    for (const ScreenText& line : expected.lines) {
-      if (line.row == r) wanted.replace(static_cast<std::size_t>(line.column - 1), line.text.size(), line.text);
-    }
-    if (r == expected.entryRow) wanted.replace(19, 2, "? ");
-    EXPECT_EQ(s.row(r), wanted) << "row " << r << "\n" << s.dump();
-  }
-  for (const ScreenText& line : expected.lines) {
-    EXPECT_TRUE(s.isNormal(line.row, line.column)) << "row " << line.row;
-  }
-  EXPECT_EQ(s.con.cursorRow(), expected.entryRow);
-  EXPECT_EQ(s.con.cursorColumn(), 22);
 }
 
 TEST(FluidDialogScreens, EachDialogDrawsItsTitleHintsEmptyLineAndEntry) {

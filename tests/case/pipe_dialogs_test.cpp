@@ -15,20 +15,6 @@
 namespace orifice::test {
 namespace {
 
-struct ScreenText {
-  int row;
-  int column;
-  std::string text;
-};
-
-struct DialogScreen {
-  const char* label;
-  CaseSetup setup;
-  Dialog dialog;
-  std::vector<ScreenText> lines;
-  int entryRow;
-};
-
 void noSetup(SizingCase&) {}
 void sixInchPipe(SizingCase& c) { c.nominalPipeSizeIn = 6; }
 void pipeId4026(SizingCase& c) {
@@ -63,22 +49,7 @@ TEST(PipeDialogScreens, EachDialogDrawsItsTitleHintsEmptyLineAndEntry) {
        17},
       {"max differential", noSetup, askMaxDiff, {{12, 20, "INPUT MAXIMUM DIFFERENTIAL INCHES W.C."}}, 14},
   };
-  for (const DialogScreen& expected : screens) {
-    SCOPED_TRACE(expected.label);
-    DialogSession s;
-    expected.setup(s.sizingCase);
-    ASSERT_FALSE(s.ask(expected.dialog));
-    for (int r = 12; r <= 23; ++r) {
-      std::string wanted(kScreenColumns, ' ');
-      for (const ScreenText& line : expected.lines) {
-        if (line.row == r) wanted.replace(static_cast<std::size_t>(line.column - 1), line.text.size(), line.text);
-      }
-      if (r == expected.entryRow) wanted.replace(19, 2, "? ");
-      EXPECT_EQ(s.row(r), wanted) << "row " << r << "\n" << s.dump();
-    }
-    EXPECT_EQ(s.con.cursorRow(), expected.entryRow);
-    EXPECT_EQ(s.con.cursorColumn(), 22);
-  }
+  for (const DialogScreen& expected : screens) expectDialogScreen(expected);
 }
 
 TEST(PipeDialogScreens, LargeSizesOverflowTheHintMaskWithAPercentSign) {
