@@ -17,34 +17,34 @@ bool usesBaseDensity(const SizingCase& c) {
   return c.flowUnits == FlowUnits::kScfh || c.flowUnits == FlowUnits::kScfd;
 }
 
-// One input check: fails(c) true stops the calculation with message.
+// One input check: fails(c) true stops the calculation with code.
 struct InputCheck {
   bool (*fails)(const SizingCase&);
-  std::string_view message;
+  CalcCode code;
 };
 
 constexpr std::array<InputCheck, 12> kInputChecks{{
     {[](const SizingCase& c) { return c.option < CalcOption::kBoreSize || c.option > CalcOption::kDiffPressure; },
-     calcmsg::kOption},
-    {[](const SizingCase& c) { return notPositive(c.pipeIdIn); }, calcmsg::kPipeId},
+     CalcCode::kOption},
+    {[](const SizingCase& c) { return notPositive(c.pipeIdIn); }, CalcCode::kPipeId},
     {[](const SizingCase& c) { return !isOption(c, CalcOption::kMaxFlow) && notPositive(c.maxFlow); },
-     calcmsg::kMaxFlow},
+     CalcCode::kMaxFlow},
     {[](const SizingCase& c) { return isOption(c, CalcOption::kBoreSize) && notPositive(c.normalFlow); },
-     calcmsg::kNormalFlow},
+     CalcCode::kNormalFlow},
     {[](const SizingCase& c) { return !isOption(c, CalcOption::kDiffPressure) && notPositive(c.maxDiffInWc); },
-     calcmsg::kMaxDiff},
-    {[](const SizingCase& c) { return notPositive(c.densityLbFt3); }, calcmsg::kDensity},
-    {[](const SizingCase& c) { return usesBaseDensity(c) && notPositive(c.baseDensity); }, calcmsg::kBaseDensity},
+     CalcCode::kMaxDiff},
+    {[](const SizingCase& c) { return notPositive(c.densityLbFt3); }, CalcCode::kDensity},
+    {[](const SizingCase& c) { return usesBaseDensity(c) && notPositive(c.baseDensity); }, CalcCode::kBaseDensity},
     {[](const SizingCase& c) { return !isOption(c, CalcOption::kBoreSize) && notPositive(c.boreIn); },
-     calcmsg::kBore},
+     CalcCode::kBore},
     // beta = d / D below 1: the Miller index takes the root of 1 - beta^4.
     {[](const SizingCase& c) { return !isOption(c, CalcOption::kBoreSize) && !(c.boreIn < c.pipeIdIn); },
-     calcmsg::kBoreNotBelowPipe},
-    {[](const SizingCase& c) { return notPositive(c.viscosityCp); }, calcmsg::kViscosity},
-    {[](const SizingCase& c) { return !isLiquid(c) && notPositive(c.heatRatio); }, calcmsg::kHeatRatio},
+     CalcCode::kBoreNotBelowPipe},
+    {[](const SizingCase& c) { return notPositive(c.viscosityCp); }, CalcCode::kViscosity},
+    {[](const SizingCase& c) { return !isLiquid(c) && notPositive(c.heatRatio); }, CalcCode::kHeatRatio},
     // Y1 divides by the absolute pressure.
     {[](const SizingCase& c) { return !isLiquid(c) && notPositive(c.pressurePsig + kAtmospherePsia); },
-     calcmsg::kPressure},
+     CalcCode::kPressure},
 }};
 
 constexpr std::array<float SizingCase::*, 14> kResultFields{
@@ -60,30 +60,30 @@ static_assert(kResultFields.size() == std::tuple_size_v<decltype(CalcResultField
 
 CalcStatus checkCalcInputs(const SizingCase& c) {
   for (const InputCheck& check : kInputChecks) {
-    if (check.fails(c)) return CalcStatus::stop(check.message);
+    if (check.fails(c)) return CalcStatus::stop(check.code);
   }
   return CalcStatus::ok();
 }
 
 CalcStatus checkMassFlow(const SizingCase& c) {
   if (!std::isfinite(c.massFlowLbHr) || !std::isfinite(c.normalMassFlowLbHr)) {
-    return CalcStatus::stop(calcmsg::kOutOfRange);
+    return CalcStatus::stop(CalcCode::kOutOfRange);
   }
   const bool positive = c.massFlowLbHr > 0.0f && c.normalMassFlowLbHr > 0.0f;
-  return positive ? CalcStatus::ok() : CalcStatus::stop(calcmsg::kMassFlow);
+  return positive ? CalcStatus::ok() : CalcStatus::stop(CalcCode::kMassFlow);
 }
 
 CalcStatus checkReynolds(const SizingCase& c) {
-  if (!std::isfinite(c.reynoldsRd)) return CalcStatus::stop(calcmsg::kOutOfRange);
-  return c.reynoldsRd >= 1.0f ? CalcStatus::ok() : CalcStatus::stop(calcmsg::kReynolds);
+  if (!std::isfinite(c.reynoldsRd)) return CalcStatus::stop(CalcCode::kOutOfRange);
+  return c.reynoldsRd >= 1.0f ? CalcStatus::ok() : CalcStatus::stop(CalcCode::kReynolds);
 }
 
 CalcStatus checkThermalFa(const SizingCase& c) {
-  return c.thermalFa > 0.0f && std::isfinite(c.thermalFa) ? CalcStatus::ok() : CalcStatus::stop(calcmsg::kThermalFa);
+  return c.thermalFa > 0.0f && std::isfinite(c.thermalFa) ? CalcStatus::ok() : CalcStatus::stop(CalcCode::kThermalFa);
 }
 
 CalcStatus checkExpansionY1(const SizingCase& c) {
-  return c.expansionY1 > 0.0f ? CalcStatus::ok() : CalcStatus::stop(calcmsg::kExpansionY1);
+  return c.expansionY1 > 0.0f ? CalcStatus::ok() : CalcStatus::stop(CalcCode::kExpansionY1);
 }
 
 CalcStatus beginCalculation(SizingCase& c) {

@@ -60,7 +60,7 @@ CalcStatus runWithFiniteResults(SizingCase& c, Steps&& steps) {
   CalcStatus status = steps(c);
   if (!CalcResultFields::allFinite(c)) {
     before.restore(c);
-    if (status.isOk()) status = CalcStatus::stop(calcmsg::kOutOfRange);
+    if (status.isOk()) status = CalcStatus::stop(CalcCode::kOutOfRange);
   }
   return status;
 }

@@ -1,38 +1,46 @@
-// How a calculation step ended: go on, or stop with the warning to show.
+// How a calculation step ended: go on, or stop with a stable code whose text is
+// the warning the screen shows on row 20.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace orifice {
 
-class CalcStatus {
- public:
-  static constexpr CalcStatus ok() { return CalcStatus(std::string_view{}); }
-  // REQUIRES: message is not empty and outlives the status (the messages are constants).
-  static constexpr CalcStatus stop(std::string_view message) { return CalcStatus(message); }
-
-  constexpr bool isOk() const { return message_.empty(); }
-  // The warning for row 20; empty when ok.
-  constexpr std::string_view message() const { return message_; }
-
- private:
-  explicit constexpr CalcStatus(std::string_view message) : message_(message) {}
-  std::string_view message_;
+// Why a calculation stopped. The numeric values and the names of kCalcStops are
+// stable: a program or a file may test them. Add a code at the end only.
+enum class CalcCode : std::uint8_t {
+  kOk = 0,
+  kBetaAbove080,       // the sizing index gives a beta above the flange-tap limit
+  kBetaAbove075,       // ... above the pipe-tap limit
+  kOption,             // inputs the formulas cannot take
+  kPipeId,
+  kMaxFlow,
+  kNormalFlow,
+  kMaxDiff,
+  kDensity,
+  kBaseDensity,
+  kBore,
+  kBoreNotBelowPipe,
+  kViscosity,
+  kHeatRatio,
+  kPressure,
+  kMassFlow,           // values met during the calculation outside its formulas' range
+  kReynolds,
+  kThermalFa,
+  kExpansionY1,
+  kNoConvergence,
+  kOutOfRange,
+  kMethod,             // neither method 1 nor method 2
 };
 
-// Ends the calling step sequence with the status of step when it stopped.
-#define ORIFICE_RETURN_IF_STOPPED(step)               \
-  do {                                                \
-    const ::orifice::CalcStatus stepStatus_ = (step); \
-    if (!stepStatus_.isOk()) return stepStatus_;      \
-  } while (false)
-
-// The warnings of the calculations. Each fits row 20 from column 19 (at most 61 characters).
+// The warnings of the calculations. Each fits row 20 from column 19 (at most 61
+// characters). They are written to case files as the status of a stopped case.
 namespace calcmsg {
 inline constexpr std::string_view kBetaAbove080 = "BETA > 0.80, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kBetaAbove075 = "BETA > 0.75, CHANGE YOUR INPUT VALUES";
-// Inputs the formulas cannot take.
 inline constexpr std::string_view kOption = "CALC. OPTION MUST BE 1, 2 OR 3, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kPipeId = "PIPE I.D. MUST BE > 0, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kMaxFlow = "MAX FLOW MUST BE > 0, CHANGE YOUR INPUT VALUES";
@@ -45,27 +53,85 @@ inline constexpr std::string_view kBoreNotBelowPipe = "BORE MUST BE < PIPE I.D.,
 inline constexpr std::string_view kViscosity = "VISCOSITY MUST BE > 0, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kHeatRatio = "SP. HEAT RATIO MUST BE > 0, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kPressure = "PRESSURE MUST BE > -14.696 PSIG, CHANGE YOUR INPUT VALUES";
-// Values met during the calculation outside the range of its formulas.
 inline constexpr std::string_view kMassFlow = "MASS FLOW MUST BE > 0, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kReynolds = "REYNOLDS NO. RD < 1, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kThermalFa = "THERMAL CORR. FA <= 0, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kExpansionY1 = "EXPANSION CORR. Y1 <= 0, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kNoConvergence = "BETA DOES NOT CONVERGE, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kOutOfRange = "RESULT OUT OF RANGE, CHANGE YOUR INPUT VALUES";
-
-inline constexpr std::string_view kAll[] = {
-    kBetaAbove080, kBetaAbove075, kOption, kPipeId, kMaxFlow, kNormalFlow, kMaxDiff, kDensity, kBaseDensity,
-    kBore, kBoreNotBelowPipe, kViscosity, kHeatRatio, kPressure, kMassFlow, kReynolds, kThermalFa,
-    kExpansionY1, kNoConvergence, kOutOfRange,
-};
+inline constexpr std::string_view kMethod = "CALC. METHOD MUST BE 1 OR 2, CHANGE YOUR INPUT VALUES";
 inline constexpr std::size_t kMaxLength = 61;  // row 20 from column 19, short of the wrap at column 80
-constexpr bool allFitRow20() {
-  for (std::string_view message : kAll) {
-    if (message.size() > kMaxLength) return false;
+}  // namespace calcmsg
+
+// One row per stop code, in the order of CalcCode: the code, its stable name
+// (for programs and logs) and the warning. To add a stop: append a code to
+// CalcCode, its message to calcmsg and a row here; the asserts check the order.
+struct CalcStop {
+  CalcCode code;
+  std::string_view name;     // persisted: lower case, hyphenated, never changed
+  std::string_view message;  // the warning of row 20, persisted as a case status
+};
+
+inline constexpr std::array kCalcStops{
+    CalcStop{CalcCode::kOk, "ok", ""},
+    CalcStop{CalcCode::kBetaAbove080, "beta-above-0.80", calcmsg::kBetaAbove080},
+    CalcStop{CalcCode::kBetaAbove075, "beta-above-0.75", calcmsg::kBetaAbove075},
+    CalcStop{CalcCode::kOption, "bad-option", calcmsg::kOption},
+    CalcStop{CalcCode::kPipeId, "no-pipe-id", calcmsg::kPipeId},
+    CalcStop{CalcCode::kMaxFlow, "no-max-flow", calcmsg::kMaxFlow},
+    CalcStop{CalcCode::kNormalFlow, "no-normal-flow", calcmsg::kNormalFlow},
+    CalcStop{CalcCode::kMaxDiff, "no-max-diff", calcmsg::kMaxDiff},
+    CalcStop{CalcCode::kDensity, "no-density", calcmsg::kDensity},
+    CalcStop{CalcCode::kBaseDensity, "no-base-density", calcmsg::kBaseDensity},
+    CalcStop{CalcCode::kBore, "no-bore", calcmsg::kBore},
+    CalcStop{CalcCode::kBoreNotBelowPipe, "bore-not-below-pipe", calcmsg::kBoreNotBelowPipe},
+    CalcStop{CalcCode::kViscosity, "no-viscosity", calcmsg::kViscosity},
+    CalcStop{CalcCode::kHeatRatio, "no-heat-ratio", calcmsg::kHeatRatio},
+    CalcStop{CalcCode::kPressure, "no-absolute-pressure", calcmsg::kPressure},
+    CalcStop{CalcCode::kMassFlow, "no-mass-flow", calcmsg::kMassFlow},
+    CalcStop{CalcCode::kReynolds, "reynolds-below-1", calcmsg::kReynolds},
+    CalcStop{CalcCode::kThermalFa, "thermal-fa-not-positive", calcmsg::kThermalFa},
+    CalcStop{CalcCode::kExpansionY1, "expansion-y1-not-positive", calcmsg::kExpansionY1},
+    CalcStop{CalcCode::kNoConvergence, "beta-no-convergence", calcmsg::kNoConvergence},
+    CalcStop{CalcCode::kOutOfRange, "result-out-of-range", calcmsg::kOutOfRange},
+    CalcStop{CalcCode::kMethod, "bad-method", calcmsg::kMethod},
+};
+
+namespace calcmsg {
+constexpr bool stopTableIsWhole() {
+  for (std::size_t i = 0; i < kCalcStops.size(); ++i) {
+    if (static_cast<std::size_t>(kCalcStops[i].code) != i) return false;
+    if (kCalcStops[i].message.size() > kMaxLength) return false;
+    if ((i == 0) != kCalcStops[i].message.empty()) return false;
   }
   return true;
 }
-static_assert(allFitRow20());
+static_assert(stopTableIsWhole(), "kCalcStops: one row per CalcCode, in order, each message fitting row 20");
 }  // namespace calcmsg
+
+class CalcStatus {
+ public:
+  static constexpr CalcStatus ok() { return CalcStatus(CalcCode::kOk); }
+  // REQUIRES: code is not kOk.
+  static constexpr CalcStatus stop(CalcCode code) { return CalcStatus(code); }
+
+  constexpr bool isOk() const { return code_ == CalcCode::kOk; }
+  constexpr CalcCode code() const { return code_; }
+  // The warning for row 20; empty when ok.
+  constexpr std::string_view message() const { return kCalcStops[static_cast<std::size_t>(code_)].message; }
+  // The stable name of the code ("ok" when ok).
+  constexpr std::string_view name() const { return kCalcStops[static_cast<std::size_t>(code_)].name; }
+
+ private:
+  explicit constexpr CalcStatus(CalcCode code) : code_(code) {}
+  CalcCode code_;
+};
+
+// Ends the calling step sequence with the status of step when it stopped.
+#define ORIFICE_RETURN_IF_STOPPED(step)               \
+  do {                                                \
+    const ::orifice::CalcStatus stepStatus_ = (step); \
+    if (!stepStatus_.isOk()) return stepStatus_;      \
+  } while (false)
 
 }  // namespace orifice

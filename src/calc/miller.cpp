@@ -1,12 +1,10 @@
-#include "calc/miller.h"
+#include "calc/miller_steps.h"
 
 #include <cmath>
 
 #include "calc/calc_common.h"
-#include "calc/calc_screen.h"
 #include "calc/conversions.h"
 #include "calc/corrections.h"
-#include "calc/miller_steps.h"
 #include "calc/rounding.h"
 
 namespace orifice {
@@ -32,8 +30,8 @@ CalcStatus millerIndexFromFlow(SizingCase& c) {
   const float d = c.pipeIdIn;
   c.sizingIndex =
       c.massFlowLbHr / (std::sqrt(c.maxDiffInWc * c.densityLbFt3) * c.thermalFa * d * d) * kInverseMillerConstant;
-  if (c.sizingIndex > kMillerFlangeIndexLimit && isFlangeTaps(c)) return CalcStatus::stop(calcmsg::kBetaAbove080);
-  if (c.sizingIndex > kMillerPipeIndexLimit && isPipeTaps(c)) return CalcStatus::stop(calcmsg::kBetaAbove075);
+  if (c.sizingIndex > kMillerFlangeIndexLimit && isFlangeTaps(c)) return CalcStatus::stop(CalcCode::kBetaAbove080);
+  if (c.sizingIndex > kMillerPipeIndexLimit && isPipeTaps(c)) return CalcStatus::stop(CalcCode::kBetaAbove075);
   return CalcStatus::ok();
 }
 
@@ -47,7 +45,7 @@ CalcStatus millerBetaFromIndex(SizingCase& c, MillerTrial& trial) {
     nextBeta = betaForIndex(c);
     // Written as "not above" so that a NaN runs into the pass limit instead of passing.
     if (std::fabs(nextBeta - trial.beta) <= kBetaTolerance) break;
-    if (pass >= kMillerBetaPassLimit) return CalcStatus::stop(calcmsg::kNoConvergence);
+    if (pass >= kMillerBetaPassLimit) return CalcStatus::stop(CalcCode::kNoConvergence);
     trial.beta = nextBeta;
   }
   c.beta = roundBeta(nextBeta);
@@ -148,13 +146,5 @@ CalcStatus millerSteps(SizingCase& c) {
 }  // namespace
 
 CalcStatus runMiller(SizingCase& c) { return runWithFiniteResults(c, millerSteps); }
-
-CalcOutcome calcMiller(SizingCase& c, Console& con) {
-  showComputing(con);
-  const CalcStatus status = runMiller(c);
-  if (status.isOk()) return CalcOutcome::Completed;
-  showCalcStop(con, status.message(), kMillerStopAlarm);
-  return CalcOutcome::Stopped;
-}
 
 }  // namespace orifice

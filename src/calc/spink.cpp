@@ -1,13 +1,11 @@
-#include "calc/spink.h"
+#include "calc/spink_steps.h"
 
 #include <cmath>
 
 #include "calc/calc_common.h"
-#include "calc/calc_screen.h"
 #include "calc/conversions.h"
 #include "calc/corrections.h"
 #include "calc/rounding.h"
-#include "calc/spink_steps.h"
 
 namespace orifice {
 namespace {
@@ -48,8 +46,8 @@ CalcStatus spinkIndexFromFlow(SizingCase& c) {
   const float d = c.pipeIdIn;
   c.sizingIndex = c.massFlowLbHr / (std::sqrt(c.maxDiffInWc * c.densityLbFt3) * c.expansionY1 * c.reynoldsCorrFc *
                                     c.thermalFa * d * d * kSpinkConstant);
-  if (c.sizingIndex > kSpinkFlangeIndexLimit && isFlangeTaps(c)) return CalcStatus::stop(calcmsg::kBetaAbove080);
-  if (c.sizingIndex > kSpinkPipeIndexLimit && isPipeTaps(c)) return CalcStatus::stop(calcmsg::kBetaAbove075);
+  if (c.sizingIndex > kSpinkFlangeIndexLimit && isFlangeTaps(c)) return CalcStatus::stop(CalcCode::kBetaAbove080);
+  if (c.sizingIndex > kSpinkPipeIndexLimit && isPipeTaps(c)) return CalcStatus::stop(CalcCode::kBetaAbove075);
   return CalcStatus::ok();
 }
 
@@ -60,7 +58,7 @@ CalcStatus spinkBetaFromIndex(SizingCase& c) {
     const float trialIndex = spinkIndex(c, trialBeta);
     // Written as "not above" so that a NaN runs into the pass limit instead of passing.
     if (std::fabs(1.0f - trialIndex / index) <= kIndexTolerance) break;
-    if (pass >= kSpinkBetaPassLimit) return CalcStatus::stop(calcmsg::kNoConvergence);
+    if (pass >= kSpinkBetaPassLimit) return CalcStatus::stop(CalcCode::kNoConvergence);
     trialBeta = trialBeta + kRelaxation * (trialBeta * std::sqrt(index / trialIndex) - trialBeta);
   }
   c.beta = roundBeta(trialBeta);
@@ -180,13 +178,5 @@ CalcStatus spinkSteps(SizingCase& c) {
 }  // namespace
 
 CalcStatus runSpink(SizingCase& c) { return runWithFiniteResults(c, spinkSteps); }
-
-CalcOutcome calcSpink(SizingCase& c, Console& con) {
-  showComputing(con);
-  const CalcStatus status = runSpink(c);
-  if (status.isOk()) return CalcOutcome::Completed;
-  showCalcStop(con, status.message(), kSpinkStopAlarm);
-  return CalcOutcome::Stopped;
-}
 
 }  // namespace orifice

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 namespace orifice {
 namespace {

@@ -4,16 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "calc/miller.h"
-#include "calc/spink.h"
-#include "case/fluid_dialogs.h"
-#include "case/pipe_dialogs.h"
-#include "console/numbers.h"
+#include "dialogue/fluid_dialogs.h"
+#include "dialogue/pipe_dialogs.h"
+#include "text/numbers.h"
+#include "dialogue/calc_screen.h"
 #include "dialogue/results_screen.h"
 #include "dialogue/review_screen.h"
-#include "gas/density.h"
-#include "gas/gas_table.h"
-#include "report/calc_sheet.h"
+#include "dialogue/density_dialog.h"
+#include "dialogue/print_sheet.h"
 
 namespace orifice {
 namespace {
@@ -121,7 +119,6 @@ void startUp(Console& con) {
   disclaimerScreen(con);
   con.setColour(kLightGrey, kBlack, kBlack);
   con.clearScreen();
-  loadGasTable();
 }
 
 // Asks until 1, 2 or 3 is typed; writes the option's status label.
@@ -249,8 +246,7 @@ void MainDialogue::run() {
         state = State::Calculation;
         break;
       case State::Calculation: {
-        const CalcOutcome outcome =
-            case_.method == CalcMethod::kSpink ? calcSpink(case_, con_) : calcMiller(case_, con_);
+        const CalcOutcome outcome = calcOnScreen(case_, con_);
         if (outcome == CalcOutcome::Stopped) {
           state = State::ReviewPrompt;
           break;

@@ -4,7 +4,7 @@
 
 #include "case/sizing_case.h"
 #include "console/console.h"
-#include "console/report_printer.h"
+#include "text/report_printer.h"
 
 namespace orifice {
 

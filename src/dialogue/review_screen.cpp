@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "case/fluid_dialogs.h"
-#include "case/pipe_dialogs.h"
-#include "console/numbers.h"
+#include "dialogue/fluid_dialogs.h"
+#include "dialogue/pipe_dialogs.h"
+#include "text/numbers.h"
 #include "dialogue/main_dialogue.h"
-#include "gas/density.h"
+#include "dialogue/density_dialog.h"
 
 namespace orifice {
 namespace {

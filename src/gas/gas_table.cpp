@@ -23,6 +23,9 @@ constexpr DataItem value(float number) { return DataItem{{}, number, false}; }
 constexpr int kItemsPerRow = 5;  // name, molecular weight, Tc (K), Pc (atm), acentric factor
 
 // The data list: the count of rows, then five items for each row in table order.
+// To add a gas: raise kGasCount (case/sizing_case.h) and the count item below,
+// append name(...) and its four value(...) items, and give the mixture screen's
+// grid room for it; the static_assert below checks the list's shape.
 // The numbers are the decimal values below taken to single precision; they are
 // used as they stand, also where other property tables differ (the acentric
 // factor of N-Heptane, for one).
@@ -80,20 +83,24 @@ class DataReader {
 
 }  // namespace
 
-std::array<GasComponent, kGasCount + 1> gasTable{};
-
-void loadGasTable() {
-  DataReader reader;
-  int rowCount = static_cast<int>(reader.next().number);
-  if (rowCount > kGasCount) rowCount = kGasCount;  // the table has no room for more
-  for (int row = 1; row <= rowCount; ++row) {
-    GasComponent& gas = gasTable[row];
-    gas.name = reader.next().text;
-    gas.molecularWeight = reader.next().number;
-    gas.criticalTempK = reader.next().number;
-    gas.criticalPressureAtm = reader.next().number;
-    gas.acentricFactor = reader.next().number;
-  }
+// Reads the data list once, on the first call; later calls return the same table.
+const GasTable& gasTable() {
+  static const GasTable table = [] {
+    GasTable rows{};
+    DataReader reader;
+    int rowCount = static_cast<int>(reader.next().number);
+    if (rowCount > kGasCount) rowCount = kGasCount;  // the table has no room for more
+    for (int row = 1; row <= rowCount; ++row) {
+      GasComponent& gas = rows[static_cast<std::size_t>(row)];
+      gas.name = reader.next().text;
+      gas.molecularWeight = reader.next().number;
+      gas.criticalTempK = reader.next().number;
+      gas.criticalPressureAtm = reader.next().number;
+      gas.acentricFactor = reader.next().number;
+    }
+    return rows;
+  }();
+  return table;
 }
 
 }  // namespace orifice

@@ -16,8 +16,11 @@ struct GasComponent {
   float acentricFactor = 0;
 };
 
-// Rows 1 to 24; row 0 is unused. Filled once by loadGasTable at start-up.
-extern std::array<GasComponent, kGasCount + 1> gasTable;
-void loadGasTable();
+using GasTable = std::array<GasComponent, kGasCount + 1>;
+
+// The constant table: rows 1 to 24 in the order of the mixture screen; row 0 is
+// unused. Built from the data list on first use (thread-safe), the same object
+// on every call.
+const GasTable& gasTable();
 
 }  // namespace orifice

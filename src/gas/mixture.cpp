@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "gas/density.h"
+#include "gas/gas_law.h"
 #include "calc/units.h"
 #include "gas/gas_table.h"
 
@@ -37,19 +37,19 @@ void convertMixture(SizingCase& c) {
     float weightSum = 0;
     for (int i = 1; i <= kGasCount; ++i) {
       mix.mixPercent[i] = mix.mixEnteredPercent[i];
-      weightSum += mix.mixPercent[i] * gasTable[i].molecularWeight;
+      weightSum += mix.mixPercent[i] * gasTable()[i].molecularWeight;
     }
     for (int i = 1; i <= kGasCount; ++i) {
-      mix.mixWeightPercent[i] = (mix.mixPercent[i] * gasTable[i].molecularWeight * 100.0f) / weightSum;
+      mix.mixWeightPercent[i] = (mix.mixPercent[i] * gasTable()[i].molecularWeight * 100.0f) / weightSum;
     }
   } else {
     float moleSum = 0;
     for (int i = 1; i <= kGasCount; ++i) {
       mix.mixWeightPercent[i] = mix.mixEnteredPercent[i];
-      moleSum += mix.mixWeightPercent[i] / gasTable[i].molecularWeight;
+      moleSum += mix.mixWeightPercent[i] / gasTable()[i].molecularWeight;
     }
     for (int i = 1; i <= kGasCount; ++i) {
-      mix.mixPercent[i] = mix.mixWeightPercent[i] / (gasTable[i].molecularWeight * moleSum) * 100.0f;
+      mix.mixPercent[i] = mix.mixWeightPercent[i] / (gasTable()[i].molecularWeight * moleSum) * 100.0f;
     }
   }
 }
@@ -106,7 +106,7 @@ MixtureResult evaluateMixture(const SizingCase& c) {
   float sqrtAttraction = 0;  // sum a: the mole-fraction average of sqrt(a) over Tc / sqrt(Pc)
   float coVolume = 0;        // sum b
   for (int i = 1; i <= kGasCount; ++i) {
-    const GasComponent& gas = gasTable[i];
+    const GasComponent& gas = gasTable()[i];
     const float y = c.mixture.mixPercent[i];
     const float omega = gas.acentricFactor;
     // The weight product in single precision, its share of 100 in double.

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "console/report_printer.h"
+#include "text/report_printer.h"
 
 namespace orifice {
 

@@ -9,10 +9,11 @@
 #include <cmath>
 #include <string>
 
+#include "calc/calculation.h"
 #include "calc/miller_steps.h"
 #include "calc/rounding.h"
 #include "calc/spink_steps.h"
-#include "calc_cases.h"
+#include "support/calc_cases.h"
 
 namespace orifice::test {
 namespace {
@@ -123,7 +124,7 @@ TEST(CalcReference, EveryMethodOptionAndFluidAgreesWithTheIndependentCalculation
     SCOPED_TRACE(in.name);
     ASSERT_EQ(std::string(in.name), std::string(want.name));
     SizingCase c = makeCase(in.inputs);
-    const CalcStatus status = c.method == CalcMethod::kSpink ? runSpink(c) : runMiller(c);
+    const CalcStatus status = runCalculation(c);
     ASSERT_TRUE(status.isOk()) << status.message();
 
     // Seven decimals ask more than single precision keeps through the index of a

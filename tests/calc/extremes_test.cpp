@@ -6,9 +6,10 @@
 #include <cmath>
 #include <random>
 
+#include "calc/calculation.h"
 #include "calc/miller_steps.h"
 #include "calc/spink_steps.h"
-#include "calc_cases.h"
+#include "support/calc_cases.h"
 
 namespace orifice::test {
 namespace {
@@ -43,7 +44,7 @@ TEST(Extremes, AnyMixOfExtremeInputsEndsWithFiniteResults) {
     c.densityLbFt3 = pick(0.3637f);
     c.baseDensity = pick(0.0458f);
     SCOPED_TRACE("run " + std::to_string(run));
-    const CalcStatus status = c.method == CalcMethod::kSpink ? runSpink(c) : runMiller(c);
+    const CalcStatus status = runCalculation(c);
     if (status.isOk()) ++completed;
     for (float value : {c.sizingIndex, c.beta, c.reynoldsRd, c.thermalFa, c.expansionY1, c.reynoldsCorrFc,
                         c.dischargeCoeffC, c.massFlowLbHr, c.normalMassFlowLbHr, c.normalDiffInWc, c.maxDiffInWc,

@@ -6,14 +6,14 @@
 #include <limits>
 
 #include "calc/calc_common.h"
+#include "calc/calculation.h"
 #include "calc/miller_steps.h"
 #include "calc/spink_steps.h"
-#include "calc_cases.h"
+#include "support/calc_cases.h"
 
 namespace orifice::test {
 namespace {
 
-CalcStatus runMethod(SizingCase& c) { return c.method == CalcMethod::kSpink ? runSpink(c) : runMiller(c); }
 
 void expectAllResultsFinite(const SizingCase& c) {
   for (float value : {c.sizingIndex, c.beta, c.reynoldsRd, c.thermalFa, c.expansionY1, c.reynoldsCorrFc,
@@ -73,7 +73,7 @@ TEST(Guards, EachUnusableInputStopsWithItsMessageInBothMethods) {
       c.option = g.option;
       c.boreIn = 2.0f;
       g.spoil(c);
-      const CalcStatus status = runMethod(c);
+      const CalcStatus status = runCalculation(c);
       EXPECT_EQ(status.message(), g.message);
       expectAllResultsFinite(c);
     }
@@ -86,7 +86,7 @@ TEST(Guards, LiquidsNeedNeitherHeatRatioNorAbsolutePressure) {
     SizingCase c = liquidBoreCase(method);
     c.heatRatio = 0;
     c.pressurePsig = -14.7f;
-    EXPECT_TRUE(runMethod(c).isOk());
+    EXPECT_TRUE(runCalculation(c).isOk());
   }
 }
 
@@ -114,7 +114,7 @@ TEST(Guards, RunawayExpansionFactorStopsEveryOptionOfBothMethods) {
     for (int option : {CalcOption::kBoreSize, CalcOption::kMaxFlow, CalcOption::kDiffPressure}) {
       SCOPED_TRACE(std::to_string(method) + "/" + std::to_string(option));
       SizingCase c = runawayCase(method, option);
-      const CalcStatus status = runMethod(c);
+      const CalcStatus status = runCalculation(c);
       EXPECT_EQ(status.message(), calcmsg::kExpansionY1);
       EXPECT_LE(c.expansionY1, 0.0f);
       expectAllResultsFinite(c);
@@ -157,7 +157,7 @@ TEST(Guards, OverflowingResultIsNotStoredAndThePreviousValuesStay) {
     c.boreIn = 0.5f;
     c.maxDiffInWc = 42;
     c.massFlowLbHr = 7;
-    EXPECT_EQ(runMethod(c).message(), calcmsg::kOutOfRange);
+    EXPECT_EQ(runCalculation(c).message(), calcmsg::kOutOfRange);
     EXPECT_EQ(c.maxDiffInWc, 42.0f);
     EXPECT_EQ(c.massFlowLbHr, 7.0f);
     expectAllResultsFinite(c);

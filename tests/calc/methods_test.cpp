@@ -7,14 +7,14 @@
 #include <functional>
 
 #include "calc/calc_common.h"
+#include "calc/calculation.h"
 #include "calc/miller_steps.h"
 #include "calc/spink_steps.h"
-#include "calc_cases.h"
+#include "support/calc_cases.h"
 
 namespace orifice::test {
 namespace {
 
-CalcStatus runMethod(SizingCase& c) { return c.method == CalcMethod::kSpink ? runSpink(c) : runMiller(c); }
 
 struct MethodCase {
   const char* name;
@@ -44,7 +44,7 @@ TEST(Methods, BoreComputedBackGivesTheFlowAndTheDifferentialWithinTheBoreRoundin
     for (const MethodCase& mc : kRoundTripCases) {
       SCOPED_TRACE(std::string(mc.name) + (method == CalcMethod::kSpink ? ", Spink" : ", Miller"));
       SizingCase sized = mc.make(method);
-      ASSERT_TRUE(runMethod(sized).isOk());
+      ASSERT_TRUE(runCalculation(sized).isOk());
       const float givenFlow = sized.maxFlow;
       const float givenDiff = sized.maxDiffInWc;
       const float givenMassFlow = sized.massFlowLbHr;
@@ -56,7 +56,7 @@ TEST(Methods, BoreComputedBackGivesTheFlowAndTheDifferentialWithinTheBoreRoundin
         c.boreIn = boreIn;
         if (option == CalcOption::kMaxFlow) c.maxFlow = 0;
         if (option == CalcOption::kDiffPressure) c.maxDiffInWc = 0;
-        EXPECT_TRUE(runMethod(c).isOk());
+        EXPECT_TRUE(runCalculation(c).isOk());
         return c;
       };
       // The bore is stored to four decimals, and Y1 and Fc are taken to four
@@ -86,7 +86,7 @@ TEST(Methods, BoreOptionTakesTheNormalDifferentialCutNotRounded) {
     c.maxFlow = 40000;
     c.normalFlow = 30000;  // (3/4)^2 * 100 = 56.25
     c.maxDiffInWc = 100;
-    ASSERT_TRUE(runMethod(c).isOk());
+    ASSERT_TRUE(runCalculation(c).isOk());
     EXPECT_FLOAT_EQ(c.normalDiffInWc, 56.2f);
     EXPECT_FLOAT_EQ(c.massFlowLbHr, 1832.0f);  // 40000 SCFH * 0.0458
   }
@@ -100,8 +100,8 @@ TEST(Methods, PipeTapsGiveTheSmallerBoreAndY1_MillerTheLargerC) {
     flange.normalFlow = 150000;
     SizingCase pipe = flange;
     pipe.tapLocation = TapLocation::kPipeTaps;
-    ASSERT_TRUE(runMethod(flange).isOk());
-    ASSERT_TRUE(runMethod(pipe).isOk());
+    ASSERT_TRUE(runCalculation(flange).isOk());
+    ASSERT_TRUE(runCalculation(pipe).isOk());
     EXPECT_GT(flange.beta, 0.5f);
     EXPECT_LT(pipe.beta, flange.beta);
     EXPECT_LT(pipe.boreIn, flange.boreIn);
@@ -124,7 +124,7 @@ TEST(Methods, FlowOptionGivesPoundsPerHourAsTheMassFlowAndLiquidsKeepY1AtOne) {
       c.normalFlow = 80000;
       c.boreIn = 1.75f;
       c.normalDiffInWc = -3;  // left from before; options 2 and 3 overwrite it
-      ASSERT_TRUE(runMethod(c).isOk());
+      ASSERT_TRUE(runCalculation(c).isOk());
       EXPECT_EQ(c.expansionY1, 1.0f);
       if (option == CalcOption::kMaxFlow) {
         EXPECT_EQ(c.maxFlow, c.massFlowLbHr);
@@ -153,14 +153,14 @@ TEST(Methods, DifferentialOptionTakesItsReynoldsNumberAtTheMaximumFlowWhateverNo
     fresh.normalFlow = 60000;
     SizingCase stale = fresh;
     stale.normalFlow = 20000;  // the maximum flow raised from 20000
-    ASSERT_TRUE(runMethod(fresh).isOk());
-    ASSERT_TRUE(runMethod(stale).isOk());
+    ASSERT_TRUE(runCalculation(fresh).isOk());
+    ASSERT_TRUE(runCalculation(stale).isOk());
     EXPECT_EQ(stale.reynoldsRd, fresh.reynoldsRd);
     EXPECT_EQ(stale.sizingIndex, fresh.sizingIndex);
     EXPECT_EQ(stale.maxDiffInWc, fresh.maxDiffInWc);
     EXPECT_EQ(stale.normalFlow, stale.maxFlow);
     SizingCase again = stale;
-    ASSERT_TRUE(runMethod(again).isOk());
+    ASSERT_TRUE(runCalculation(again).isOk());
     EXPECT_EQ(again.maxDiffInWc, stale.maxDiffInWc);
   }
 }
@@ -237,7 +237,7 @@ TEST(Methods, BetaLimitStopsTheBoreOptionAndKeepsWhatWasWritten) {
       c.tapLocation = taps;
       c.maxFlow = 600000;  // beta above 0.8
       c.normalFlow = 450000;
-      const CalcStatus status = runMethod(c);
+      const CalcStatus status = runCalculation(c);
       EXPECT_EQ(status.message(), taps == kFlange ? calcmsg::kBetaAbove080 : calcmsg::kBetaAbove075);
       EXPECT_FLOAT_EQ(c.massFlowLbHr, 27480.0f);
       EXPECT_FLOAT_EQ(c.normalDiffInWc, 56.2f);

@@ -5,7 +5,7 @@
 
 #include "calc/conversions.h"
 #include "calc/rounding.h"
-#include "calc_cases.h"
+#include "support/calc_cases.h"
 
 namespace orifice::test {
 namespace {

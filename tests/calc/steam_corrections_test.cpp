@@ -5,7 +5,7 @@
 
 #include "calc/corrections.h"
 #include "calc/steam.h"
-#include "calc_cases.h"
+#include "support/calc_cases.h"
 
 namespace orifice::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "console/memory_backend.h"
-#include "console/numbers.h"
+#include "text/numbers.h"
 #include "support/session.h"
 
 namespace orifice {

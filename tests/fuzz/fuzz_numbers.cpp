@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 #include "support/key_bytes.h"
 
 using namespace orifice;

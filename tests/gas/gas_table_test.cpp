@@ -10,7 +10,6 @@ namespace {
 
 class GasTableTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { loadGasTable(); }
 };
 
 TEST_F(GasTableTest, RowsCarryTheirFiveItemsInOrder) {
@@ -32,7 +31,7 @@ TEST_F(GasTableTest, RowsCarryTheirFiveItemsInOrder) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("row " + std::to_string(r.number));
-    const GasComponent& gas = gasTable[r.number];
+    const GasComponent& gas = gasTable()[r.number];
     EXPECT_EQ(gas.name, r.name);
     EXPECT_EQ(gas.molecularWeight, r.molecularWeight);
     EXPECT_EQ(gas.criticalTempK, r.criticalTempK);
@@ -48,7 +47,7 @@ TEST_F(GasTableTest, EveryRowIsFilledAndNamesFitTheGrid) {
   int shortestRow = 0;
   for (int n = 1; n <= kGasCount; ++n) {
     SCOPED_TRACE("row " + std::to_string(n));
-    const GasComponent& gas = gasTable[n];
+    const GasComponent& gas = gasTable()[n];
     EXPECT_FALSE(gas.name.empty());
     EXPECT_NE(gas.name.front(), ' ');
     EXPECT_NE(gas.name.back(), ' ');
@@ -62,18 +61,18 @@ TEST_F(GasTableTest, EveryRowIsFilledAndNamesFitTheGrid) {
   EXPECT_EQ(longest, 16u);
   EXPECT_EQ(shortestRow, 23);
   EXPECT_EQ(shortest, 3u);
-  EXPECT_TRUE(gasTable[0].name.empty());  // row 0 is not a gas
+  EXPECT_TRUE(gasTable()[0].name.empty());  // row 0 is not a gas
 }
 
 TEST_F(GasTableTest, NegativeAcentricFactorsAndTheTwoButanes) {
   std::string negative;
   for (int n = 1; n <= kGasCount; ++n) {
-    if (gasTable[n].acentricFactor < 0) negative += std::string(gasTable[n].name) + ";";
+    if (gasTable()[n].acentricFactor < 0) negative += std::string(gasTable()[n].name) + ";";
   }
   EXPECT_EQ(negative, "Hydrogen;Methane;Nitrogen;Air;");
 
-  const GasComponent& normal = gasTable[5];
-  const GasComponent& iso = gasTable[6];
+  const GasComponent& normal = gasTable()[5];
+  const GasComponent& iso = gasTable()[6];
   EXPECT_EQ(normal.name, "N-Butane");
   EXPECT_EQ(iso.name, "I-Butane");
   EXPECT_EQ(normal.molecularWeight, 58.124f);
@@ -83,15 +82,12 @@ TEST_F(GasTableTest, NegativeAcentricFactorsAndTheTwoButanes) {
   EXPECT_NE(iso.acentricFactor, normal.acentricFactor);
 }
 
-TEST_F(GasTableTest, LoadingAgainChangesNothing) {
-  const auto before = gasTable;
-  loadGasTable();
-  for (int n = 0; n <= kGasCount; ++n) {
-    SCOPED_TRACE("row " + std::to_string(n));
-    EXPECT_EQ(gasTable[n].name, before[n].name);
-    EXPECT_EQ(gasTable[n].molecularWeight, before[n].molecularWeight);
-    EXPECT_EQ(gasTable[n].acentricFactor, before[n].acentricFactor);
-  }
+// No start-up step fills the table: the first use builds it, and every use
+// after that sees the same constant rows.
+TEST_F(GasTableTest, FirstUseBuildsTheTableAndLaterUsesShareIt) {
+  const GasTable& first = gasTable();
+  EXPECT_EQ(first[1].name, "Hydrogen");
+  EXPECT_EQ(&gasTable(), &first);
 }
 
 }  // namespace

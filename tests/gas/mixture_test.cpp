@@ -20,7 +20,6 @@ constexpr int kAir = 23;
 
 class MixtureTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { loadGasTable(); }
 
   // A case holding the given typed percentages, converted, at the given state.
   static SizingCase mixtureCase(const char* basis, std::initializer_list<std::pair<int, float>> percents,
@@ -76,12 +75,12 @@ TEST_F(MixtureTest, FiftyFiftyHydrogenNitrogenConvertsBothWays) {
 TEST_F(MixtureTest, OneGasAtHundredPercentKeepsItsMolecularWeight) {
   for (int row : {kHydrogen, kNHeptane, kAir, 24}) {
     for (const char* basis : {"WEIGHT", "VOLUME"}) {
-      SCOPED_TRACE(std::string(gasTable[row].name) + " by " + basis);
+      SCOPED_TRACE(std::string(gasTable()[row].name) + " by " + basis);
       SizingCase c = mixtureCase(basis, {{row, 100.0f}}, 60, 0);
       EXPECT_NEAR(c.mixture.mixPercent[row], 100.0f, 2e-5);
       EXPECT_NEAR(c.mixture.mixWeightPercent[row], 100.0f, 2e-5);
       EXPECT_EQ(mixtureProperties(c).status, MixtureStatus::kComputed);
-      EXPECT_FLOAT_EQ(c.molecularWeight, gasTable[row].molecularWeight);
+      EXPECT_FLOAT_EQ(c.molecularWeight, gasTable()[row].molecularWeight);
     }
   }
 }

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/memory_backend.h"
-#include "console/report_printer.h"
+#include "text/report_printer.h"
 #include "dialogue/main_dialogue.h"
 #include "platform/key_decoder.h"
 

@@ -14,7 +14,7 @@
 #include "case/sizing_case.h"
 #include "console/console.h"
 #include "console/memory_backend.h"
-#include "console/report_printer.h"
+#include "text/report_printer.h"
 #include "dialogue/main_dialogue.h"
 #include "key_bytes.h"
 

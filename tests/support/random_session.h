@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 #include "console/console.h"
 #include "checked_program.h"

@@ -1,5 +1,5 @@
 // The printer: its own column, fit rule and wrap at 80, line ends and form feed.
-#include "console/report_printer.h"
+#include "text/report_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The calculation sheet as the user meets it: the two questions on the screen,
 // then the printed lines, compared with expected sheets and at the boundaries
 // where a value changes between its plain and its masked form.
-#include "report/calc_sheet.h"
+#include "dialogue/print_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet_support.h"
+#include "support/sheet_support.h"
 #include "support/session.h"
 
 namespace orifice {

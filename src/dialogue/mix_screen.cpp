@@ -1,14 +1,14 @@
 // The mixture composition screen: 24 gases in a grid, percentages typed by
 // weight or by volume, and a results page with both compositions, the
 // molecular weight, Z and the flowing density.
-#include "gas/mix_screen.h"
+#include "dialogue/mix_screen.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 #include "gas/gas_table.h"
 #include "gas/mixture.h"
 
@@ -113,7 +113,7 @@ void showBasisLabel(const SizingCase& c, Console& con) {
 void showGridEntry(Console& con, int gas, bool marked) {
   const Position at = gridEntry(gas);
   con.locate(at.row, at.column);
-  const std::string text = " " + std::to_string(gas) + ". " + std::string(gasTable[gas].name);
+  const std::string text = " " + std::to_string(gas) + ". " + std::string(gasTable()[gas].name);
   if (marked) {
     printHighlighted(con, text, kBlack, kCyan);
   } else {
@@ -209,7 +209,7 @@ void drawCompositionScreen(SizingCase& c, Console& con) {
 // refused with a message and the gas set back to 0.
 void askGasPercent(SizingCase& c, Console& con, int gas) {
   const std::string prompt =
-      "Enter " + std::string(gasTable[gas].name) + " " + c.mixture.mixtureBasis + " Percent   ";
+      "Enter " + std::string(gasTable()[gas].name) + " " + c.mixture.mixtureBasis + " Percent   ";
   for (;;) {
     con.locate(kPromptRow, kPromptColumn);
     con.printText(prompt);
@@ -268,7 +268,7 @@ void showMixComposition(const SizingCase& c, Console& con) {
   for (int gas = 1; gas <= kGasCount; ++gas) {
     if (c.mixture.mixPercent[gas] == 0.0f) continue;
     con.locateColumn(kNameColumn);
-    con.printText(gasTable[gas].name);
+    con.printText(gasTable()[gas].name);
     con.locateColumn(kVolumeColumn);
     con.printUsing(kPercentMask, c.mixture.mixPercent[gas]);
     con.locateColumn(kWeightColumn);

@@ -1,5 +1,5 @@
 // The number rules: plain form, masked form, the leading-number rule, whole parts.
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 #include <gtest/gtest.h>
 

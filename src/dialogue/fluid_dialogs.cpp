@@ -1,4 +1,4 @@
-#include "case/fluid_dialogs.h"
+#include "dialogue/fluid_dialogs.h"
 
 #include <array>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include "calc/steam.h"
 #include "calc/units.h"
-#include "case/dialog_frame.h"
-#include "console/numbers.h"
-#include "gas/density.h"
+#include "dialogue/dialog_frame.h"
+#include "text/numbers.h"
+#include "dialogue/density_dialog.h"
 
 namespace orifice {
 namespace {

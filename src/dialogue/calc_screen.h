@@ -1,12 +1,22 @@
-// The screen work of the calculation drivers: the waiting notice and the stop.
+// A calculation as the screens run it: the waiting notice, the method's
+// arithmetic, and the stop warning with the method's alarm.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "case/sizing_case.h"
 #include "console/console.h"
 
 namespace orifice {
+
+// How a calculation ended: with all results written, or stopped with a warning
+// on the screen (the case's results are then not to be shown).
+enum class CalcOutcome { Completed, Stopped };
+
+// The calculation driver: showComputing, runCalculation for c.method, and on a
+// stop showCalcStop with that method's alarm (Spink for method 1, Miller otherwise).
+CalcOutcome calcOnScreen(SizingCase& c, Console& con);
 
 struct Beep {
   int frequencyHz;

@@ -1,6 +1,6 @@
-#include "case/dialog_frame.h"
+#include "dialogue/dialog_frame.h"
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 namespace orifice::dialog {
 

@@ -1,9 +1,9 @@
 // The printer: the sheet composed in memory with its own column position.
-#include "console/report_printer.h"
+#include "text/report_printer.h"
 
 #include <algorithm>
 
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 namespace orifice {
 namespace {

@@ -2,9 +2,8 @@
 // and hears it, for both methods.
 #include <gtest/gtest.h>
 
-#include "calc/miller.h"
-#include "calc/spink.h"
-#include "calc_cases.h"
+#include "dialogue/calc_screen.h"
+#include "support/calc_cases.h"
 #include "support/session.h"
 
 namespace orifice::test {
@@ -15,14 +14,13 @@ constexpr int kBlinkingReverseFg = kBlink + kBlack;
 struct DriverCase {
   const char* name;
   int method;
-  CalcOutcome (*calc)(SizingCase&, Console&);
   int blankColumns;
   std::vector<ToneRecord> stopTones;
 };
 
 const DriverCase kDrivers[] = {
-    {"Spink", CalcMethod::kSpink, calcSpink, 75, {{1000, 10}, {700, 10}}},
-    {"Miller", CalcMethod::kMiller, calcMiller, 60, {{1000, 20}}},
+    {"Spink", CalcMethod::kSpink, 75, {{1000, 10}, {700, 10}}},
+    {"Miller", CalcMethod::kMiller, 60, {{1000, 20}}},
 };
 
 // Marks on row 23 beyond the banner, to see how far the stop blanks it.
@@ -37,7 +35,7 @@ TEST(CalcDrivers, CompletedCalculationLeavesTheWaitingNoticeAndNoTone) {
     Session s;
     s.sizingCase = gasBoreCase(d.method);
     CalcOutcome outcome = CalcOutcome::Stopped;
-    ASSERT_TRUE(s.run([&](Console& con, SizingCase& c) { outcome = d.calc(c, con); }));
+    ASSERT_TRUE(s.run([&](Console& con, SizingCase& c) { outcome = calcOnScreen(c, con); }));
     EXPECT_EQ(outcome, CalcOutcome::Completed);
     EXPECT_EQ(s.row(23, 21, 22), "COMPUTING, PLEASE WAIT") << s.dump();
     EXPECT_EQ(s.cell(23, 21).fg, kBlinkingReverseFg);
@@ -61,7 +59,7 @@ TEST(CalcDrivers, BetaLimitBlanksRow23SoundsTheMethodsTonesAndWarnsOnRow20) {
     s.sizingCase.maxFlow = 600000;
     s.sizingCase.normalFlow = 600000;
     CalcOutcome outcome = CalcOutcome::Completed;
-    ASSERT_TRUE(s.run([&](Console& con, SizingCase& c) { outcome = d.calc(c, con); }));
+    ASSERT_TRUE(s.run([&](Console& con, SizingCase& c) { outcome = calcOnScreen(c, con); }));
     EXPECT_EQ(outcome, CalcOutcome::Stopped);
     EXPECT_EQ(s.row(23, 1, d.blankColumns), std::string(d.blankColumns, ' ')) << s.dump();
     EXPECT_EQ(s.row(23, d.blankColumns + 1, 1), "#");
@@ -86,7 +84,7 @@ TEST(CalcDrivers, GuardStopsLikeTheBetaLimitWithItsOwnMessage) {
     s.sizingCase = gasBoreCase(d.method);
     s.sizingCase.maxFlow = 0;
     CalcOutcome outcome = CalcOutcome::Completed;
-    ASSERT_TRUE(s.run([&](Console& con, SizingCase& c) { outcome = d.calc(c, con); }));
+    ASSERT_TRUE(s.run([&](Console& con, SizingCase& c) { outcome = calcOnScreen(c, con); }));
     EXPECT_EQ(outcome, CalcOutcome::Stopped);
     EXPECT_EQ(s.trimmedRow(20), std::string(18, ' ') + "MAX FLOW MUST BE > 0, CHANGE YOUR INPUT VALUES") << s.dump();
     EXPECT_EQ(s.trimmedRow(23), "");

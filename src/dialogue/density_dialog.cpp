@@ -1,6 +1,6 @@
 // The flowing-density dialog: typed, from molecular weight or base density with
 // Z by the ideal gas law, from the steam correlation, or from a gas mixture.
-#include "gas/density.h"
+#include "dialogue/density_dialog.h"
 
 #include <array>
 #include <cmath>
@@ -10,8 +10,9 @@
 
 #include "calc/steam.h"
 #include "calc/units.h"
-#include "console/numbers.h"
-#include "gas/mix_screen.h"
+#include "gas/gas_law.h"
+#include "text/numbers.h"
+#include "dialogue/mix_screen.h"
 
 namespace orifice {
 
@@ -266,25 +267,6 @@ Step compressibility(SizingCase& c, Console& con) {
 }
 
 }  // namespace
-
-float gasLawDensity(float molecularWeight, float compressibilityZ, float temperatureF, float pressurePsig) {
-  const float pressurePsia = pressurePsig + kAtmospherePsia;
-  const float zTimesRankine = (temperatureF + kRankineOffsetF) * compressibilityZ;
-  return ((pressurePsia / zTimesRankine) * molecularWeight) * kInverseGasConstant;
-}
-
-float roundDensity(float densityLbFt3) {
-  float scale = 1000000.0f;
-  if (densityLbFt3 >= 0.1f) {
-    scale = 10000.0f;
-  } else if (densityLbFt3 >= 0.01f) {
-    scale = 100000.0f;
-  }
-  const float scaled = scale * densityLbFt3;
-  // Beyond 2^24 a float is already whole; an overflowing product must not turn a finite density into infinity.
-  if (!std::isfinite(scaled)) return densityLbFt3;
-  return std::floor(scaled + 0.5f) / scale;
-}
 
 void askDensity(SizingCase& c, Console& con) {
   Step step = isLiquid(c) ? Step::DirectDensity : Step::OptionMenu;

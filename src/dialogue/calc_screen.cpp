@@ -1,4 +1,6 @@
-#include "calc/calc_screen.h"
+#include "dialogue/calc_screen.h"
+
+#include "calc/calculation.h"
 
 namespace orifice {
 
@@ -18,6 +20,14 @@ void showCalcStop(Console& con, std::string_view message, const StopAlarm& alarm
   con.printBlinkingReverse(message);
   con.newLine();
   con.setNormalColours();
+}
+
+CalcOutcome calcOnScreen(SizingCase& c, Console& con) {
+  showComputing(con);
+  const CalcStatus status = runCalculation(c);
+  if (status.isOk()) return CalcOutcome::Completed;
+  showCalcStop(con, status.message(), c.method == CalcMethod::kSpink ? kSpinkStopAlarm : kMillerStopAlarm);
+  return CalcOutcome::Stopped;
 }
 
 }  // namespace orifice

@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "report/calc_sheet.h"
-#include "sheet_support.h"
+#include "dialogue/print_sheet.h"
+#include "support/sheet_support.h"
 #include "support/session.h"
 
 namespace orifice {

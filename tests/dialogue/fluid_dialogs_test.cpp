@@ -1,5 +1,5 @@
 // Scripted sessions of the fluid, flowing-condition and flow dialogs.
-#include "case/fluid_dialogs.h"
+#include "dialogue/fluid_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "calc/steam.h"
-#include "case/dialog_test_support.h"
-#include "console/numbers.h"
-#include "gas/density.h"
+#include "dialogue/dialog_test_support.h"
+#include "text/numbers.h"
+#include "gas/gas_law.h"
 
 namespace orifice::test {
 namespace {

@@ -1,5 +1,5 @@
 // Scripted sessions of the pipe, plate, tap, differential and bore dialogs.
-#include "case/pipe_dialogs.h"
+#include "dialogue/pipe_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calc/rounding.h"
-#include "case/dialog_test_support.h"
+#include "dialogue/dialog_test_support.h"
 
 namespace orifice::test {
 namespace {

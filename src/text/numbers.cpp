@@ -4,7 +4,7 @@
 // (a float converted to double is exact, and printf writes every digit of it),
 // so a value whose exact expansion has a 5 at the cut rounds up and one just
 // below it does not, whatever a binary multiply would have made of it.
-#include "console/numbers.h"
+#include "text/numbers.h"
 
 #include <cerrno>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "gas/mix_screen.h"
+#include "dialogue/mix_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,6 @@ void enterGas(Session& session, const std::string& gas, const std::string& perce
 
 class MixScreenTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { loadGasTable(); }
   void SetUp() override { s.sizingCase.temperatureF = 60; }
   bool runScreen() { return runMixScreen(s); }
 

@@ -1,4 +1,4 @@
-#include "case/pipe_dialogs.h"
+#include "dialogue/pipe_dialogs.h"
 
 #include <array>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "calc/rounding.h"
-#include "case/dialog_frame.h"
-#include "console/numbers.h"
+#include "dialogue/dialog_frame.h"
+#include "text/numbers.h"
 
 namespace orifice {
 namespace {

@@ -1,0 +1,2 @@
+// A console file: allowed to include the text forms.
+#include "text/numbers.h"
