@@ -11,6 +11,7 @@
 #include "calc/steam.h"
 #include "calc/units.h"
 #include "gas/gas_law.h"
+#include "rules/acceptance.h"
 #include "text/numbers.h"
 #include "dialogue/mix_screen.h"
 
@@ -18,25 +19,17 @@ namespace orifice {
 
 namespace {
 
-// Bounds of the typed values. Typed numbers are compared in double precision
-// against these single-precision values widened to double, so 0.1 itself is
-// below the Z minimum while 0.005 itself reaches the base-density minimum.
-constexpr float kMinMolecularWeight = 2.0f;
-constexpr float kMinBaseDensityLbFt3 = 0.005f;
-constexpr float kMinCompressibility = 0.1f;
-constexpr float kMaxCompressibility = 4.0f;
-
 // Message rows: dialog messages on row 22, the basis menu's on row 23.
 constexpr int kDialogMessageRow = 22;
 constexpr int kMenuMessageRow = 23;
 
-constexpr std::string_view kIllegalValue = "ILLEGAL VALUE--REENTER";
+constexpr std::string_view kIllegalValue = refusal::kIllegalValueDashes;
 constexpr std::string_view kChooseOption = "CHOOSE 1 OR 2";
 constexpr std::string_view kChooseBasis = "CHOOSE 1, 2, 3, OR 4";
 // A computed density that is not a positive finite number (no positive absolute
 // pressure or temperature, or a molecular weight too large for the arithmetic),
 // and a mixture left without a density for another basis.
-constexpr std::string_view kNotComputable = "DENSITY CANNOT BE COMPUTED--CHOOSE AGAIN";
+constexpr std::string_view kNotComputable = refusal::kDensityNotComputable;
 
 // One question: its text lines and where the line input starts.
 struct Prompt {
@@ -125,7 +118,7 @@ void clearRowsFrom(Console& con, int row) {
 }
 
 // A computed density the rest of the program can use: positive (0 means "not entered") and finite.
-bool usableDensity(float densityLbFt3) { return std::isfinite(densityLbFt3) && densityLbFt3 > 0; }
+bool usableDensity(float densityLbFt3) { return acceptComputedDensity(densityLbFt3).accepted(); }
 
 Step optionMenu(Console& con) {
   for (;;) {
@@ -186,15 +179,13 @@ Step directDensity(SizingCase& c, Console& con) {
   for (;;) {
     c.molecularWeight = 0;
     c.compressibilityZ = 0;
-    const double v = ask(con, kDirectDensity);
-    // A density too small for single precision would be stored as 0, "not entered".
-    const std::optional<float> densityLbFt3 = storableSingle(v);
-    if (v <= 0 || !densityLbFt3 || *densityLbFt3 <= 0) {
+    const Answer<float> densityLbFt3 = acceptTypedDensity(ask(con, kDirectDensity));
+    if (!densityLbFt3.accepted()) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       con.locate(12, 1);
       continue;
     }
-    c.densityLbFt3 = *densityLbFt3;
+    c.densityLbFt3 = densityLbFt3.value();
     if (startsWith(c.flowUnits, 'S') && isGasOrVapor(c)) {
       clearRowsFrom(con, 12);
       return Step::StandardFlowMw;
@@ -203,24 +194,23 @@ Step directDensity(SizingCase& c, Console& con) {
   }
 }
 
-// Molecular weight of steps D2 and M; also sets the base density from it.
-bool acceptMolecularWeight(SizingCase& c, double v) {
-  const std::optional<float> molecularWeight = storableSingle(v);
-  if (v < static_cast<double>(kMinMolecularWeight) || !molecularWeight) return false;
-  c.molecularWeight = *molecularWeight;
-  c.baseDensity = c.molecularWeight * kLbMolePerStdFt3;
+// Molecular weight of steps D2 and M, or the base density of step E: each sets the other.
+bool storeMolecularWeight(SizingCase& c, const Answer<MolecularWeightValues>& answer) {
+  if (!answer.accepted()) return false;
+  c.molecularWeight = answer.value().molecularWeight;
+  c.baseDensity = answer.value().baseDensity;
   return true;
 }
 
 Step standardFlowMw(SizingCase& c, Console& con) {
-  while (!acceptMolecularWeight(c, ask(con, kStandardFlowMw))) {
+  while (!storeMolecularWeight(c, acceptMolecularWeight(ask(con, kStandardFlowMw)))) {
     showMessage(con, kDialogMessageRow, kIllegalValue);
   }
   return Step::ReturnClearing;
 }
 
 Step basisMolecularWeight(SizingCase& c, Console& con) {
-  while (!acceptMolecularWeight(c, ask(con, kBasisMolecularWeight))) {
+  while (!storeMolecularWeight(c, acceptMolecularWeight(ask(con, kBasisMolecularWeight)))) {
     showMessage(con, kDialogMessageRow, kIllegalValue);
   }
   clearRowsFrom(con, 12);
@@ -229,16 +219,10 @@ Step basisMolecularWeight(SizingCase& c, Console& con) {
 
 Step baseDensity(SizingCase& c, Console& con) {
   for (;;) {
-    const double v = ask(con, kBaseDensity);
-    // A base density so large that its molecular weight overflows is refused like a small one.
-    const std::optional<float> baseDensityLbFt3 = storableSingle(v);
-    if (v < static_cast<double>(kMinBaseDensityLbFt3) || !baseDensityLbFt3 ||
-        !std::isfinite(*baseDensityLbFt3 * kStdFt3PerLbMole)) {
+    if (!storeMolecularWeight(c, acceptBaseDensity(ask(con, kBaseDensity)))) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       continue;
     }
-    c.baseDensity = *baseDensityLbFt3;
-    c.molecularWeight = c.baseDensity * kStdFt3PerLbMole;
     clearRowsFrom(con, 12);
     return Step::Compressibility;
   }
@@ -246,12 +230,12 @@ Step baseDensity(SizingCase& c, Console& con) {
 
 Step compressibility(SizingCase& c, Console& con) {
   for (;;) {
-    const double v = ask(con, kCompressibility);
-    if (v < static_cast<double>(kMinCompressibility) || v > static_cast<double>(kMaxCompressibility)) {
+    const Answer<float> compressibilityZ = acceptCompressibility(ask(con, kCompressibility));
+    if (!compressibilityZ.accepted()) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       continue;
     }
-    const auto z = static_cast<float>(v);
+    const float z = compressibilityZ.value();
     const float densityLbFt3 =
         roundDensity(gasLawDensity(c.molecularWeight, z, c.temperatureF, c.pressurePsig));
     if (!usableDensity(densityLbFt3)) {

@@ -33,8 +33,6 @@ void showRefusal(Console& con, const Refusal& refusal) {
   con.setNormalColours();
 }
 
-int roundedChoice(double typed) { return menuChoice(roundToWhole(typed)); }
-
 void clearWorkingArea(Console& con) {
   con.locateRow(kDialogRow);
   con.clearToBottom();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "rules/acceptance.h"
 
 namespace orifice::dialog {
 
@@ -26,14 +27,16 @@ struct Layout {
   std::span<const std::string_view> hints;
 };
 
-// Why an entry was refused: a text, optionally followed by a number in its
-// plain form (with its trailing space) and a closing text.
-struct Refusal {
-  std::string_view text;
-  std::optional<float> number;
-  std::string_view tail;
-};
+using orifice::Refusal;
 using Verdict = std::optional<Refusal>;  // nothing: accepted
+
+// The verdict of an acceptance rule: an accepted value is stored in field.
+template <typename T, typename Field>
+Verdict storeIfAccepted(const Answer<T>& answer, Field& field) {
+  if (!answer.accepted()) return answer.refusal();
+  field = answer.value();
+  return {};
+}
 
 // Writes the title at column 20 of the cursor's row and ends the line.
 void writeTitle(Console& con, std::string_view title);
@@ -66,10 +69,6 @@ template <typename Check>
 void askUntilAccepted(Console& con, const Layout& layout, Check&& check) {
   askUntilAccepted(con, [&] { writeLayout(con, layout); }, std::forward<Check>(check));
 }
-
-// A menu choice: the typed number rounded to the nearest whole number, halves
-// away from zero, as an int (clamped, so that any magnitude compares safely).
-int roundedChoice(double typed);
 
 // Clears rows 12 to 23 and leaves the cursor at (12, 1), before a dependent dialog.
 void clearWorkingArea(Console& con);

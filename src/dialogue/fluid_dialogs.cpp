@@ -15,16 +15,8 @@ namespace {
 
 using dialog::askUntilAccepted;
 using dialog::Layout;
-using dialog::Refusal;
+using dialog::storeIfAccepted;
 using dialog::Verdict;
-
-// Bounds written with a fraction are the single-precision values of those
-// decimals, widened: the typed number is compared in double precision.
-constexpr double kMinPressurePsig = -14.7f;   // slightly above -14.7
-constexpr double kMinTemperatureF = -460.0;
-constexpr double kMinViscosityCp = 0.002f;    // slightly above 0.002
-constexpr double kMinHeatRatio = 1.0;
-constexpr float kSteamMinimumAllowanceF = 0.1f;  // below saturation still taken as saturated
 
 
 constexpr int kStatusFluidTypeRow = 1;
@@ -34,9 +26,6 @@ constexpr int kStatusTagRow = 4;
 constexpr int kStatusValueColumn = 10;
 constexpr int kSteamPressureHintColumn = 25;
 constexpr int kSteamTemperatureHintColumn = 26;
-
-constexpr std::string_view kIllegalValueComma = "ILLEGAL VALUE, REENTER";
-constexpr std::string_view kIllegalValueDashes = "ILLEGAL VALUE--REENTER";
 
 constexpr std::array<std::string_view, 5> kFluidTypeHints{
     "", "1.  GAS", "2.  STEAM", "3.  VAPOR", "4.  LIQUID"};
@@ -56,11 +45,6 @@ constexpr Layout kFlowUnitsLayout{"PLEASE CHOOSE FLOW UNITS--", kFlowUnitsHints}
 constexpr std::string_view kTemperatureTitle = "INPUT FLOWING TEMPERATURE FAHRENHEIT";
 constexpr std::string_view kTemperatureExample = "( -135.9 FOR EXAMPLE)";
 constexpr std::string_view kNormalFlowHint = "(USUALLY ABOUT 0.7 X MAX FLOW)";
-
-// Flow-unit menu choices that depend on the fluid.
-constexpr int kGpmChoice = 1;
-constexpr int kScfhChoice = 2;
-constexpr int kScfdChoice = 3;
 
 // Status line of rows 3 and 4: the label in reverse video at column 1, the value at column 10.
 void writeStatus(Console& con, int row, std::string_view label, std::string_view value) {
@@ -82,10 +66,7 @@ void askDensityAgain(SizingCase& c, Console& con) {
 // Sets fluidType from the menu; writes its status on row 1 from column 30.
 void askFluidType(SizingCase& c, Console& con) {
   askUntilAccepted(con, kFluidTypeLayout, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    if (number < 1.0 || number > 4.0) return Refusal{"CHOOSE 1,2,3, OR 4 PLEASE", {}, {}};
-    c.fluidType = FluidType::kMenu[static_cast<std::size_t>(dialog::roundedChoice(number) - 1)];
-    return {};
+    return storeIfAccepted(acceptFluidTypeChoice(leadingNumber(typed)), c.fluidType);
   });
   con.locate(kStatusFluidTypeRow, kStatusFluidTypeColumn);
   con.setNormalColours();
@@ -115,15 +96,7 @@ void askTagNumber(SizingCase& c, Console& con) {
 // densityLbFt3, temperatureF to decide whether the temperature or density must follow.
 void askPressure(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPressureLayout, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    const std::optional<float> pressurePsig = storableSingle(number);
-    // Besides the lower bound, an absolute pressure that is not positive is
-    // refused: the saturation and density formulas take its logarithm and divide by it.
-    if (!pressurePsig || number < kMinPressurePsig || *pressurePsig + kAtmospherePsia <= 0.0f) {
-      return Refusal{kIllegalValueComma, {}, {}};
-    }
-    c.pressurePsig = *pressurePsig;
-    return {};
+    return storeIfAccepted(acceptPressure(leadingNumber(typed)), c.pressurePsig);
   });
   if (isSteam(c) && c.densityLbFt3 > 0.0f) {
     steamSaturationTemp(c);
@@ -161,18 +134,8 @@ void askTemperature(SizingCase& c, Console& con) {
     }
   };
   askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    const std::optional<float> temperatureF = storableSingle(number);
-    // Absolute zero and below are refused as well: the gas law and the mixture
-    // calculation divide by the absolute temperature.
-    if (!temperatureF || number < kMinTemperatureF || *temperatureF + kRankineOffsetF <= 0.0f) {
-      return Refusal{kIllegalValueDashes, {}, {}};
-    }
-    if (isSteam(c) && number < static_cast<double>(c.steamSatTempF - kSteamMinimumAllowanceF)) {
-      return Refusal{"MINIMUM VALUE IS", c.steamSatTempF, "--REENTER"};
-    }
-    c.temperatureF = *temperatureF;
-    return {};
+    // steamSatTempF is the one the hint above shows, computed on this redraw.
+    return storeIfAccepted(acceptTemperature(leadingNumber(typed), isSteam(c), c.steamSatTempF), c.temperatureF);
   });
   if (c.densityLbFt3 > 0.0f) askDensityAgain(c, con);
 }
@@ -180,11 +143,7 @@ void askTemperature(SizingCase& c, Console& con) {
 // Sets viscosityCp.
 void askViscosity(SizingCase& c, Console& con) {
   askUntilAccepted(con, kViscosityLayout, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    const std::optional<float> viscosityCp = storableSingle(number);
-    if (!viscosityCp || number < kMinViscosityCp) return Refusal{kIllegalValueComma, {}, {}};
-    c.viscosityCp = *viscosityCp;
-    return {};
+    return storeIfAccepted(acceptViscosity(leadingNumber(typed)), c.viscosityCp);
   });
 }
 
@@ -192,11 +151,7 @@ void askViscosity(SizingCase& c, Console& con) {
 void askHeatRatio(SizingCase& c, Console& con) {
   if (isLiquid(c)) return;
   askUntilAccepted(con, kHeatRatioLayout, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    const std::optional<float> heatRatio = storableSingle(number);
-    if (!heatRatio || number < kMinHeatRatio) return Refusal{kIllegalValueComma, {}, {}};
-    c.heatRatio = *heatRatio;
-    return {};
+    return storeIfAccepted(acceptHeatRatio(leadingNumber(typed)), c.heatRatio);
   });
 }
 
@@ -207,15 +162,7 @@ void askFlowUnits(SizingCase& c, Console& con) {
     return;
   }
   askUntilAccepted(con, kFlowUnitsLayout, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    if (number < 1.0 || number > 4.0) return Refusal{"ILLEGAL INPUT, REENTER", {}, {}};
-    const int choice = dialog::roundedChoice(number);
-    if (choice == kGpmChoice && !isLiquid(c)) return Refusal{"CHOOSE 2, 3, OR 4 FOR NON-LIQUIDS", {}, {}};
-    if ((choice == kScfhChoice || choice == kScfdChoice) && isLiquid(c)) {
-      return Refusal{"CHOOSE 1 OR 4 FOR LIQUIDS", {}, {}};
-    }
-    c.flowUnits = FlowUnits::kMenu[static_cast<std::size_t>(choice - 1)];
-    return {};
+    return storeIfAccepted(acceptFlowUnitsChoice(leadingNumber(typed), c.fluidType), c.flowUnits);
   });
 }
 
@@ -225,10 +172,7 @@ void askMaxFlow(SizingCase& c, Console& con) {
   askUntilAccepted(
       con, [&] { dialog::writeTitle(con, title); },
       [&](const std::string& typed) -> Verdict {
-        const std::optional<float> maxFlow = storableSingle(leadingNumber(typed));
-        if (!maxFlow) return Refusal{kIllegalValueComma, {}, {}};
-        c.maxFlow = *maxFlow;
-        return {};
+        return storeIfAccepted(acceptMaxFlow(leadingNumber(typed)), c.maxFlow);
       });
   if (c.maxFlow < c.normalFlow) {
     dialog::clearWorkingArea(con);
@@ -250,12 +194,7 @@ void askNormalFlow(SizingCase& c, Console& con) {
         dialog::writeHint(con, kNormalFlowHint);
       },
       [&](const std::string& typed) -> Verdict {
-        const double number = leadingNumber(typed);
-        const std::optional<float> normalFlow = storableSingle(number);
-        if (number > static_cast<double>(c.maxFlow)) return Refusal{"VALUE > THAN MAX FLOW--REENTER", {}, {}};
-        if (!normalFlow) return Refusal{kIllegalValueComma, {}, {}};
-        c.normalFlow = *normalFlow;
-        return {};
+        return storeIfAccepted(acceptNormalFlow(leadingNumber(typed), c.maxFlow), c.normalFlow);
       });
 }
 

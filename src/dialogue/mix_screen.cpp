@@ -11,6 +11,7 @@
 #include "text/numbers.h"
 #include "gas/gas_table.h"
 #include "gas/mixture.h"
+#include "rules/acceptance.h"
 
 namespace orifice {
 
@@ -24,10 +25,6 @@ constexpr int kDoubleRuleLength = 79;
 constexpr int kSingleRuleLength = 70;
 constexpr int kPercentFieldWidth = 13;  // blanked before a percentage is written again
 
-// The typed total may be confirmed when it is this close to 100 ...
-constexpr float kConfirmTolerancePct = 0.0001f;
-// ... and an entry is refused when it takes the total above this.
-constexpr float kMaxTotalPct = 100.0004f;
 
 // Rows and columns of the composition screen.
 constexpr int kTitleRow = 1;
@@ -57,7 +54,7 @@ constexpr std::string_view kBlinkingMark = "_";
 // The blanks wipe what is left of a longer percentage prompt and its answer.
 constexpr std::string_view kSelectPrompt = "Select Gas by NUMBER                            ";
 constexpr std::string_view kSelectHint = "(or ENTER 0 to continue)    ";
-constexpr std::string_view kTotalTooHigh = "MIXTURE TOTAL > 100 PERCENT";
+constexpr std::string_view kTotalTooHigh = refusal::kMixtureAbove100;
 
 // The results page when Z or the density could not be computed: the density
 // data of the case are left as they were and the user goes back to the mixture.
@@ -99,11 +96,7 @@ void printHighlighted(Console& con, std::string_view text, int foreground, int b
   con.setNormalColours();
 }
 
-float mixTotal(const SizingCase& c) {
-  float total = 0;
-  for (int n = 1; n <= kGasCount; ++n) total += c.mixture.mixEnteredPercent[n];
-  return total;
-}
+float mixTotal(const SizingCase& c) { return mixtureTotalPct(c.mixture); }
 
 void showBasisLabel(const SizingCase& c, Console& con) {
   con.locate(kTitleRow, kBasisLabelColumn);
@@ -214,9 +207,9 @@ void askGasPercent(SizingCase& c, Console& con, int gas) {
     con.locate(kPromptRow, kPromptColumn);
     con.printText(prompt);
     const double percent = leadingNumber(con.lineInput());
-    if (percent < 0 || percent > 100) continue;
-    c.mixture.mixEnteredPercent[gas] = toSingle(percent);
-    if (mixTotal(c) > kMaxTotalPct) {
+    if (percent < 0 || percent > 100) continue;  // asked again without a message
+    const Answer<float> accepted = acceptGasPercent(percent, c.mixture, gas);
+    if (!accepted.accepted()) {
       c.mixture.mixEnteredPercent[gas] = 0;
       con.locate(kHintRow, kPromptColumn);
       con.printReverse(kTotalTooHigh);
@@ -224,6 +217,7 @@ void askGasPercent(SizingCase& c, Console& con, int gas) {
       showMixTotals(con, mixTotal(c));
       continue;
     }
+    c.mixture.mixEnteredPercent[gas] = accepted.value();
     blankPercentField(con, gas);
     showPercent(c, con, gas);
     showMixTotals(con, mixTotal(c));
@@ -240,7 +234,7 @@ void editMixture(SizingCase& c, Console& con) {
     con.printText(kSelectHint);
     con.locate(kPromptRow, kSelectionInputColumn);
     const std::string answer = con.lineInput();
-    if (answer == "0" && std::fabs(mixTotal(c) - 100.0f) < kConfirmTolerancePct) return;
+    if (answer == "0" && mixtureIsComplete(c.mixture)) return;
     const double number = leadingNumber(answer);
     if (number < 1 || number > kGasCount) continue;
     const int gas = static_cast<int>(wholePart(number));

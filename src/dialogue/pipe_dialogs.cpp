@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "calc/rounding.h"
 #include "dialogue/dialog_frame.h"
 #include "text/numbers.h"
 
@@ -14,19 +13,12 @@ namespace {
 
 using dialog::askUntilAccepted;
 using dialog::Layout;
-using dialog::Refusal;
+using dialog::storeIfAccepted;
 using dialog::Verdict;
 
-// The internal diameter must lie within these fractions of the nominal size.
-constexpr float kPipeIdMinFraction = 0.8f;
-constexpr float kPipeIdMaxFraction = 1.2f;
 constexpr float kPipeIdHintFraction = 1.02f;  // a typical internal diameter shown as the example
-constexpr float kBoreMaxFraction = 0.75f;     // largest bore, of the pipe internal diameter
 constexpr float kBoreHintFraction = 0.45f;    // a typical bore shown as the example
 constexpr std::string_view kSizeHintMask = "##.###";
-
-constexpr std::string_view kIllegalValueSpaced = "ILLEGAL VALUE -- REENTER";
-constexpr std::string_view kIllegalValueDashes = "ILLEGAL VALUE--REENTER";
 
 constexpr std::array<std::string_view, 1> kPipeSizeHints{"( 1, 1.5, 3, 6, ETC.) "};
 constexpr Layout kPipeSizeLayout{"INPUT NOMINAL PIPE SIZE IN INCHES", kPipeSizeHints};
@@ -39,15 +31,11 @@ constexpr std::array<std::string_view, 3> kTapLocationHints{"", "1.  FLANGE TAPS
 constexpr Layout kTapLocationLayout{"CHOOSE TAP LOCATION--", kTapLocationHints};
 constexpr Layout kMaxDiffLayout{"INPUT MAXIMUM DIFFERENTIAL INCHES W.C.", {}};
 
-// A menu dialog: the rounded choice n picks stored[n - 1]; anything else is refused.
-template <std::size_t N>
-void askMenuChoice(Console& con, const Layout& layout, const std::array<std::string_view, N>& stored,
-                   std::string_view refusal, std::string& field) {
+// A menu dialog: the rule's accepted choice is stored in field.
+void askMenuChoice(Console& con, const Layout& layout, Answer<std::string_view> (*rule)(double),
+                   std::string& field) {
   askUntilAccepted(con, layout, [&](const std::string& typed) -> Verdict {
-    const int choice = dialog::roundedChoice(leadingNumber(typed));
-    if (choice < 1 || choice > static_cast<int>(N)) return Refusal{refusal, {}, {}};
-    field = stored[static_cast<std::size_t>(choice - 1)];
-    return {};
+    return storeIfAccepted(rule(leadingNumber(typed)), field);
   });
 }
 
@@ -56,15 +44,7 @@ void askMenuChoice(Console& con, const Layout& layout, const std::array<std::str
 // Sets nominalPipeSizeIn; with a pipe diameter already entered the schedule and diameter follow.
 void askPipeSize(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeSizeLayout, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    const std::optional<float> sizeIn = storableSingle(number);
-    // A size too small for single precision would be stored as 0, "no pipe"; one
-    // too large would make the diameter bounds and the hint infinite.
-    if (!sizeIn || !(number > 0.0) || !(*sizeIn > 0.0f) || !std::isfinite(*sizeIn * kPipeIdMaxFraction)) {
-      return Refusal{kIllegalValueSpaced, {}, {}};
-    }
-    c.nominalPipeSizeIn = *sizeIn;
-    return {};
+    return storeIfAccepted(acceptPipeSize(leadingNumber(typed)), c.nominalPipeSizeIn);
   });
   if (c.pipeIdIn > 0.0f) {
     dialog::clearWorkingArea(con);
@@ -75,10 +55,7 @@ void askPipeSize(SizingCase& c, Console& con) {
 // Sets pipeSchedule; with a pipe diameter already entered the diameter follows.
 void askPipeSchedule(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeScheduleLayout, [&](const std::string& typed) -> Verdict {
-    const std::optional<float> schedule = storableSingle(leadingNumber(typed));
-    if (!schedule) return Refusal{kIllegalValueSpaced, {}, {}};
-    c.pipeSchedule = *schedule;
-    return {};
+    return storeIfAccepted(acceptPipeSchedule(leadingNumber(typed)), c.pipeSchedule);
   });
   if (c.pipeIdIn > 0.0f) {
     dialog::clearWorkingArea(con);
@@ -98,15 +75,7 @@ void askPipeId(SizingCase& c, Console& con) {
     con.newLine();
   };
   askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    const double smallestIn = c.nominalPipeSizeIn * kPipeIdMinFraction;
-    const double largestIn = c.nominalPipeSizeIn * kPipeIdMaxFraction;
-    const std::optional<float> pipeIdIn = storableSingle(number);
-    if (number > largestIn || number < smallestIn || !pipeIdIn) {
-      return Refusal{"VALUE DOES NOT AGREE WITH ", c.nominalPipeSizeIn, " INCH PIPE"};
-    }
-    c.pipeIdIn = *pipeIdIn;
-    return {};
+    return storeIfAccepted(acceptPipeId(leadingNumber(typed), c.nominalPipeSizeIn), c.pipeIdIn);
   });
   if (c.option != CalcOption::kBoreSize && c.boreIn > 0.0f) {
     dialog::clearWorkingArea(con);
@@ -130,40 +99,24 @@ void askBoreSize(SizingCase& c, Console& con) {
     con.newLine();
   };
   askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
-    const double number = leadingNumber(typed);
-    const double largestIn = c.pipeIdIn * kBoreMaxFraction;
-    if (number > largestIn) return Refusal{"VALUE > 0.75 PIPE I.D.--REENTER", {}, {}};
-    if (!(number > 0.0)) return Refusal{kIllegalValueDashes, {}, {}};
-    // Within the bounds the number is a finite single-precision value. A bore
-    // that rounds to 0 at the fourth decimal would read as "no bore", so it is
-    // refused, unless the pipe is so narrow that no bore of four decimals fits:
-    // refusing then would leave no answer to give. The calculation reports a
-    // bore of 0.
-    const float boreIn = roundFraction4(static_cast<float>(number));
-    const bool someBoreFits = roundFraction4(c.pipeIdIn * kBoreMaxFraction) > 0.0f;
-    if (!(boreIn > 0.0f) && someBoreFits) return Refusal{kIllegalValueDashes, {}, {}};
-    c.boreIn = boreIn;
-    return {};
+    return storeIfAccepted(acceptBore(leadingNumber(typed), c.pipeIdIn), c.boreIn);
   });
 }
 
 // Sets plateMaterial from the menu.
 void askPlateMaterial(SizingCase& c, Console& con) {
-  askMenuChoice(con, kPlateMaterialLayout, PlateMaterial::kMenu, "ENTER 1,2, OR 3", c.plateMaterial);
+  askMenuChoice(con, kPlateMaterialLayout, acceptPlateMaterialChoice, c.plateMaterial);
 }
 
 // Sets tapLocation from the menu.
 void askTapLocation(SizingCase& c, Console& con) {
-  askMenuChoice(con, kTapLocationLayout, TapLocation::kMenu, "ENTER 1 OR 2 PLEASE", c.tapLocation);
+  askMenuChoice(con, kTapLocationLayout, acceptTapLocationChoice, c.tapLocation);
 }
 
 // Sets maxDiffInWc.
 void askMaxDiff(SizingCase& c, Console& con) {
   askUntilAccepted(con, kMaxDiffLayout, [&](const std::string& typed) -> Verdict {
-    const std::optional<float> maxDiffInWc = storableSingle(leadingNumber(typed));
-    if (!maxDiffInWc) return Refusal{kIllegalValueSpaced, {}, {}};
-    c.maxDiffInWc = *maxDiffInWc;
-    return {};
+    return storeIfAccepted(acceptMaxDiff(leadingNumber(typed)), c.maxDiffInWc);
   });
 }
 

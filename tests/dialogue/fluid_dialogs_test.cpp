@@ -208,7 +208,9 @@ TEST(FluidDialogBounds, NormalFlowUpToTheStoredMaxFlow) {
   expectNumberCases({"normal flow", liquidOption1MaxFlow100, askNormalFlow, &SizingCase::normalFlow,
                      "VALUE > THAN MAX FLOW--REENTER",
                      {{"100", 100.0f}, {"100.00001", kRefused}, {"70", 70.0f}, {"-5", -5.0f}, {"", 0.0f}}});
-  // The bound is the stored single-precision max flow: 0.1 is below 0.1f and accepted.
+  // The typed normal flow is compared once it is stored in single precision:
+  // the same text typed for both flows is accepted, and so is any number that
+  // stores as the maximum flow; the next single-precision value above is refused.
   const double maxFlow = 0.1f;
   expectNumberCases({"normal flow under 0.1",
                      [](SizingCase& c) {
@@ -218,7 +220,15 @@ TEST(FluidDialogBounds, NormalFlowUpToTheStoredMaxFlow) {
                      askNormalFlow, &SizingCase::normalFlow, "VALUE > THAN MAX FLOW--REENTER",
                      {{"0.1", 0.1f},
                       {exactText(maxFlow), 0.1f},
-                      {exactText(std::nextafter(maxFlow, 1.0)), kRefused}}});
+                      {exactText(std::nextafter(maxFlow, 1.0)), 0.1f},
+                      {exactText(std::nextafter(0.1f, 1.0f)), kRefused}}});
+  expectNumberCases({"normal flow typed as the max flow was",
+                     [](SizingCase& c) {
+                       liquidOption1MaxFlow100(c);
+                       c.maxFlow = 6096.4f;
+                     },
+                     askNormalFlow, &SizingCase::normalFlow, "VALUE > THAN MAX FLOW--REENTER",
+                     {{"6096.4", 6096.4f}, {"6096.4004", kRefused}, {"1E39", kRefused}}});
 }
 
 TEST(FluidDialogBounds, MaxFlowTakesAnyNumberSinglePrecisionHolds) {
