@@ -37,6 +37,7 @@ void Console::clearScreen() {
   for (auto& row : screen_.cells) row.fill(blank);
   screen_.cursorRow = 1;
   screen_.cursorColumn = 1;
+  typedLines_.clear();
 }
 
 void Console::locate(int row, int column) {
@@ -205,6 +206,43 @@ void printPlacedLines(Console& con, std::span<const PlacedText> lines) {
     con.printText(line.text);
     con.newLine();
   }
+}
+
+namespace {
+
+bool isReverseVideo(const Cell& cell) { return cell.bg == kLightGrey && (cell.fg == kBlack || cell.fg == kBlack + kBlink); }
+
+}  // namespace
+
+void Console::blankEarlierMessageTail() {
+  const int row = screen_.cursorRow;
+  if (screen_.cursorColumn == 1) return;  // the message filled its row to column 80
+  const int savedFg = fg_;
+  const int savedBg = bg_;
+  setNormalColours();
+  for (int column = screen_.cursorColumn; column <= kScreenColumns; ++column) {
+    if (!isReverseVideo(screen_.at(row, column))) break;
+    putCell(row, column, ' ');
+  }
+  fg_ = savedFg;
+  bg_ = savedBg;
+}
+
+void Console::endTypedLine(int row, int column, const std::string& line) {
+  auto earlier = std::find_if(typedLines_.begin(), typedLines_.end(),
+                              [&](const TypedLine& t) { return t.row == row && t.column == column; });
+  if (earlier != typedLines_.end()) {
+    // Only cells of the same row that still show the earlier answer: anything
+    // written over them since is not part of it.
+    for (std::size_t i = line.size(); i < earlier->text.size(); ++i) {
+      const int at = column + static_cast<int>(i);
+      if (at > kScreenColumns) break;
+      if (screen_.at(row, at).ch == static_cast<unsigned char>(earlier->text[i])) putCell(row, at, ' ');
+    }
+    typedLines_.erase(earlier);
+  }
+  if (typedLines_.size() >= kTypedLinesKept) typedLines_.erase(typedLines_.begin());
+  typedLines_.push_back({row, column, line});
 }
 
 }  // namespace orifice

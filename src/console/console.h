@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/keys.h"
 
@@ -131,11 +132,19 @@ class Console {
   // writes the text, and returns to normal colours (7 on 0).
   void printReverse(std::string_view text);
   void printBlinkingReverse(std::string_view text);
+  // After a message written in reverse or blinking reverse video: the cells to
+  // the right of the cursor on its row that still hold such a message (an
+  // earlier, longer one) are blanked in normal colours, up to the first cell
+  // that is not reverse video. The cursor and the colours are kept.
+  void blankEarlierMessageTail();
   void setNormalColours() { setColour(kLightGrey, kBlack); }
 
   // Writes "? ", reads one edited line with echo, moves to column 1 of the next
   // row and returns the text taken from the line (quotes, comma, trailing spaces;
   // "?Redo from start" and a new line when something follows the text).
+  // While the line is typed, an earlier answer at the same place stays visible
+  // to its right; when Enter ends the line, what is left of it is blanked, so
+  // the row shows exactly the line that was taken.
   // Editing keys, refused keys and insert mode: see line_editor.h.
   // Throws SessionEnded on Break (Ctrl+C) and on the session-ending keys.
   std::string lineInput();
@@ -167,8 +176,20 @@ class Console {
   void beep();    // the two-tone refusal of a line-input key
   Key nextKey();  // present, then read
 
+  // An answer typed at a line input, as it stands on the screen from its origin.
+  struct TypedLine {
+    int row;
+    int column;
+    std::string text;
+  };
+  static constexpr std::size_t kTypedLinesKept = 16;
+  // Where the line being ended started, and what an earlier answer there left
+  // to the right of it: blanked if those cells still show that answer.
+  void endTypedLine(int row, int column, const std::string& line);
+
   ConsoleBackend& backend_;
   ScreenState screen_;
+  std::vector<TypedLine> typedLines_;  // the latest answers, one per origin
   int fg_ = kLightGrey;
   int bg_ = kBlack;
 };

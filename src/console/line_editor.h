@@ -14,7 +14,7 @@
 // Ctrl+Enter, Tab, PageUp, PageDown, function keys, unknown keys) and
 // characters outside printable ASCII are refused with the two-tone beep.
 // Characters of an earlier answer to the right of the line stay on the screen
-// and are not part of the line. A line that runs past column 80 continues on
+// while the line is typed and are not part of it; Enter blanks them. A line that runs past column 80 continues on
 // the next row, scrolling at row 24.
 #pragma once
 
@@ -60,6 +60,7 @@ class LineEditor {
   bool inserting_ = false;
   int originRow_;     // screen position of index 0; may go above row 1 as a long line scrolls
   int originColumn_;
+  int startRow_;      // originRow_ when the line started
 };
 
 // The answer taken from an edited line: leading blanks skipped; a text in

@@ -15,7 +15,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 LineEditor::LineEditor(Console& con)
-    : con_(con), originRow_(con.cursorRow()), originColumn_(con.cursorColumn()) {}
+    : con_(con), originRow_(con.cursorRow()), originColumn_(con.cursorColumn()), startRow_(originRow_) {}
 
 int LineEditor::rowOf(std::size_t index) const {
   return originRow_ + (originColumn_ - 1 + static_cast<int>(index)) / kScreenColumns;
@@ -84,6 +84,8 @@ LineEditor::Outcome LineEditor::feed(Key key) {
     case KeyCode::Enter:
       cursor_ = line_.size();
       placeCursor();
+      // A line that scrolled the screen no longer stands where an earlier answer did.
+      if (originRow_ == startRow_) con_.endTypedLine(originRow_, originColumn_, line_);
       con_.newLine();
       return Outcome::Done;
     case KeyCode::Left:

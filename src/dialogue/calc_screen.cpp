@@ -18,6 +18,7 @@ void showCalcStop(Console& con, std::string_view message, const StopAlarm& alarm
   for (int i = 0; i < alarm.beepCount; ++i) con.tone(alarm.beeps[i].frequencyHz, alarm.beeps[i].durationTicks);
   con.locate(20, 19);
   con.printBlinkingReverse(message);
+  con.blankEarlierMessageTail();
   con.newLine();
   con.setNormalColours();
 }

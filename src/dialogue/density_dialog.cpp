@@ -109,6 +109,7 @@ double ask(Console& con, const Prompt& prompt) {
 void showMessage(Console& con, int row, std::string_view message) {
   con.locate(row, 1);
   con.printReverse(message);
+  con.blankEarlierMessageTail();
 }
 
 // Blanks rows `row` to 23 and leaves the cursor at (row, 1).

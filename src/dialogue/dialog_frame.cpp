@@ -29,6 +29,7 @@ void showRefusal(Console& con, const Refusal& refusal) {
   con.printText(refusal.text);
   if (refusal.number) con.printNumber(*refusal.number);
   if (!refusal.tail.empty()) con.printText(refusal.tail);
+  con.blankEarlierMessageTail();
   con.newLine();
   con.setNormalColours();
 }

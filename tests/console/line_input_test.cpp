@@ -151,6 +151,30 @@ TEST_F(LineInputTest, AnEarlierAnswerStaysVisibleButIsNotPartOfTheLine) {
   expectCursor(13, 1);
 }
 
+// An answer typed again at the same place: the earlier one shows to the right
+// while typing, and Enter blanks what is left of it, so the row shows the
+// line that was taken. (A text that was printed there, not typed, stays: see
+// AnEarlierAnswerStaysVisibleButIsNotPartOfTheLine.)
+TEST_F(LineInputTest, EnterBlanksWhatIsLeftOfAnEarlierAnswerAtTheSamePlace) {
+  s.keys.typeLine("5.5");
+  EXPECT_EQ(answer(), "5.5");
+  s.keys.type("4");
+  s.con.locate(12, 20);
+  EXPECT_THROW(s.con.lineInput(), SessionEnded);  // the keys ran out while typing
+  EXPECT_EQ(s.row(12, 20, 6), "? 4.5 ");
+
+  test::Session t;
+  t.keys.typeLine("123456");
+  t.keys.typeLine("4");
+  t.con.locate(12, 20);
+  EXPECT_EQ(t.con.lineInput(), "123456");
+  t.con.locate(12, 20);
+  EXPECT_EQ(t.con.lineInput(), "4");
+  EXPECT_EQ(t.row(12, 20, 9), "? 4      ") << t.dump();
+  EXPECT_EQ(t.con.cursorRow(), 13);
+  EXPECT_EQ(t.con.cursorColumn(), 1);
+}
+
 TEST_F(LineInputTest, ALongLineWrapsOntoTheNextRow) {
   const std::string text(100, 'W');
   s.keys.typeLine(text);

@@ -299,5 +299,24 @@ TEST(ConsoleClock, DateAndTimeTexts) {
   }
 }
 
+// A message written over a longer one: what is left of the longer one is
+// blanked in normal colours, up to the first cell that is not reverse video.
+TEST(Screen, BlankEarlierMessageTailClearsOnlyTheRestOfTheLongerMessage) {
+  test::Session s;
+  s.con.locate(22, 1);
+  s.con.printReverse("VALUE > 0.75 PIPE I.D.--REENTER");
+  s.con.printText(" kept");
+  s.con.locate(22, 1);
+  s.con.printBlinkingReverse("ILLEGAL VALUE");
+  s.con.blankEarlierMessageTail();
+  EXPECT_EQ(s.row(22, 1, 36), "ILLEGAL VALUE                   kept");
+  for (int column = 14; column <= 31; ++column) {
+    EXPECT_EQ(s.cell(22, column).fg, kLightGrey) << column;
+    EXPECT_EQ(s.cell(22, column).bg, kBlack) << column;
+  }
+  EXPECT_EQ(s.con.cursorColumn(), 14);
+  EXPECT_EQ(s.con.foreground(), kLightGrey);
+}
+
 }  // namespace
 }  // namespace orifice

@@ -138,13 +138,20 @@ TEST(FluidDialogRefusals, MessageOnRow22StaysWhileTheDialogAsksAgain) {
   }
 }
 
-TEST(FluidDialogRefusals, ALaterMessageIsWrittenOverTheEarlierOneAndStaysAfterAcceptance) {
+// A shorter message written over a longer one keeps nothing of it: the rest of
+// the row the earlier message held is blank, in normal colours. The message
+// stays after the accepted answer.
+TEST(FluidDialogRefusals, AShorterMessageLeavesNothingOfALongerEarlierOne) {
   DialogSession s;
   gas(s.sizingCase);
   ASSERT_TRUE(s.ask(askFlowUnits, {"1", "9", "2"}));
   const std::string first = "CHOOSE 2, 3, OR 4 FOR NON-LIQUIDS";
   const std::string second = "ILLEGAL INPUT, REENTER";
-  expectMessage(s, second + first.substr(second.size()));
+  expectMessage(s, second);
+  EXPECT_EQ(s.row(kMessageRow, 1, 80), second + std::string(80 - second.size(), ' '));
+  for (int column = static_cast<int>(second.size()) + 1; column <= static_cast<int>(first.size()); ++column) {
+    EXPECT_TRUE(s.isNormal(kMessageRow, column)) << "column " << column << "\n" << s.dump();
+  }
   EXPECT_EQ(s.sizingCase.flowUnits, "SCFH");
   EXPECT_EQ(s.con.cursorRow(), 20);
   EXPECT_EQ(s.con.cursorColumn(), 1);

@@ -111,6 +111,35 @@ void fourInchBore(SizingCase& c) {
   c.pipeIdIn = 4;
 }
 
+// 5.5 is above 0.75 of the pipe; x then reads as 0. The second, shorter
+// message stands alone on row 22, and after Enter the entry row shows only the
+// answer taken, not the tail of the refused 5.5 typed there before.
+TEST(PipeDialogRefusals, ShortMessageAfterALongOneAndAShortAnswerAfterARefusedLongOne) {
+  DialogSession s;
+  fourInchBore(s.sizingCase);
+  s.keys.typeLine("5.5");
+  s.keys.typeLine("x");
+  EXPECT_FALSE(s.ask(askBoreSize));  // the keys run out at the third question
+  EXPECT_EQ(s.row(kMessageRow, 1, 40), "ILLEGAL VALUE--REENTER" + std::string(18, ' ')) << s.dump();
+  EXPECT_TRUE(s.isNormal(kMessageRow, 23)) << s.dump();
+
+  DialogSession t;
+  fourInchBore(t.sizingCase);
+  ASSERT_TRUE(t.ask(askBoreSize, {"5.5", "2"}));
+  EXPECT_EQ(t.sizingCase.boreIn, 2.0f);
+  EXPECT_EQ(t.row(16, 20, 6), "? 2   ") << t.dump();
+}
+
+// While the next answer is typed, the refused one stays visible to its right.
+TEST(PipeDialogRefusals, RefusedAnswerStaysVisibleWhileTheNextIsTyped) {
+  DialogSession s;
+  fourInchBore(s.sizingCase);
+  s.keys.typeLine("5.5");
+  s.keys.type("2");
+  EXPECT_FALSE(s.ask(askBoreSize));
+  EXPECT_EQ(s.row(16, 20, 6), "? 2.5 ") << s.dump();
+}
+
 TEST(PipeDialogBounds, BoreUpTo075TimesThePipeDiameterRoundedToFourDecimals) {
   expectNumberCases({"bore above", fourInchBore, askBoreSize, &SizingCase::boreIn, "VALUE > 0.75 PIPE I.D.--REENTER",
                      {{"3", 3.0f}, {"3.0001", kRefused}, {"3.00001", kRefused}, {"4", kRefused}, {"1E300", kRefused}},
