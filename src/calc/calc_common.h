@@ -1,3 +1,7 @@
+// calc/ (pure core): the arithmetic of both sizing methods on the case record
+// alone: conversions, steam properties, correction factors, the Spink and
+// Miller calculations, one dispatch (calculation.h) and the ISO 5167-2 check.
+//
 // What both sizing methods share besides the correction factors: their first
 // steps, the checks of the inputs their formulas divide by or take roots of and
 // of the factors met on the way, and the finiteness of what a calculation stores.

@@ -1,3 +1,7 @@
+// dialogue/: every screen and dialog of the program (menus, input dialogs,
+// density and mixture screens, review, results, calculation notices, sheet
+// prompts) and the main dialogue, all drawn through Console.
+//
 // A calculation as the screens run it: the waiting notice, the method's
 // arithmetic, and the stop warning with the method's alarm.
 #pragma once

@@ -1,3 +1,6 @@
+// gas/ (pure core): the built-in gas table, the mixture properties and the
+// gas law with the rounding of computed densities.
+//
 // The ideal gas law with a compressibility factor, and the rounding that every
 // computed flowing density gets. Shared by the density dialog, the mixture
 // properties and any front end that computes a density from a case.

@@ -1,3 +1,6 @@
+// text/ (pure core, lowest layer): number and text forms: reading typed
+// numbers, the plain and masked number forms, and the printer composition.
+//
 // The number rules every screen and the calculation sheet rely on.
 #pragma once
 
