@@ -1,7 +1,77 @@
 #include "dialogue/iso_line.h"
 
-namespace orifice {
+#include <cmath>
+#include <cstdio>
 
-void showIsoCrossCheck(const SizingCase&, Console&) {}
+namespace orifice {
+namespace {
+
+constexpr int kIsoRow = 24;
+constexpr std::size_t kMaxColumns = 79;  // column 80 would move the cursor to the next row
+
+// A finite value with a printf form; the cross-check never gives another.
+std::string formatted(const char* format, double value) {
+  char buffer[64];
+  const int length = std::snprintf(buffer, sizeof buffer, format, std::isfinite(value) ? value : 0.0);
+  return std::string(buffer, length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1) : 0);
+}
+
+// The ISO answer in the form the results screen gives that option's result.
+std::string answerText(const SizingCase& c, const IsoValues& v) {
+  switch (c.option) {
+    case CalcOption::kBoreSize: return "BORE " + formatted("%.4f", v.result) + " INCHES";
+    case CalcOption::kMaxFlow: return "MASS FLOW " + formatted("%.1f", v.result) + " LB/HR";
+    default: return "MAX DIFF. " + formatted("%.1f", v.result) + " INCHES WATER";
+  }
+}
+
+}  // namespace
+
+IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
+  IsoLine line;
+  switch (check.status) {
+    case IsoStatus::kOk: {
+      const IsoValues& v = *check.values;
+      line.text = "ISO 5167-2 " + answerText(c, v) + ", DEVIATION " + formatted("%+.2f", v.deviationPct) +
+                  " %, UNCERTAINTY " + formatted("%.2f", v.uncertaintyPct) + " %";
+      line.reverse = !(std::fabs(v.deviationPct) <= v.uncertaintyPct);
+      break;
+    }
+    case IsoStatus::kOutsideLimits: {
+      // The broken limits first; the answer follows only when all of it fits.
+      line.text = "ISO 5167-2 OUTSIDE ITS LIMITS: " + isoLimitsText(check.brokenLimits);
+      const IsoValues& v = *check.values;
+      const std::string answer = "; " + answerText(c, v) + ", DEVIATION " + formatted("%+.2f", v.deviationPct) + " %";
+      if (line.text.size() + answer.size() <= kMaxColumns) line.text += answer;
+      line.reverse = true;
+      break;
+    }
+    case IsoStatus::kNotCovered:
+      line.text = "ISO 5167-2 DOES NOT COVER PIPE TAPS";
+      break;
+    case IsoStatus::kNoSolution:
+    case IsoStatus::kNotComputable:
+      line.text = "ISO 5167-2 NOT CHECKED: " + check.isoStatus;
+      line.reverse = true;
+      break;
+  }
+  if (line.text.size() > kMaxColumns) line.text.resize(kMaxColumns);
+  return line;
+}
+
+void showIsoCrossCheck(const SizingCase& c, Console& con) {
+  const IsoLine line = isoCrossCheckLine(c, crossCheckIso5167(c));
+  const int row = con.cursorRow();
+  const int column = con.cursorColumn();
+  con.locate(kIsoRow, 1);
+  if (line.reverse) {
+    con.printReverse(line.text);
+  } else {
+    con.setNormalColours();
+    con.printText(line.text);
+  }
+  con.setNormalColours();
+  con.locate(row, column);
+}
 
 }  // namespace orifice

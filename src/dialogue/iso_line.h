@@ -1,14 +1,26 @@
 // Row 24 of the results screen: the case checked against ISO 5167-2:2003.
 #pragma once
 
+#include <string>
+
+#include "calc/iso5167.h"
 #include "case/sizing_case.h"
 #include "console/console.h"
 
 namespace orifice {
 
+// The line for a computed case and its cross-check: at most 79 characters,
+// starting with "ISO 5167-2", and whether it stands in reverse video (a
+// deviation beyond the uncertainty, limits broken, no ISO answer).
+struct IsoLine {
+  std::string text;
+  bool reverse = false;
+};
+IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check);
+
 // Called after showResults and before the post-result menu, when nothing else
-// (a failure to save the case) takes row 24. Writes at most 79 columns of row
-// 24 from column 1 and leaves the colours normal.
+// (a failure to save the case) takes row 24. Writes the line from (24, 1),
+// without scrolling, and leaves the colours normal and the cursor where it was.
 void showIsoCrossCheck(const SizingCase& c, Console& con);
 
 }  // namespace orifice

@@ -1,0 +1,64 @@
+// The ISO 5167-2 cross-check of a computed case, per option, on the gas case of
+// calc_bench (natural gas in a 4-inch schedule 40 line, flange taps) with the
+// results the method left in the record. Budget: well under 1 microsecond a
+// call, within the 2 microseconds of a whole batch row.
+#include <benchmark/benchmark.h>
+
+#include "calc/iso5167.h"
+#include "case/sizing_case.h"
+
+namespace orifice {
+namespace {
+
+SizingCase computedGasCase(int option) {
+  SizingCase c;
+  c.option = option;
+  c.fluidType = FluidType::kGas;
+  c.tapLocation = TapLocation::kFlange;
+  c.pipeIdIn = 4.026f;
+  c.boreIn = 1.3295f;
+  c.thermalFa = 1.0f;
+  c.densityLbFt3 = 0.3637f;
+  c.viscosityCp = 0.011f;
+  c.heatRatio = 1.3f;
+  c.pressurePsig = 100;
+  c.maxDiffInWc = 100;
+  c.massFlowLbHr = 2290;
+  return c;
+}
+
+// Water in a 3-inch line, for the options without the gas expansibility.
+SizingCase computedLiquidCase(int option) {
+  SizingCase c;
+  c.option = option;
+  c.fluidType = FluidType::kLiquid;
+  c.tapLocation = TapLocation::kFlange;
+  c.pipeIdIn = 3.068f;
+  c.boreIn = 1.5f;
+  c.thermalFa = 1.0f;
+  c.densityLbFt3 = 62.3f;
+  c.viscosityCp = 0.68f;
+  c.pressurePsig = 50;
+  c.maxDiffInWc = 100;
+  c.massFlowLbHr = 40000;
+  return c;
+}
+
+void crossCheck(benchmark::State& state, SizingCase (*make)(int)) {
+  const SizingCase c = make(static_cast<int>(state.range(0)));
+  if (!crossCheckIso5167(c).values) state.SkipWithError("no ISO answer");
+  for (auto _ : state) {
+    Iso5167Check check = crossCheckIso5167(c);
+    benchmark::DoNotOptimize(check);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_CrossCheckGas(benchmark::State& state) { crossCheck(state, computedGasCase); }
+void BM_CrossCheckLiquid(benchmark::State& state) { crossCheck(state, computedLiquidCase); }
+
+BENCHMARK(BM_CrossCheckGas)->ArgName("option")->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_CrossCheckLiquid)->ArgName("option")->Arg(1)->Arg(2)->Arg(3);
+
+}  // namespace
+}  // namespace orifice

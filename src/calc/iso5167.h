@@ -1,0 +1,209 @@
+// The ISO 5167-2:2003 cross-check of a computed case: the Reader-Harris/Gallagher
+// discharge coefficient of a concentric square-edged orifice plate with flange
+// taps, the expansibility factor, the flow equation of ISO 5167-1:2003, the
+// limits of use and the uncertainty, and the one-dimensional solve of the
+// quantity the case's option computes.
+//
+// The equations take and return double precision SI values: metres, kg/s, Pa,
+// kg/m3, Pa s. Only the standard's equations are used: no extension of the
+// discharge coefficient below the Reynolds numbers the standard covers. Values
+// outside the limits of use are still computed; the limits broken are reported.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "case/sizing_case.h"
+
+namespace orifice {
+
+// Pipe Reynolds number.
+//   ReD = 4 qm / (pi mu D)                       (ISO 5167-1:2003, the definition of ReD)
+// massFlowKgS qm in kg/s, pipeM D in m, viscosityPaS mu in Pa s; dimensionless.
+// Valid for qm >= 0, mu > 0, D > 0.
+// Example: qm = 0.12 kg/s, D = 0.07391 m, mu = 1.85e-5 Pa s gives 111741.99838972857.
+double iso5167ReynoldsD(double massFlowKgS, double pipeM, double viscosityPaS);
+
+// Discharge coefficient C of an orifice plate with flange taps, the
+// Reader-Harris/Gallagher equation:
+//   C = 0.5961 + 0.0261 beta^2 - 0.216 beta^8 + 0.000521 (1e6 beta / ReD)^0.7
+//       + (0.0188 + 0.0063 A) beta^3.5 (1e6 / ReD)^0.3
+//       + (0.043 + 0.080 e^(-10 L1) - 0.123 e^(-7 L1)) (1 - 0.11 A) beta^4 / (1 - beta^4)
+//       - 0.031 (M2' - 0.8 M2'^1.1) beta^1.3                    (ISO 5167-2:2003, equation 4)
+//   A = (19000 beta / ReD)^0.8,  M2' = 2 L2' / (1 - beta),
+//   flange taps: L1 = L2' = 25.4 / D, D in mm;
+// and when D < 71.12 mm the small-pipe term of the same clause is added:
+//   + 0.011 (0.75 - beta) (2.8 - D / 25.4), D in mm.
+// boreM d and pipeM D in m (d at the flowing temperature), reD the pipe
+// Reynolds number; dimensionless.
+// Valid (5.3.1) for d >= 12.5 mm, 50 mm <= D <= 1000 mm, 0.1 <= beta <= 0.75,
+// ReD >= 5000 and ReD >= 170 beta^2 D (D in mm); computed for any
+// 0 <= d < D and ReD > 0.
+// Example: d = 0.0222 m, D = 0.07391 m, ReD = 111741.99838972857 (0.12 kg/s,
+// mu = 1.85e-5 Pa s) gives 0.5990326277163659.
+double iso5167C(double boreM, double pipeM, double reD);
+
+// Expansibility factor of a gas or vapour:
+//   epsilon = 1 - (0.351 + 0.256 beta^4 + 0.93 beta^8) [1 - (p2 / p1)^(1 / kappa)],
+//   p2 = p1 - dp                                             (ISO 5167-2:2003, equation 5)
+// boreM d and pipeM D in m, p1Pa the absolute upstream pressure p1 and dpPa
+// the differential dp in Pa, kappa the isentropic exponent; dimensionless.
+// For a liquid epsilon = 1 (the caller does not call this).
+// Valid for p2 / p1 >= 0.75 (5.3.1); computed for 0 <= dp < p1 and kappa > 0.
+// Example: d = 0.0222 m, D = 0.0739 m, p1 = 1e5 Pa, dp = 1000 Pa, kappa = 1.4
+// gives 0.9974739057343425.
+double iso5167Epsilon(double boreM, double pipeM, double p1Pa, double dpPa, double kappa);
+
+// Mass flow through the plate:
+//   qm = C / sqrt(1 - beta^4) epsilon (pi / 4) d^2 sqrt(2 dp rho1)   (ISO 5167-1:2003, equation 1)
+// boreM d and pipeM D in m, dpPa dp in Pa, densityKgM3 rho1 the upstream
+// density in kg/m3; kg/s.
+// Valid for 0 <= d < D, dp >= 0, rho1 >= 0.
+// Example: C = 0.5988, epsilon = 0.9975, d = 0.0222 m, D = 0.0739 m,
+// dp = 1000 Pa, rho1 = 1.1646 kg/m3 gives 0.01120390943807026 kg/s.
+double iso5167MassFlowKgS(double c, double epsilon, double boreM, double pipeM, double dpPa,
+                          double densityKgM3);
+
+// Relative uncertainty of C, in percent (ISO 5167-2:2003, 5.3.3.1):
+//   0.1 <= beta < 0.2:   0.7 - beta
+//   0.2 <= beta <= 0.6:  0.5
+//   0.6 < beta <= 0.75:  1.667 beta - 0.5
+// Below beta 0.1 the first line and above 0.75 the last line are used as
+// written (the standard gives no value there). Added arithmetically:
+//   0.9 (0.75 - beta) (2.8 - D / 25.4)  when D < 71.12 mm (D in mm), and
+//   0.5                                 when beta > 0.5 and ReD < 10000.
+// beta = d / D, pipeM D in m, reD the pipe Reynolds number.
+// Example: beta = 0.7, D = 0.0525 m, ReD = 8000 gives
+// 0.6669 + 0.9 x 0.05 x (2.8 - 52.5 / 25.4) + 0.5 = 1.1998881889763782.
+double iso5167CUncertaintyPct(double beta, double pipeM, double reD);
+
+// Relative uncertainty of epsilon, in percent (ISO 5167-2:2003, 5.3.3.2):
+//   3.5 dp / (kappa p1)
+// dpPa and p1Pa in Pa; 0 for a liquid (the caller passes nothing here then).
+// Example: dp = 25000 Pa, kappa = 1.3, p1 = 800000 Pa gives 0.08413461538461539.
+double iso5167EpsilonUncertaintyPct(double dpPa, double p1Pa, double kappa);
+
+// Uncertainty of the result from those of C and epsilon, root sum of squares,
+// in percent: sqrt(uC^2 + uEpsilon^2).
+// Example: 0.5 and 0.12 give 0.5141984052872977.
+double iso5167UncertaintyPct(double cUncertaintyPct, double epsilonUncertaintyPct);
+
+// The limits of use (ISO 5167-2:2003, 5.3.1), one bit each in IsoLimits.
+enum class IsoLimit : std::size_t {
+  kBoreBelow,           // d < 12.5 mm
+  kPipeBelow,           // D < 50 mm
+  kPipeAbove,           // D > 1000 mm
+  kBetaBelow,           // beta < 0.1
+  kBetaAbove,           // beta > 0.75
+  kReynoldsBelow,       // ReD < 5000
+  kReynoldsBelowBeta,   // ReD < 170 beta^2 D, D in mm
+  kPressureRatioBelow,  // p2 / p1 < 0.75, gases only
+};
+inline constexpr std::size_t kIsoLimitCount = 8;
+using IsoLimits = std::bitset<kIsoLimitCount>;  // bit i set: IsoLimit i is broken
+
+// How each broken limit is named, by its symbol, indexed by IsoLimit.
+inline constexpr std::array<std::string_view, kIsoLimitCount> kIsoLimitTexts{
+    "d < 12.5 mm", "D < 50 mm",  "D > 1000 mm",          "beta < 0.1",
+    "beta > 0.75", "ReD < 5000", "ReD < 170 beta^2 D", "p2/p1 < 0.75",
+};
+constexpr std::string_view isoLimitText(IsoLimit limit) {
+  return kIsoLimitTexts[static_cast<std::size_t>(limit)];
+}
+inline bool isBroken(const IsoLimits& limits, IsoLimit limit) {
+  return limits.test(static_cast<std::size_t>(limit));
+}
+
+// The limits broken by d and D (m), ReD and, for a gas, p2 / p1 (nullopt for
+// a liquid, which has no pressure-ratio limit). A value on a limit keeps it.
+// Example: d = 0.08 m, D = 0.1 m, ReD = 12000, a gas with p2 / p1 = 0.7
+// breaks beta > 0.75 and p2/p1 < 0.75 (170 beta^2 D = 10880 is kept).
+IsoLimits iso5167Limits(double boreM, double pipeM, double reD, std::optional<double> p2OverP1);
+
+// The texts of the broken limits in IsoLimit order, separated by ", "; empty
+// when none is broken. Example: "beta > 0.75, ReD < 5000".
+std::string isoLimitsText(const IsoLimits& limits);
+
+// How a cross-check ended. The codes are stable; isoStatus gives the text.
+enum class IsoStatus {
+  kOk,             // "ok"
+  kOutsideLimits,  // "outside ISO 5167-2: " and the broken limits; values present
+  kNotCovered,     // "not covered: pipe taps"; no values
+  kNoSolution,     // "no ISO solution: ..." (no root, or not converged); no values
+  kNotComputable,  // "not computable: ..." (an input the equations cannot take); no values
+};
+
+// The texts of the statuses without a list of limits.
+namespace isotext {
+inline constexpr std::string_view kOk = "ok";
+inline constexpr std::string_view kOutsidePrefix = "outside ISO 5167-2: ";
+inline constexpr std::string_view kPipeTaps = "not covered: pipe taps";
+inline constexpr std::string_view kBoreNotReached = "no ISO solution: flow not reached for d < D";
+inline constexpr std::string_view kFlowNotFound = "no ISO solution: flow not found for qm > 0";
+inline constexpr std::string_view kDiffNotReached = "no ISO solution: flow not reached for p2 > 0";
+inline constexpr std::string_view kNotConverged = "no ISO solution: not converged";
+inline constexpr std::string_view kOutOfRange = "no ISO solution: result out of range";
+// "not computable: " then the input by its symbol and " <= 0" or " not finite"
+// (rho1, mu, D, d, Fa, dp, qm, kappa, p1, and "case result" for the method's
+// result compared with), or one of the texts below.
+inline constexpr std::string_view kNotComputablePrefix = "not computable: ";
+inline constexpr std::string_view kOption = "not computable: option not 1, 2 or 3";
+inline constexpr std::string_view kTaps = "not computable: tap location";
+inline constexpr std::string_view kBoreNotBelowPipe = "not computable: d >= D";
+inline constexpr std::string_view kNoDownstreamPressure = "not computable: p2 <= 0";
+}  // namespace isotext
+
+// The ISO answer of a case and what goes with it.
+struct IsoValues {
+  double dischargeC = 0;      // C at the answer's d and ReD
+  double epsilon = 0;         // at the answer's d and dp; 1 for a liquid
+  // Option 1: bore, inches, at the plate's reference temperature
+  // (d / (0.0254 sqrt(thermalFa))); option 2: mass flow, lb/hr; option 3:
+  // differential, inches of water (dp / 248.84).
+  double result = 0;
+  double deviationPct = 0;    // (the case's result - result) / result x 100
+  double uncertaintyPct = 0;  // of the ISO flow, C and epsilon combined
+  double cUncertaintyPct = 0;
+  double epsilonUncertaintyPct = 0;  // 0 for a liquid
+  // The answer the limits were checked on, SI.
+  double boreM = 0;  // at the flowing temperature
+  double beta = 0;
+  double reynoldsD = 0;
+  double diffPa = 0;
+  double massFlowKgS = 0;
+};
+
+struct Iso5167Check {
+  IsoStatus status = IsoStatus::kNotComputable;
+  std::string isoStatus;             // the text of status, as listed at IsoStatus
+  IsoLimits brokenLimits;            // set for kOutsideLimits only
+  std::optional<IsoValues> values;  // present for kOk and kOutsideLimits only
+};
+
+// The cross-check of a case whose method has run (its results are in the
+// record). Each float field is taken to double first:
+//   D = pipeIdIn x 0.0254 m;  rho1 = densityLbFt3 x 16.01846337 kg/m3;
+//   mu = viscosityCp x 0.001 Pa s;  kappa = heatRatio;
+//   p1 = (pressurePsig + 14.696) x 6894.757293168 Pa;
+//   dp = maxDiffInWc x 248.84 Pa;  qm = massFlowLbHr x 0.45359237 / 3600 kg/s;
+//   d = boreIn x 0.0254 x sqrt(thermalFa) m, at the flowing temperature.
+// By option, each a one-dimensional root found by a bracketing solver to a
+// relative 1e-12, with C and epsilon then evaluated at the answer:
+//   1: d for qm at dp, C at the ReD of qm; compared with boreIn;
+//   2: qm for d at dp, C at the ReD of the answer; compared with massFlowLbHr;
+//   3: dp for qm through d, C at the ReD of qm (gas: p2 > 0; liquid: closed
+//      form, no upper limit); compared with maxDiffInWc.
+// Liquids (isLiquid) have epsilon = 1; steam, vapour and gas use equation 5.
+// Pipe taps are not covered. No field of the result is NaN or infinite.
+// Example: natural gas, option 1, pipeIdIn 4.026, boreIn 1.3295 (the method's
+// bore), thermalFa 1.0012, 0.3637 lb/ft3, 0.011 cP, k 1.3, 100 psig, 100 in
+// W.C., 2290 lb/hr: "ok", C = 0.5991159140640316, epsilon = 0.991395345718166,
+// ISO bore 1.3295376714408478 in, deviation -0.0028364367538529 %,
+// uncertainty 0.5071264181727013 %.
+Iso5167Check crossCheckIso5167(const SizingCase& c);
+
+}  // namespace orifice
