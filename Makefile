@@ -10,7 +10,8 @@ FUZZ_TARGETS := numbers line_input program
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: build run test test-release test-asan bench deps clean fuzz fuzz-smoke fuzz-build
+.PHONY: build run test test-release test-asan bench deps clean fuzz fuzz-smoke fuzz-build \
+        install uninstall check-docs check-install
 
 deps:
 	@scripts/ensure-deps
@@ -24,7 +25,7 @@ build: $(BUILD)/build.ninja
 run: build
 	./$(BUILD)/orifice
 
-test: test-release test-asan fuzz-smoke
+test: test-release test-asan fuzz-smoke check-docs check-install
 
 test-release: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -73,6 +74,32 @@ fuzz-smoke: fuzz-build
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -seed=1 -runs=3000 -max_total_time=5 -timeout=25 -max_len=4096 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/smoke/$$t tests/fuzz/corpus/$$t \
 	    2>>$(FUZZ_BUILD)/fuzz_$$t.log || { tail -n 60 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; done
+
+# Installing, after the GNU conventions: PREFIX and DESTDIR as usual.
+PREFIX  ?= /usr/local
+BINDIR  ?= $(PREFIX)/bin
+MANDIR  ?= $(PREFIX)/share/man
+DOCDIR  ?= $(PREFIX)/share/doc/orifice
+INSTALL ?= install
+
+install: build
+	$(INSTALL) -d -m 755 $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)/man1 $(DESTDIR)$(DOCDIR)
+	$(INSTALL) -m 755 $(BUILD)/orifice $(DESTDIR)$(BINDIR)/orifice
+	$(INSTALL) -m 644 docs/orifice.1 $(DESTDIR)$(MANDIR)/man1/orifice.1
+	$(INSTALL) -m 644 docs/case-file.md $(DESTDIR)$(DOCDIR)/case-file.md
+
+# Removes exactly what install put there, and the program's own doc directory.
+uninstall:
+	rm -f $(DESTDIR)$(BINDIR)/orifice $(DESTDIR)$(MANDIR)/man1/orifice.1 $(DESTDIR)$(DOCDIR)/case-file.md
+	-rmdir $(DESTDIR)$(DOCDIR) 2>/dev/null
+
+# For `make test`: the manual page renders without a warning, and an install
+# into a temporary DESTDIR lands every file and uninstalls to nothing.
+check-docs: | deps
+	scripts/check-manual docs/orifice.1
+
+check-install: build
+	scripts/check-install
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "calc/rounding.h"
+#include "calc/units.h"
 
 namespace orifice {
 namespace {
@@ -43,7 +44,6 @@ float stainlessFa(float temperatureF) {
   return static_cast<float>(((-1.15352874e-12 * t + 5.36596031e-9) * t + 1.61431139e-5) * t + 0.998860957);
 }
 
-constexpr float kInWcPerPsi = 27.7f;
 constexpr float kAtmosphereInWc = 407.0792f;  // 27.7 * 14.696
 
 }  // namespace

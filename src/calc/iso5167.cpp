@@ -4,17 +4,18 @@
 #include <numbers>
 #include <utility>
 
+#include "calc/units.h"
+
 namespace orifice {
 namespace {
 
 // The case's units to SI.
-constexpr double kMetrePerInch = 0.0254;
-constexpr double kKgM3PerLbFt3 = 16.01846337;
-constexpr double kPaSPerCp = 0.001;
-constexpr double kAtmospherePsia = 14.696;
-constexpr double kPaPerPsi = 6894.757293168;
-constexpr double kPaPerInWc = 248.84;
-constexpr double kKgSPerLbHr = 0.45359237 / 3600.0;
+using si::kKgM3PerLbFt3;
+using si::kKgSPerLbHr;
+using si::kMetrePerInch;
+using si::kPaPerInWc;
+using si::kPaPerPsi;
+using si::kPaSPerCp;
 
 // The solver: brackets are closed to this relative width, in at most this many passes.
 constexpr double kRelativeTolerance = 1e-12;
@@ -490,7 +491,7 @@ Iso5167Check crossCheckIso5167(const SizingCase& c) {
   in.rho = static_cast<double>(c.densityLbFt3) * kKgM3PerLbFt3;
   in.mu = static_cast<double>(c.viscosityCp) * kPaSPerCp;
   in.kappa = static_cast<double>(c.heatRatio);
-  in.p1 = (static_cast<double>(c.pressurePsig) + kAtmospherePsia) * kPaPerPsi;
+  in.p1 = (static_cast<double>(c.pressurePsig) + si::kAtmospherePsia) * kPaPerPsi;
   in.dp = static_cast<double>(c.maxDiffInWc) * kPaPerInWc;
   in.qm = static_cast<double>(c.massFlowLbHr) * kKgSPerLbHr;
   in.fa = static_cast<double>(c.thermalFa);

@@ -1,5 +1,6 @@
-// Unit constants shared by the dialogs, the density and the calculations.
-// All single precision, as the formulas use them.
+// Unit constants shared by the dialogs, the density and the calculations, and
+// the conversions of the ISO 5167-2 check. The manual page states them; the
+// table kConventions (calc/conventions.h) holds the figures it quotes.
 #pragma once
 
 namespace orifice {
@@ -14,5 +15,25 @@ inline constexpr float kInverseGasConstant = 0.0931835f;
 inline constexpr float kLbMolePerStdFt3 = 0.002635185f;
 // Standard cubic feet per lb-mole (60 deg F, 14.7 psia): MW = base density x this.
 inline constexpr float kStdFt3PerLbMole = 379.48f;
+// The standard conditions of SCFH, SCFD and the base density, which the two
+// factors above stand for.
+inline constexpr float kStandardTemperatureF = 60.0f;
+inline constexpr float kStandardPressurePsia = 14.7f;
+// Inches of water per psi, in the expansion factor Y1 (water near 60 deg F).
+inline constexpr float kInWcPerPsi = 27.7f;
+// The plate's reference temperature: the thermal correction Fa is 1 there, and
+// the bore is stated at it.
+inline constexpr float kPlateReferenceTemperatureF = 68.0f;
+
+// The case's units to SI, in double precision, for the ISO 5167-2 check.
+namespace si {
+inline constexpr double kMetrePerInch = 0.0254;
+inline constexpr double kKgM3PerLbFt3 = 16.01846337;
+inline constexpr double kPaSPerCp = 0.001;
+inline constexpr double kAtmospherePsia = 14.696;  // kAtmospherePsia, exactly
+inline constexpr double kPaPerPsi = 6894.757293168;
+inline constexpr double kPaPerInWc = 248.84;        // one inch of water at 60 deg F
+inline constexpr double kKgSPerLbHr = 0.45359237 / 3600.0;
+}  // namespace si
 
 }  // namespace orifice
