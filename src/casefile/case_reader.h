@@ -1,0 +1,74 @@
+// A case file read row by row: the header's columns, then each row's cells, with
+// every fault placed on its line and column ("line 7: fluid_name: QUOTE NOT CLOSED").
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "case/sizing_case.h"
+#include "casefile/case_columns.h"
+#include "casefile/csv.h"
+#include "casefile/file_status.h"
+
+namespace orifice {
+
+class CaseCsvReader {
+ public:
+  explicit CaseCsvReader(std::istream& in, std::size_t maxRowBytes = CsvReader::kMaxRowBytes);
+
+  // Reads the header row into columns(). An input without any row is ok, with
+  // hasHeader() false.
+  FileStatus readHeader();
+  bool hasHeader() const { return hasHeader_; }
+  const ColumnMap& columns() const { return columns_; }
+
+  // The next row. kRecord: cells() has one cell per column of the header.
+  // kFault: fault() names the line and, where it can, the column; cells()
+  // holds the whole cells before the fault (for a row with too few cells, all
+  // of them). Reading goes on after a fault while canGoOn().
+  CsvRead next();
+  bool canGoOn() const { return csv_.canGoOn(); }
+  std::span<const std::string_view> cells() const { return csv_.cells(); }
+  long line() const { return csv_.line(); }
+  const FileStatus& fault() const { return fault_; }
+
+  // The case of the row last read (kRecord), its refusal placed on the row's line.
+  FileStatus readCase(SizingCase& c, DensityBasis& basis) const;
+
+ private:
+  CsvReader csv_;
+  ColumnMap columns_;
+  bool hasHeader_ = false;
+  FileStatus fault_;
+};
+
+// The case log as --open reads it: the newest row (the last in the file)
+// whose tag is the tag asked for, ignoring case and surrounding blanks.
+struct FoundCase {
+  // ok; kTagNotFound; a fault of the file that leaves it unreadable; or the
+  // fault or refusal of that newest row (never an older row instead).
+  FileStatus status;
+  SizingCase sizing;
+  DensityBasis basis = DensityBasis::kTyped;
+  long line = 0;  // the row's first line
+};
+// Rows of other tags that are torn or damaged are passed over, as is a torn
+// last row whose tag cell was not written whole.
+FoundCase findNewestCase(std::istream& log, std::string_view tag);
+
+// The columns that rows appended to a log must follow: those of its first
+// line when that is a readable header (names this program does not know are
+// kept as -1), otherwise caseLogLayout().
+ColumnLayout logLayoutOfHeader(std::string_view firstLine);
+
+// What must be written before a row appended to a non-empty file whose last
+// bytes are `tail`, so that the row stands on its own line: nothing after a
+// line end, "\n" after a CR, else "\r\n", and a closing quote before it when
+// the torn last line was cut inside a quoted cell (an odd number of quotes).
+std::string_view lineEndRepair(std::string_view tail);
+
+}  // namespace orifice

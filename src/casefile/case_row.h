@@ -1,0 +1,34 @@
+// One row of the case file as a case: its inputs read and checked as the
+// dialogs check them, and the density its basis computes.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "case/sizing_case.h"
+#include "casefile/case_columns.h"
+#include "casefile/file_status.h"
+
+namespace orifice {
+
+// Reads the inputs of a row into c (a fresh case), exactly as the dialogs would
+// store them were they typed: results of the option are 0, the derived values
+// of the density basis computed (a mixture converted and evaluated), the steam
+// saturation temperature set for steam. The cells are checked in the order of
+// the dialogs and the first refusal is returned, naming its column
+// ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"); the line is left to
+// the caller. basis is the row's density basis.
+// REQUIRES: cells has the map's size.
+FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cells, SizingCase& c,
+                    DensityBasis& basis);
+
+// The basis whose computation gives the density data of the case as stored,
+// for writing a case that was typed: the mixture when its composition gives
+// them, else the molecular weight or base density with Z, the steam
+// correlation, or a typed density.
+DensityBasis densityBasisOf(const SizingCase& c);
+
+// Tags are the same ignoring case (ASCII) and surrounding blanks.
+bool sameTag(std::string_view a, std::string_view b);
+
+}  // namespace orifice

@@ -1,0 +1,295 @@
+#include "casefile/csv.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace orifice {
+namespace {
+
+constexpr std::size_t kFirstBufferBytes = 64 * 1024;
+constexpr std::string_view kTorn = "TORN ROW: NO LINE END AT THE END OF THE FILE";
+
+// Bytes that end an unquoted cell or need a closer look.
+constexpr std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> special{};
+  for (unsigned char c : {',', '\n', '\r', '"'}) special[c] = true;
+  return special;
+}();
+
+bool isSpecial(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
+
+bool needsQuotes(std::string_view cell) {
+  return std::any_of(cell.begin(), cell.end(), [](char c) { return isSpecial(c); });
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::istream& in, std::size_t maxRowBytes)
+    : in_(in), maxRowBytes_(std::max<std::size_t>(maxRowBytes, 16)) {
+  buf_.resize(std::min(kFirstBufferBytes, maxRowBytes_));
+}
+
+bool CsvReader::refill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buf_.size()) {
+    if (buf_.size() >= maxRowBytes_) return false;
+    buf_.resize(std::min(buf_.size() * 2, maxRowBytes_));
+  }
+  in_.read(buf_.data() + end_, static_cast<std::streamsize>(buf_.size() - end_));
+  const auto got = static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0));
+  end_ += got;
+  if (got == 0) {
+    eof_ = true;
+    readFailed_ = in_.bad();
+  }
+  return true;
+}
+
+CsvReader::Scan CsvReader::fault(FileCode code, std::string_view text, long line, std::size_t at) {
+  fault_ = FileStatus::error(code, {}, std::string(text), line);
+  faultCell_ = spans_.size();
+  faultAt_ = at;
+  return Scan::kFault;
+}
+
+// Scans one record from begin_. kMore: the bytes read so far end inside it
+// (scan again after refill). The record's cells are left in spans_.
+CsvReader::Scan CsvReader::scanRecord() {
+  const char* b = buf_.data();
+  // Empty lines are skipped for good.
+  while (begin_ < end_) {
+    if (b[begin_] == '\n') {
+      ++begin_;
+      ++line_;
+    } else if (b[begin_] == '\r' && begin_ + 1 < end_ && b[begin_ + 1] == '\n') {
+      begin_ += 2;
+      ++line_;
+    } else if (b[begin_] == '\r' && begin_ + 1 == end_ && !eof_) {
+      return Scan::kMore;
+    } else {
+      break;
+    }
+  }
+  if (begin_ == end_) return eof_ ? Scan::kEnd : Scan::kMore;
+
+  recordLine_ = line_;
+  spans_.clear();
+  long lines = 0;  // line ends inside quoted cells so far
+  std::size_t pos = begin_;
+  for (;;) {
+    if (pos < end_ && b[pos] == '"') {
+      const std::size_t open = pos;
+      const long openLine = line_ + lines;
+      bool doubled = false;
+      std::size_t q = pos + 1;
+      std::size_t close = 0;
+      for (;;) {
+        const void* found = q < end_ ? std::memchr(b + q, '"', end_ - q) : nullptr;
+        if (found == nullptr) {
+          if (!eof_) return Scan::kMore;
+          // A quoted cell cut off on its own line is a torn row; one that ran
+          // over line ends to the end of the file lost its closing quote.
+          if (std::find(b + open, b + end_, '\n') == b + end_) {
+            return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
+          }
+          return fault(FileCode::kUnbalancedQuote, "QUOTE NOT CLOSED", openLine, open);
+        }
+        const auto p = static_cast<std::size_t>(static_cast<const char*>(found) - b);
+        lines += std::count(b + q, b + p, '\n');
+        if (p + 1 == end_ && !eof_) return Scan::kMore;
+        if (p + 1 < end_ && b[p + 1] == '"') {
+          doubled = true;
+          q = p + 2;
+          continue;
+        }
+        close = p;
+        break;
+      }
+      pos = close + 1;
+      if (pos == end_) {
+        // No line end after the last cell: torn, and the cell may be cut short.
+        return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
+      }
+      const char c = b[pos];
+      if (c == '\r' && pos + 1 == end_ && !eof_) return Scan::kMore;
+      const bool lineEnd = c == '\n' || (c == '\r' && pos + 1 < end_ && b[pos + 1] == '\n');
+      if (c != ',' && !lineEnd) return fault(FileCode::kStrayQuote, "TEXT AFTER A CLOSING QUOTE", line_ + lines, pos);
+      spans_.push_back({open + 1, close, doubled});
+      if (c == ',') {
+        ++pos;
+        continue;
+      }
+      pos += c == '\r' ? 2 : 1;
+      break;
+    }
+    const std::size_t start = pos;
+    while (pos < end_) {
+      const char c = b[pos];
+      if (!isSpecial(c)) {
+        ++pos;
+        continue;
+      }
+      if (c != '\r') break;
+      if (pos + 1 == end_ && !eof_) return Scan::kMore;
+      if (pos + 1 < end_ && b[pos + 1] == '\n') break;
+      ++pos;  // a lone CR is part of the cell
+    }
+    if (pos == end_) {
+      if (!eof_) return Scan::kMore;
+      return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
+    }
+    const char c = b[pos];
+    if (c == '"') return fault(FileCode::kStrayQuote, "QUOTE INSIDE AN UNQUOTED CELL", line_ + lines, pos);
+    spans_.push_back({start, pos, false});
+    if (c == ',') {
+      ++pos;
+      continue;
+    }
+    pos += c == '\r' ? 2 : 1;
+    break;
+  }
+  begin_ = pos;
+  line_ += lines + 1;
+  return Scan::kRecord;
+}
+
+// The cells of spans_ as views, quoted cells with their doubled quotes undone in place.
+void CsvReader::takeCells() {
+  cells_.clear();
+  char* b = buf_.data();
+  for (const Span& s : spans_) {
+    std::size_t end = s.end;
+    if (s.doubledQuotes) {
+      std::size_t w = s.begin;
+      for (std::size_t r = s.begin; r < s.end; ++r) {
+        b[w++] = b[r];
+        if (b[r] == '"') ++r;  // the second quote of a pair
+      }
+      end = w;
+    }
+    cells_.emplace_back(b + s.begin, end - s.begin);
+  }
+}
+
+bool CsvReader::skipRestOfLine() {
+  const char* b = buf_.data();
+  const void* found = begin_ < end_ ? std::memchr(b + begin_, '\n', end_ - begin_) : nullptr;
+  if (found == nullptr) {
+    if (!eof_) {
+      begin_ = end_;  // nothing of this line is needed
+      return false;
+    }
+    begin_ = end_;
+    return true;
+  }
+  begin_ = static_cast<std::size_t>(static_cast<const char*>(found) - b) + 1;
+  ++line_;
+  return true;
+}
+
+CsvRead CsvReader::next() {
+  if (broken_) return CsvRead::kFault;
+  cells_.clear();
+  spans_.clear();
+  for (;;) {
+    if (skipLine_) {
+      if (!skipRestOfLine()) {
+        if (!refill()) skipLine_ = false;
+        continue;
+      }
+      skipLine_ = false;
+    }
+    const Scan scan = scanRecord();
+    switch (scan) {
+      case Scan::kRecord:
+        takeCells();
+        return CsvRead::kRecord;
+      case Scan::kEnd:
+        if (readFailed_) {
+          fault_ = FileStatus::error(FileCode::kReadFailed, {}, "THE FILE CANNOT BE READ", line_);
+          broken_ = true;
+          return CsvRead::kFault;
+        }
+        return CsvRead::kEnd;
+      case Scan::kFault:
+        takeCells();
+        if (fault_.code() == FileCode::kStrayQuote) {
+          begin_ = faultAt_;
+          line_ = fault_.line();
+          skipLine_ = true;
+        } else if (fault_.code() == FileCode::kTornRow) {
+          begin_ = end_;
+        } else {
+          broken_ = true;
+        }
+        return CsvRead::kFault;
+      case Scan::kMore:
+        if (!refill()) {
+          spans_.clear();
+          fault_ = FileStatus::error(FileCode::kRowTooLong,
+                                     {}, "ROW LONGER THAN " + std::to_string(maxRowBytes_) + " BYTES", line_);
+          faultCell_ = 0;
+          broken_ = true;
+          return CsvRead::kFault;
+        }
+        break;
+    }
+  }
+}
+
+void CsvRowWriter::separate() {
+  if (!first_) out_ += ',';
+  first_ = false;
+}
+
+void CsvRowWriter::text(std::string_view cell) {
+  separate();
+  if (!needsQuotes(cell)) {
+    out_ += cell;
+    return;
+  }
+  out_ += '"';
+  for (char c : cell) {
+    if (c == '"') out_ += '"';
+    out_ += c;
+  }
+  out_ += '"';
+}
+
+void CsvRowWriter::number(float value) {
+  separate();
+  if (!std::isfinite(value)) return;
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  if (ec == std::errc()) out_.append(digits, end);
+}
+
+void CsvRowWriter::whole(int value) {
+  separate();
+  char digits[16];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  if (ec == std::errc()) out_.append(digits, end);
+}
+
+void CsvRowWriter::empty() { separate(); }
+
+void CsvRowWriter::endRow() {
+  out_ += "\r\n";
+  first_ = true;
+}
+
+std::string floatText(float value) {
+  std::string out;
+  CsvRowWriter(out).number(value);
+  return out;
+}
+
+}  // namespace orifice

@@ -1,0 +1,113 @@
+// The CSV syntax of the case file (RFC 4180): a streaming reader and a row writer.
+//
+// The reader is written here rather than taken from a library. Debian's libcsv
+// was tried: it reports neither the line nor the offset of a fault (its
+// callbacks get no positions and csv_fini only says "parse error"), so the line
+// of an unbalanced quote would have to be recounted from every cell; it pushes
+// cells through callbacks, so reading one record at a time needs a queue and a
+// copy of every cell; and it read 500,000 rows of 36 cells in 0.20 s where the
+// loop below takes 0.03 s, a fifth of the whole per-row budget of a batch run.
+//
+// Reader: one record per call, the cells as views into a buffer that is reused
+// (memory stays that of the longest row); a quoted cell's doubled quotes are
+// undone in place. Line ends are CR LF or LF; an empty line is skipped.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "casefile/file_status.h"
+
+namespace orifice {
+
+enum class CsvRead {
+  kRecord,  // cells() holds the record
+  kEnd,     // no more records
+  kFault,   // fault() says why; cells() holds the whole cells before the fault
+};
+
+class CsvReader {
+ public:
+  static constexpr std::size_t kMaxRowBytes = 1 << 20;
+
+  explicit CsvReader(std::istream& in, std::size_t maxRowBytes = kMaxRowBytes);
+
+  // Reads the next record. After a fault that leaves the rest of the input
+  // unreadable (an unbalanced quote, a row too long, a failed read) every
+  // further call gives the same fault; after a stray quote reading goes on at
+  // the next line. A torn last row (no line end) is a kTornRow fault with its
+  // whole cells; the cell it was cut in is left out.
+  CsvRead next();
+
+  // Valid until the next call of next().
+  std::span<const std::string_view> cells() const { return cells_; }
+  // The line the record (or the fault's record) starts on, from 1.
+  long line() const { return recordLine_; }
+  // The fault of the last kFault; its column is empty, faultCell() tells which
+  // cell it is in (the header names it).
+  const FileStatus& fault() const { return fault_; }
+  std::size_t faultCell() const { return faultCell_; }
+  // False after a fault that leaves the rest of the input unreadable.
+  bool canGoOn() const { return !broken_; }
+
+ private:
+  enum class Scan { kRecord, kEnd, kMore, kFault };
+  struct Span {
+    std::size_t begin;
+    std::size_t end;
+    bool doubledQuotes;
+  };
+  Scan scanRecord();
+  Scan fault(FileCode code, std::string_view text, long line, std::size_t at);
+  // Moves the bytes not yet taken to the front and reads more; false when the
+  // input has ended or the row fills the largest buffer allowed.
+  bool refill();
+  bool skipRestOfLine();  // false while more input is needed
+  void takeCells();
+
+  std::istream& in_;
+  std::size_t maxRowBytes_;
+  std::string buf_;
+  std::size_t begin_ = 0;  // first byte not yet taken
+  std::size_t end_ = 0;    // end of the bytes read
+  bool eof_ = false;
+  long line_ = 1;          // line of buf_[begin_]
+  long recordLine_ = 0;
+  std::vector<Span> spans_;
+  std::vector<std::string_view> cells_;
+  FileStatus fault_;
+  std::size_t faultCell_ = 0;
+  std::size_t faultAt_ = 0;  // where in buf_ the fault was found
+  bool broken_ = false;    // the rest of the input cannot be read
+  bool skipLine_ = false;  // after a stray quote: the rest of its line is dropped
+  bool readFailed_ = false;
+};
+
+// Appends the cells of one row to a string: text cells quoted when they must
+// be, numbers as the shortest decimal that reads back to the same float.
+class CsvRowWriter {
+ public:
+  explicit CsvRowWriter(std::string& out) : out_(out) {}
+  void text(std::string_view cell);
+  void number(float value);
+  void whole(int value);
+  void empty();
+  // Ends the row with CR LF.
+  void endRow();
+
+ private:
+  void separate();
+  std::string& out_;
+  bool first_ = true;
+};
+
+// The shortest decimal that reads back as the same single-precision value
+// (std::to_chars); empty for a value that is not finite, which the program
+// never stores: no "nan" or "inf" is ever written.
+std::string floatText(float value);
+
+}  // namespace orifice

@@ -1,0 +1,93 @@
+#include "casefile/number_cell.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace orifice {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the plain decimal (already checked) is beyond the double range
+// rather than below it: the power of ten of its first significant digit.
+bool isHuge(std::string_view text) {
+  long exponent = 0;
+  const std::size_t e = text.find_first_of("eE");
+  if (e != std::string_view::npos) {
+    std::string_view digits = text.substr(e + 1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    for (char c : digits) {
+      exponent = std::min(exponent * 10 + (c - '0'), 100'000L);
+    }
+    if (negative) exponent = -exponent;
+    text = text.substr(0, e);
+  }
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::size_t first = text.find_first_of("123456789");
+  if (first == std::string_view::npos) return false;  // zero
+  const long place = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
+  return place + exponent > 0;
+}
+
+}  // namespace
+
+std::string_view trimBlanks(std::string_view cell) {
+  while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
+  while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t')) cell.remove_suffix(1);
+  return cell;
+}
+
+NumberCell readNumberCell(std::string_view cell, double& value) {
+  std::string_view text = trimBlanks(cell);
+  if (text.empty()) return NumberCell::kEmpty;
+  bool negative = false;
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // The plain-decimal syntax, checked before from_chars (which would also take "inf" and "nan").
+  std::size_t i = 0;
+  std::size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return NumberCell::kNotANumber;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t expStart = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    if (i == expStart) return NumberCell::kNotANumber;
+  }
+  if (i != text.size()) return NumberCell::kNotANumber;
+
+  // from_chars takes no '+' in the exponent's place only; the sign was taken off above.
+  double magnitude = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+  if (ec == std::errc::result_out_of_range) {
+    magnitude = isHuge(text) ? DBL_MAX : 0.0;
+  } else if (ec != std::errc() || end != text.data() + text.size()) {
+    return NumberCell::kNotANumber;
+  }
+  const double typed = negative ? -magnitude : magnitude;
+  if (std::fabs(typed) < static_cast<double>(FLT_MIN)) {
+    value = 0.0;
+  } else if (std::fabs(typed) > static_cast<double>(FLT_MAX)) {
+    // Within half a step of the largest float it is the largest float (the
+    // written form of FLT_MAX lies there); beyond, it is kept as the double,
+    // as a typed line gives it, for the rules to refuse.
+    constexpr double kRoundsToLargest = 0x1.ffffffp127;  // FLT_MAX and half its last step
+    value = std::fabs(typed) < kRoundsToLargest ? std::copysign(static_cast<double>(FLT_MAX), typed) : typed;
+  } else {
+    value = static_cast<double>(static_cast<float>(typed));
+  }
+  return NumberCell::kNumber;
+}
+
+}  // namespace orifice

@@ -1,0 +1,24 @@
+// A number cell of the case file: a plain decimal, read as the nearest
+// single-precision value, never as 0 when it is not a number.
+#pragma once
+
+#include <string_view>
+
+namespace orifice {
+
+enum class NumberCell { kEmpty, kNumber, kNotANumber };
+
+// Blanks around the number are allowed. The number is an optional sign, digits
+// with at most one point (at least one digit), and an optional exponent of E or
+// e, an optional sign and digits. "nan", "inf", hex and anything else is not a
+// number. value is set for kNumber: the nearest single-precision value widened
+// to double, for the acceptance rules; 0 for a magnitude below the smallest
+// normal float (as a typed line reads it); and for a magnitude beyond the float
+// range the double itself (the largest double when beyond that), which every
+// rule refuses as the dialogs do.
+NumberCell readNumberCell(std::string_view cell, double& value);
+
+// The cell without surrounding blanks (spaces and tabs).
+std::string_view trimBlanks(std::string_view cell);
+
+}  // namespace orifice
