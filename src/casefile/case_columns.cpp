@@ -47,6 +47,14 @@ void numberIf(W& w, bool wanted, float value) {
   }
 }
 
+void isoValue(W& w, const S& s, double IsoValues::*field) {
+  if (s.calculated() && s.iso && s.iso->values) return w.real((*s.iso->values).*field);
+  w.empty();
+}
+
+// The columns of the case file, in the order written. To add a column: add a
+// row here (an input also needs its Column, its reading in case_row.cpp and
+// its line in docs/case-file.md; a result only its row and its line there).
 constexpr CaseColumn kCaseColumns[] = {
     {"calculated_at", ColumnRole::kStamp, [](W& w, const S& s) { w.text(s.calculatedAt); }},
     // Inputs, in the order of Column.
@@ -123,6 +131,19 @@ constexpr CaseColumn kCaseColumns[] = {
     {"mass_flow_lbhr", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.massFlowLbHr); }},
     {"beta", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.beta); }},
     {"normal_diff_inwc", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.normalDiffInWc); }},
+    // The ISO 5167-2 cross-check: its status after every calculation, its
+    // values when it has an answer (ok, or outside the standard's limits).
+    {"iso_status", ColumnRole::kResult,
+     [](W& w, const S& s) {
+       if (s.calculated() && s.iso) return w.text(s.iso->isoStatus);
+       w.empty();
+     }},
+    {"iso_c", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::dischargeC); }},
+    {"iso_epsilon", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::epsilon); }},
+    {"iso_result", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::result); }},
+    {"iso_deviation_pct", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::deviationPct); }},
+    {"iso_uncertainty_pct", ColumnRole::kResult,
+     [](W& w, const S& s) { isoValue(w, s, &IsoValues::uncertaintyPct); }},
 };
 
 constexpr bool tableKeepsItsOrder() {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/iso5167.h"
 #include "case/sizing_case.h"
 #include "casefile/csv.h"
 #include "casefile/file_status.h"
@@ -54,6 +55,8 @@ struct CaseRowSource {
   // for a case that was not calculated. Results are written only with "ok".
   std::string_view status;
   std::string_view calculatedAt;  // "2026-12-24T09:41:05"; the log only
+  // The ISO 5167-2 cross-check of a calculated case; its columns are empty without it.
+  const Iso5167Check* iso = nullptr;
   bool calculated() const { return status == "ok"; }
 };
 

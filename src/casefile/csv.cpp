@@ -272,6 +272,14 @@ void CsvRowWriter::number(float value) {
   if (ec == std::errc()) out_.append(digits, end);
 }
 
+void CsvRowWriter::real(double value) {
+  separate();
+  if (!std::isfinite(value)) return;
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  if (ec == std::errc()) out_.append(digits, end);
+}
+
 void CsvRowWriter::whole(int value) {
   separate();
   char digits[16];

@@ -94,6 +94,8 @@ class CsvRowWriter {
   explicit CsvRowWriter(std::string& out) : out_(out) {}
   void text(std::string_view cell);
   void number(float value);
+  // A double-precision value (the ISO 5167-2 columns), shortest round-trip form.
+  void real(double value);
   void whole(int value);
   void empty();
   // Ends the row with CR LF.
