@@ -1,0 +1,527 @@
+// The case file: cases written and read back bit for bit, every refusal of a
+// row with its column, and every fault of a file with its line and column.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/calculation.h"
+#include "casefile/case_reader.h"
+#include "casefile/case_row.h"
+#include "casefile/number_cell.h"
+#include "gas/gas_table.h"
+#include "support/case_fields.h"
+
+namespace orifice {
+namespace {
+
+using Cells = std::vector<std::pair<std::string, std::string>>;
+
+// The cells with some replaced or added (an empty name removes nothing).
+Cells with(Cells cells, const Cells& changes) {
+  for (const auto& [name, value] : changes) {
+    bool replaced = false;
+    for (auto& cell : cells) {
+      if (cell.first == name) {
+        cell.second = value;
+        replaced = true;
+      }
+    }
+    if (!replaced) cells.emplace_back(name, value);
+  }
+  return cells;
+}
+
+// A header and one row of these cells.
+std::string csvOf(const Cells& cells) {
+  std::string header;
+  std::string row;
+  CsvRowWriter h(header);
+  CsvRowWriter r(row);
+  for (const auto& [name, value] : cells) {
+    h.text(name);
+    r.text(value);
+  }
+  h.endRow();
+  r.endRow();
+  return header + row;
+}
+
+const Cells kGasMwZ{
+    {"tag", "FE-101"},          {"fluid_name", "NATURAL GAS"}, {"option", "1"},       {"method", "1"},
+    {"fluid", "GAS"},           {"pressure_psig", "250"},      {"temperature_f", "100"}, {"viscosity_cp", "0.012"},
+    {"heat_ratio", "1.3"},      {"flow_units", "SCFH"},        {"max_flow", "150000"}, {"normal_flow", "120000"},
+    {"pipe_size_in", "4"},      {"pipe_schedule", "40"},       {"pipe_id_in", "4.026"}, {"plate_material", "304/316 SS"},
+    {"taps", "FLANGE"},         {"max_diff_inwc", "100"},      {"density_basis", "mw_z"}, {"molecular_weight", "18"},
+    {"compressibility_z", "0.98"},
+};
+
+struct ReadRow {
+  FileStatus status;
+  SizingCase sizing;
+  DensityBasis basis = DensityBasis::kTyped;
+};
+
+// The first row of a file, its refusal placed on its line.
+ReadRow readFirstRow(const std::string& text) {
+  std::istringstream in(text);
+  CaseCsvReader reader(in);
+  ReadRow row;
+  row.status = reader.readHeader();
+  if (!row.status.isOk()) return row;
+  const CsvRead read = reader.next();
+  if (read == CsvRead::kFault) {
+    row.status = reader.fault();
+  } else if (read == CsvRead::kRecord) {
+    row.status = reader.readCase(row.sizing, row.basis);
+  }
+  return row;
+}
+
+std::string mixtureOfAllGases() {
+  // 23 gases at 3.125 % and 3.375 % in turn (sums exact in single precision), methane the rest.
+  std::string cell;
+  float others = 0;
+  for (int gas = 1; gas <= kGasCount; ++gas) {
+    if (gas == 2) continue;
+    const float percent = gas % 2 == 0 ? 3.125f : 3.375f;
+    others += percent;
+    cell += std::string(gasTable()[static_cast<std::size_t>(gas)].name) + " " + std::to_string(percent) + "; ";
+  }
+  return cell + "METHANE " + std::to_string(100.0f - others);
+}
+
+struct BasisCase {
+  const char* name;
+  Cells cells;
+  DensityBasis basis;
+};
+
+std::vector<BasisCase> basisCases() {
+  const Cells liquid = with(kGasMwZ, {{"fluid", "LIQUID"}, {"fluid_name", "WATER, \"COOLING\""}, {"flow_units", "GPM"},
+                                      {"heat_ratio", ""}, {"viscosity_cp", "1"}, {"max_flow", "300"},
+                                      {"normal_flow", "250.5"}, {"density_basis", ""}, {"density_lbft3", "62.3"},
+                                      {"molecular_weight", ""}, {"compressibility_z", ""}});
+  return {
+      {"gas by molecular weight and Z, Spink bore", kGasMwZ, DensityBasis::kMwZ},
+      {"gas by base density and Z, Miller maximum flow",
+       with(kGasMwZ, {{"option", "flow"}, {"method", "MILLER"}, {"bore_in", "1.5"}, {"max_flow", ""},
+                      {"normal_flow", ""}, {"density_basis", "base_z"}, {"molecular_weight", ""},
+                      {"base_density_lbft3", "0.0474"}, {"compressibility_z", "0.97"}}),
+       DensityBasis::kBaseZ},
+      {"steam by its correlation, Spink differential",
+       with(kGasMwZ, {{"fluid", "steam"}, {"option", "3"}, {"flow_units", "#/hr"}, {"pressure_psig", "150"},
+                      {"temperature_f", "400"}, {"max_flow", "20000"}, {"normal_flow", ""}, {"bore_in", "2.25"},
+                      {"max_diff_inwc", ""}, {"density_basis", "steam"}, {"molecular_weight", ""},
+                      {"compressibility_z", ""}, {"taps", "pipe taps"}, {"plate_material", "monel"}}),
+       DensityBasis::kSteam},
+      {"liquid with a typed density, Miller bore", with(liquid, {{"method", "2"}}), DensityBasis::kTyped},
+      {"vapor typed in SCFD with its molecular weight",
+       with(kGasMwZ, {{"fluid", "VAPOR"}, {"flow_units", "SCFD"}, {"density_basis", "typed"},
+                      {"density_lbft3", "0.8125"}, {"molecular_weight", "44.097"}, {"compressibility_z", ""},
+                      {"plate_material", "CARBON STEEL"}}),
+       DensityBasis::kTyped},
+      {"gas mixture of all 24 gases by volume",
+       with(kGasMwZ, {{"density_basis", "mixture"}, {"mixture_basis", "volume"}, {"mixture", mixtureOfAllGases()},
+                      {"molecular_weight", ""}, {"compressibility_z", ""}}),
+       DensityBasis::kMixture},
+      {"gas mixture by weight, Miller differential",
+       with(kGasMwZ, {{"option", "differential"}, {"method", "2"}, {"bore_in", "1.9"}, {"max_diff_inwc", ""},
+                      {"density_basis", "MIXTURE"}, {"mixture_basis", "WEIGHT"},
+                      {"mixture", "Methane 88.5; Ethane 5.2; Nitrogen 2.5; carbon dioxide 3.8"},
+                      {"molecular_weight", ""}, {"compressibility_z", ""}}),
+       DensityBasis::kMixture},
+  };
+}
+
+float cellFloat(std::string_view cell) {
+  float value = -1;
+  std::from_chars(cell.data(), cell.data() + cell.size(), value);
+  return value;
+}
+
+TEST(CaseFile, EveryFieldOfACalculatedCaseReadsBackBitForBit) {
+  for (const BasisCase& b : basisCases()) {
+    SCOPED_TRACE(b.name);
+    const ReadRow typed = readFirstRow(csvOf(b.cells));
+    ASSERT_TRUE(typed.status.isOk()) << typed.status.located();
+    EXPECT_EQ(typed.basis, b.basis);
+    SizingCase calculated = typed.sizing;
+    ASSERT_TRUE(runCalculation(calculated).isOk());
+    // The log infers the basis from the case, as a typed case carries none.
+    const DensityBasis inferred = densityBasisOf(calculated);
+    EXPECT_EQ(inferred, b.basis);
+
+    std::string text;
+    appendHeader(text, caseLogLayout());
+    appendCaseRow(text, caseLogLayout(), {calculated, inferred, "ok", "2026-12-24T09:41:05"});
+    std::istringstream in(text);
+    CaseCsvReader reader(in);
+    ASSERT_TRUE(reader.readHeader().isOk());
+    ASSERT_EQ(reader.next(), CsvRead::kRecord) << reader.fault().located();
+    SizingCase back;
+    DensityBasis backBasis{};
+    ASSERT_TRUE(reader.readCase(back, backBasis).isOk()) << text;
+    EXPECT_EQ(backBasis, b.basis);
+    // Read back as it was typed: the option's result is not an input.
+    SizingCase expected = typed.sizing;
+    test::expectSameCase(expected, back, false);
+
+    // The result cells hold the stored results exactly.
+    const ColumnMap& map = reader.columns();
+    const auto cell = [&](std::string_view name) {
+      return std::string(reader.cells()[static_cast<std::size_t>(
+          std::find(map.layout().begin(), map.layout().end(), columnNamed(name)) - map.layout().begin())]);
+    };
+    EXPECT_EQ(cell("calculated_at"), "2026-12-24T09:41:05");
+    EXPECT_EQ(cell("status"), "ok");
+    for (const auto& [name, value] :
+         {std::pair{"reynolds_rd", calculated.reynoldsRd}, std::pair{"thermal_fa", calculated.thermalFa},
+          std::pair{"expansion_y1", calculated.expansionY1}, std::pair{"sizing_index", calculated.sizingIndex},
+          std::pair{"mass_flow_lbhr", calculated.massFlowLbHr}, std::pair{"beta", calculated.beta},
+          std::pair{"normal_diff_inwc", calculated.normalDiffInWc}, std::pair{"bore_in", calculated.boreIn},
+          std::pair{"max_flow", calculated.maxFlow}, std::pair{"max_diff_inwc", calculated.maxDiffInWc}}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(test::bitsOf(cellFloat(cell(name))), test::bitsOf(value));
+    }
+    const bool spink = calculated.method == CalcMethod::kSpink;
+    EXPECT_EQ(cell(spink ? "discharge_coeff_c" : "reynolds_corr_fc"), "");
+    EXPECT_EQ(test::bitsOf(cellFloat(cell(spink ? "reynolds_corr_fc" : "discharge_coeff_c"))),
+              test::bitsOf(spink ? calculated.reynoldsCorrFc : calculated.dischargeCoeffC));
+  }
+}
+
+TEST(CaseFile, WrittenRowsFollowTheTable) {
+  const ReadRow typed = readFirstRow(csvOf(with(kGasMwZ, {{"fluid_name", "TAR, \"HEAVY\""}})));
+  ASSERT_TRUE(typed.status.isOk()) << typed.status.located();
+  std::string header;
+  appendHeader(header, caseFileLayout());
+  EXPECT_EQ(header.substr(0, header.find(",status,")),
+            "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,"
+            "max_flow,normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,"
+            "density_basis,density_lbft3,molecular_weight,compressibility_z,base_density_lbft3,mixture_basis,mixture");
+  const std::string resultNames =
+      ",status,reynolds_rd,reynolds_corr_fc,discharge_coeff_c,thermal_fa,expansion_y1,sizing_index,"
+      "mass_flow_lbhr,beta,normal_diff_inwc";
+  EXPECT_EQ(header.substr(header.find(",status,"), resultNames.size()), resultNames);
+  // Not calculated: the bore (the option's result) and every result cell empty; texts quoted when they must be.
+  std::string row;
+  appendCaseRow(row, caseFileLayout(), {typed.sizing, typed.basis, "", ""});
+  const std::size_t results = std::count(header.begin(), header.end(), ',') - 25;
+  EXPECT_EQ(row, "FE-101,\"TAR, \"\"HEAVY\"\"\",1,1,GAS,250,100,0.012,1.3,SCFH,150000,120000,4,40,4.026,,304/316 SS,"
+                 "FLANGE,100,mw_z," + floatText(typed.sizing.densityLbFt3) + ",18,0.98," +
+                     floatText(typed.sizing.baseDensity) + ",," + std::string(results, ',') + "\r\n");
+}
+
+// One row's refusals: the column and the dialog's message, in dialog order.
+TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
+  struct Refused {
+    const char* name;
+    Cells changes;
+    const char* message;
+  };
+  const Refused cases[] = {
+      {"option not a choice", {{"option", "4"}}, "option: 4 IS NOT 1, 2 OR 3"},
+      {"method missing", {{"method", ""}}, "method: REQUIRED"},
+      {"unknown fluid", {{"fluid", "plasma"}}, "fluid: plasma IS NOT GAS, STEAM, VAPOR OR LIQUID"},
+      {"control character in the tag", {{"tag", "FE\t101"}}, "tag: CONTROL CHARACTER IN THE TEXT"},
+      {"pressure not a number", {{"pressure_psig", "abc"}}, "pressure_psig: NOT A NUMBER: abc"},
+      {"pressure as a hex number", {{"pressure_psig", "0x10"}}, "pressure_psig: NOT A NUMBER: 0x10"},
+      {"pressure below vacuum", {{"pressure_psig", "-15"}}, "pressure_psig: ILLEGAL VALUE, REENTER"},
+      {"temperature not finite", {{"temperature_f", "inf"}}, "temperature_f: NOT A NUMBER: inf"},
+      {"steam below saturation",
+       {{"fluid", "STEAM"}, {"flow_units", ""}, {"density_basis", "steam"}, {"temperature_f", "300"}},
+       "temperature_f: MINIMUM VALUE IS 406 --REENTER"},
+      {"viscosity too small", {{"viscosity_cp", "0.0019"}}, "viscosity_cp: ILLEGAL VALUE, REENTER"},
+      {"heat ratio missing for a gas", {{"heat_ratio", ""}}, "heat_ratio: REQUIRED FOR GAS"},
+      {"gallons for a gas", {{"flow_units", "gpm"}}, "flow_units: CHOOSE 2, 3, OR 4 FOR NON-LIQUIDS"},
+      {"unknown flow unit", {{"flow_units", "GPH"}}, "flow_units: GPH IS NOT GPM, SCFH, SCFD OR #/HR"},
+      {"steam in SCFH", {{"fluid", "STEAM"}, {"temperature_f", "450"}, {"flow_units", "SCFH"}}, "flow_units: STEAM FLOW IS ALWAYS #/HR"},
+      {"maximum flow missing", {{"max_flow", ""}}, "max_flow: REQUIRED FOR OPTION 1"},
+      {"normal above maximum", {{"normal_flow", "150001"}}, "normal_flow: VALUE > THAN MAX FLOW--REENTER"},
+      {"pipe size beyond single precision", {{"pipe_size_in", "1e39"}}, "pipe_size_in: ILLEGAL VALUE -- REENTER"},
+      {"pipe I.D. off its size", {{"pipe_size_in", "6"}}, "pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"},
+      {"bore above the pipe", {{"option", "2"}, {"bore_in", "3.5"}}, "bore_in: VALUE > 0.75 PIPE I.D.--REENTER"},
+      {"bore missing", {{"option", "3"}}, "bore_in: REQUIRED FOR OPTION 3"},
+      {"unknown plate", {{"plate_material", "brass"}}, "plate_material: brass IS NOT 304/316 SS, CARBON STEEL OR MONEL"},
+      {"unknown taps", {{"taps", "corner"}}, "taps: corner IS NOT FLANGE OR PIPE TAPS"},
+      {"basis of another fluid", {{"density_basis", "steam"}}, "density_basis: STEAM IS NOT A BASIS FOR GAS"},
+      {"unknown basis", {{"density_basis", "guess"}},
+       "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM OR MIXTURE"},
+      {"molecular weight below 2", {{"molecular_weight", "1.5"}}, "molecular_weight: ILLEGAL VALUE--REENTER"},
+      {"Z missing", {{"compressibility_z", ""}}, "compressibility_z: REQUIRED FOR MW_Z"},
+      {"typed density in SCFH without its molecular weight",
+       {{"density_basis", "typed"}, {"density_lbft3", "0.77"}, {"molecular_weight", ""}},
+       "molecular_weight: REQUIRED FOR SCFH"},
+      {"density not computable",
+       {{"pressure_psig", "-14.695"}, {"molecular_weight", "2"}},
+       "density_lbft3: DENSITY CANNOT BE COMPUTED--CHOOSE AGAIN"},
+      {"mixture short of 100", {{"density_basis", "mixture"}, {"mixture_basis", "VOLUME"}, {"mixture", "Methane 90"}},
+       "mixture: MIXTURE TOTAL IS 90.0000 %, NOT 100"},
+      {"mixture above 100",
+       {{"density_basis", "mixture"}, {"mixture_basis", "VOLUME"}, {"mixture", "Methane 90; Ethane 20"}},
+       "mixture: MIXTURE TOTAL > 100 PERCENT"},
+      {"unknown gas", {{"density_basis", "mixture"}, {"mixture_basis", "VOLUME"}, {"mixture", "Methan 100"}},
+       "mixture: Methan IS NOT A GAS OF THE GAS TABLE"},
+      {"gas given twice",
+       {{"density_basis", "mixture"}, {"mixture_basis", "VOLUME"}, {"mixture", "Methane 50; methane 50"}},
+       "mixture: Methane GIVEN TWICE"},
+      {"unknown mixture basis", {{"density_basis", "mixture"}, {"mixture_basis", "MOLE"}, {"mixture", "Methane 100"}},
+       "mixture_basis: MOLE IS NOT WEIGHT OR VOLUME"},
+      // The first refusal in dialog order wins: the pressure before the taps.
+      {"two refusals", {{"taps", "corner"}, {"pressure_psig", "x"}}, "pressure_psig: NOT A NUMBER: x"},
+  };
+  for (const Refused& r : cases) {
+    SCOPED_TRACE(r.name);
+    const ReadRow row = readFirstRow(csvOf(with(kGasMwZ, r.changes)));
+    EXPECT_EQ(row.status.located(), std::string("line 2: ") + r.message);
+  }
+}
+
+TEST(CaseFile, NumberCellsArePlainDecimals) {
+  struct Number {
+    const char* cell;
+    NumberCell kind;
+    double value;
+  };
+  const Number cases[] = {
+      {" 250 ", NumberCell::kNumber, 250},   {"+1.5e2", NumberCell::kNumber, 150},
+      {".5", NumberCell::kNumber, 0.5},      {"5.", NumberCell::kNumber, 5},
+      {"0.1", NumberCell::kNumber, static_cast<double>(0.1f)},
+      {"1e-400", NumberCell::kNumber, 0},    {"1e400", NumberCell::kNumber, 1.7976931348623157e308},
+      {"-1e400", NumberCell::kNumber, -1.7976931348623157e308},
+      {"3.4028235e38", NumberCell::kNumber, static_cast<double>(3.4028235e38f)},
+      {"", NumberCell::kEmpty, 0},           {"  ", NumberCell::kEmpty, 0},
+      {"abc", NumberCell::kNotANumber, 0},   {"nan", NumberCell::kNotANumber, 0},
+      {"inf", NumberCell::kNotANumber, 0},   {"0x10", NumberCell::kNotANumber, 0},
+      {"1,5", NumberCell::kNotANumber, 0},   {"1e", NumberCell::kNotANumber, 0},
+      {".", NumberCell::kNotANumber, 0},     {"--1", NumberCell::kNotANumber, 0},
+      {"1 2", NumberCell::kNotANumber, 0},   {"&H10", NumberCell::kNotANumber, 0},
+  };
+  for (const Number& n : cases) {
+    SCOPED_TRACE(n.cell);
+    double value = 0;
+    EXPECT_EQ(readNumberCell(n.cell, value), n.kind);
+    if (n.kind == NumberCell::kNumber) {
+      EXPECT_EQ(value, n.value);
+    }
+  }
+}
+
+// One case per fault of a file, each placed on its line and column.
+TEST(CaseFile, MalformedFilesNameTheLineAndTheColumn) {
+  const std::string good = csvOf(kGasMwZ);
+  const std::string header = good.substr(0, good.find("\r\n") + 2);
+  const std::string row = good.substr(header.size());
+  const std::string rowWithName = [&](std::string r) {
+    r.replace(r.find("NATURAL GAS"), 11, "\"NATURAL GAS");
+    return r;
+  }(row);
+  struct Malformed {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  const Malformed cases[] = {
+      {"unknown column", "tag,pressure_psi\r\nFE-1,1\r\n", "line 1: pressure_psi: UNKNOWN COLUMN, DID YOU MEAN pressure_psig?"},
+      {"column given twice", "tag,TAG\r\n", "line 1: tag: COLUMN GIVEN TWICE"},
+      {"column without a name", "tag,,fluid\r\n", "line 1: COLUMN 2 HAS NO NAME"},
+      {"bad number", header + row + row.substr(0, row.find("250")) + "25O" + row.substr(row.find("250") + 3),
+       "line 3: pressure_psig: NOT A NUMBER: 25O"},
+      {"bad enumeration", header + "\r\n" + row.substr(0, row.find(",GAS,") + 1) + "PLASMA" + row.substr(row.find(",GAS,") + 4),
+       "line 3: fluid: PLASMA IS NOT GAS, STEAM, VAPOR OR LIQUID"},
+      {"refused value", header + row.substr(0, row.find(",0.012,")) + ",0.001," + row.substr(row.find(",0.012,") + 7),
+       "line 2: viscosity_cp: ILLEGAL VALUE, REENTER"},
+      {"unbalanced quote", header + rowWithName + row, "line 2: fluid_name: QUOTE NOT CLOSED"},
+      {"quote inside an unquoted cell", header + "FE-1,NATURAL \"GAS\"" + row.substr(row.find(",1,")),
+       "line 2: fluid_name: QUOTE INSIDE AN UNQUOTED CELL"},
+      {"text after a closing quote", header + "FE-1,\"NATURAL\" GAS" + row.substr(row.find(",1,")),
+       "line 2: fluid_name: TEXT AFTER A CLOSING QUOTE"},
+      {"torn last line", header + row + row.substr(0, row.find("4.026") + 3),
+       "line 3: pipe_id_in: TORN ROW: NO LINE END AT THE END OF THE FILE"},
+      {"torn inside a quoted cell", header + row + rowWithName.substr(0, rowWithName.find("GAS")),
+       "line 3: fluid_name: TORN ROW: NO LINE END AT THE END OF THE FILE"},
+      {"too few cells", header + "FE-1,NATURAL GAS,1\r\n", "line 2: method: ROW HAS 3 OF 21 CELLS"},
+      {"too many cells", header + row.substr(0, row.size() - 2) + ",x\r\n", "line 2: ROW HAS 22 CELLS, THE HEADER 21"},
+  };
+  for (const Malformed& m : cases) {
+    SCOPED_TRACE(m.name);
+    std::istringstream in(m.text);
+    CaseCsvReader reader(in);
+    FileStatus status = reader.readHeader();
+    while (status.isOk()) {
+      const CsvRead read = reader.next();
+      if (read == CsvRead::kEnd) break;
+      SizingCase c;
+      DensityBasis basis{};
+      status = read == CsvRead::kFault ? reader.fault() : reader.readCase(c, basis);
+    }
+    EXPECT_EQ(status.located(), m.message);
+  }
+}
+
+TEST(CaseFile, CellsOfAnyTextAndLineEndsReadBackAsWritten) {
+  const std::vector<std::string> texts{"plain", "", "a,b", "say \"hi\"", "\"", "two\r\nlines", "lf\nonly",
+                                       "lone\rcr", " blanks kept ", std::string(70000, 'x') + ",y"};
+  std::string text;
+  for (int rows = 0; rows < 3; ++rows) {
+    CsvRowWriter w(text);
+    for (const std::string& t : texts) w.text(t);
+    w.endRow();
+    text += "\r\n\n";  // empty lines between rows are skipped
+  }
+  text += "last,row\n";  // a bare LF ends a row as well
+  std::istringstream in(text);
+  CsvReader reader(in);
+  for (int rows = 0; rows < 3; ++rows) {
+    SCOPED_TRACE(rows);
+    ASSERT_EQ(reader.next(), CsvRead::kRecord) << reader.fault().located();
+    ASSERT_EQ(reader.cells().size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(reader.cells()[i], texts[i]) << i;
+    EXPECT_EQ(reader.line(), 1 + rows * 5);  // quoted line ends count as lines
+  }
+  ASSERT_EQ(reader.next(), CsvRead::kRecord);
+  EXPECT_EQ(reader.line(), 16);
+  EXPECT_EQ(reader.cells()[1], "row");
+  EXPECT_EQ(reader.next(), CsvRead::kEnd);
+}
+
+TEST(CaseFile, ARowBeyondTheLimitStopsTheReader) {
+  std::istringstream in("a,b\r\n" + std::string(200, 'x') + "\r\nc\r\n");
+  CsvReader reader(in, 64);
+  ASSERT_EQ(reader.next(), CsvRead::kRecord);
+  EXPECT_EQ(reader.next(), CsvRead::kFault);
+  EXPECT_EQ(reader.fault().located(), "line 2: ROW LONGER THAN 64 BYTES");
+  EXPECT_FALSE(reader.canGoOn());
+  EXPECT_EQ(reader.next(), CsvRead::kFault);
+}
+
+// A log of rows written as the program appends them, one per cells.
+std::string logOf(const std::vector<Cells>& rows) {
+  std::string text;
+  appendHeader(text, caseLogLayout());
+  for (const Cells& cells : rows) {
+    const ReadRow row = readFirstRow(csvOf(cells));
+    EXPECT_TRUE(row.status.isOk()) << row.status.located();
+    SizingCase calculated = row.sizing;
+    EXPECT_TRUE(runCalculation(calculated).isOk());
+    appendCaseRow(text, caseLogLayout(), {calculated, row.basis, "ok", "2026-12-24T09:41:05"});
+  }
+  return text;
+}
+
+FoundCase find(const std::string& log, std::string_view tag) {
+  std::istringstream in(log);
+  return findNewestCase(in, tag);
+}
+
+TEST(CaseLogRows, OpenTakesTheNewestRowOfTheTag) {
+  const std::string log = logOf({kGasMwZ, with(kGasMwZ, {{"tag", "FE-102"}}),
+                                 with(kGasMwZ, {{"tag", "  fe-101 "}, {"pressure_psig", "300"}}),
+                                 with(kGasMwZ, {{"tag", "FE-1010"}})});
+  const FoundCase found = find(log, "Fe-101");
+  ASSERT_TRUE(found.status.isOk()) << found.status.located();
+  EXPECT_EQ(found.line, 4);
+  EXPECT_EQ(found.sizing.pressurePsig, 300.0f);
+  EXPECT_EQ(found.sizing.tagNumber, "  fe-101 ");
+  EXPECT_EQ(found.basis, DensityBasis::kMwZ);
+  EXPECT_EQ(found.sizing.boreIn, 0.0f);  // the option's result is not read back
+
+  const FoundCase missing = find(log, "FE-103");
+  EXPECT_EQ(missing.status.code(), FileCode::kTagNotFound);
+  EXPECT_EQ(find("", "FE-101").status.code(), FileCode::kTagNotFound);
+}
+
+TEST(CaseLogRows, ADamagedNewestRowIsAnErrorNotAnOlderRow) {
+  std::string log = logOf({kGasMwZ, kGasMwZ});
+  const std::size_t last = log.rfind(",250,");
+  log.replace(last, 5, ",2S0,");
+  const FoundCase found = find(log, "FE-101");
+  EXPECT_EQ(found.status.located(), "line 3: pressure_psig: NOT A NUMBER: 2S0");
+
+  const FoundCase refused = find(logOf({kGasMwZ, with(kGasMwZ, {{"tag", "FE-102"}})}) + [] {
+    std::string row = logOf({kGasMwZ});
+    row = row.substr(row.find("\r\n") + 2);
+    return row.replace(row.find(",GAS,"), 5, ",gas plasma,");
+  }(), "fe-101");
+  EXPECT_EQ(refused.status.located(), "line 4: fluid: gas plasma IS NOT GAS, STEAM, VAPOR OR LIQUID");
+}
+
+TEST(CaseLogRows, TornRowsOfOtherTagsAreSkipped) {
+  const std::string log = logOf({kGasMwZ, with(kGasMwZ, {{"tag", "FE-102"}})});
+  const std::string lastRow = log.substr(log.rfind("2026-12-24", log.size() - 3));
+  const std::string before = log.substr(0, log.size() - lastRow.size());
+  struct Torn {
+    const char* name;
+    std::string text;
+    const char* tag;
+    std::string message;  // empty: the row of line 2 is found
+  };
+  const std::string columns = std::to_string(caseLogLayout().size());
+  const Torn cases[] = {
+      {"torn last row of another tag", log + lastRow.substr(0, 40), "FE-101", ""},
+      {"torn inside the tag cell", log + lastRow.substr(0, 25), "FE-10", "NO ROW HAS THIS TAG"},
+      {"torn row repaired by a line end, then a row", before + lastRow.substr(0, 40) + "\r\n" + lastRow, "FE-101", ""},
+      {"torn last row of the tag asked for", log + lastRow.substr(0, 40), "FE-102",
+       "line 4: option: TORN ROW: NO LINE END AT THE END OF THE FILE"},
+      {"repaired torn row of the tag asked for", log + lastRow.substr(0, 40) + "\r\n", "FE-102",
+       "line 4: method: ROW HAS 4 OF " + columns + " CELLS"},
+      {"a quote never closed over several lines", before + "2026,\"FE-102\r\n" + lastRow, "FE-101",
+       "line 3: tag: QUOTE NOT CLOSED"},
+  };
+  for (const Torn& t : cases) {
+    SCOPED_TRACE(t.name);
+    const FoundCase found = find(t.text, t.tag);
+    if (t.message.empty()) {
+      EXPECT_TRUE(found.status.isOk()) << found.status.located();
+      EXPECT_EQ(found.line, 2);
+    } else {
+      EXPECT_EQ(found.status.located(), t.message);
+    }
+  }
+}
+
+TEST(CaseLogRows, AppendedRowsStartOnTheirOwnLine) {
+  struct Tail {
+    const char* name;
+    const char* tail;
+    const char* repair;
+  };
+  const Tail cases[] = {
+      {"a whole row", "a,b\r\n", ""},
+      {"a row ended by a bare LF", "a,b\n", ""},
+      {"torn between CR and LF", "a,b\r", "\n"},
+      {"torn in an unquoted cell", "x\r\na,b", "\r\n"},
+      {"torn inside a quoted cell", "x\r\na,\"TAR, HE", "\"\r\n"},
+      {"torn after a quoted cell", "x\r\na,\"TAR, HEAVY\",b", "\r\n"},
+      {"torn after a doubled quote", "a,\"say \"\"hi", "\"\r\n"},
+  };
+  for (const Tail& t : cases) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(lineEndRepair(t.tail), t.repair);
+  }
+}
+
+TEST(CaseLogRows, RowsFollowTheHeaderOfTheLog) {
+  // Columns of another version: an unknown one kept as an empty cell, the rest in the file's order.
+  const ColumnLayout layout = logLayoutOfHeader("tag,calculated_at,future_column,pressure_psig\r\nrest");
+  ASSERT_EQ(layout.size(), 4u);
+  EXPECT_EQ(layout[0], static_cast<int>(Column::kTag));
+  EXPECT_EQ(layout[1], static_cast<int>(Column::kCalculatedAt));
+  EXPECT_EQ(layout[2], -1);
+  EXPECT_EQ(layout[3], static_cast<int>(Column::kPressure));
+  const ReadRow row = readFirstRow(csvOf(kGasMwZ));
+  std::string text;
+  appendCaseRow(text, layout, {row.sizing, row.basis, "ok", "2026-12-24T09:41:05"});
+  EXPECT_EQ(text, "FE-101,2026-12-24T09:41:05,,250\r\n");
+  // A first line that is no header: the program's own columns.
+  EXPECT_EQ(logLayoutOfHeader("tag,\"open"), caseLogLayout());
+  EXPECT_EQ(logLayoutOfHeader("tag,tag\r\n"), caseLogLayout());
+}
+
+}  // namespace
+}  // namespace orifice
