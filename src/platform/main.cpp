@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "dialogue/main_dialogue.h"
+#include "platform/batch_command.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
 
@@ -80,6 +81,8 @@ int runSession() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A batch run needs no terminal: its own command line, files and exit status.
+  if (argc > 1 && std::string_view(argv[1]) == "batch") return orifice::runBatchCommand(argc - 1, argv + 1);
   if (argc > 1) {
     const std::string_view arg = argv[1];
     if (argc == 2 && arg == "--help") {

@@ -1,0 +1,72 @@
+// batch/ (pure core): a whole list of cases computed from a case CSV, row by
+// row, with the same rules and arithmetic as the screens, written back as a
+// case CSV with each row's status and results.
+//
+// The run streams: one row in, one row out, through one reused buffer, so its
+// memory does not grow with the length of the list. The caller owns the
+// streams, the clock and the printer; nothing here touches a file or a terminal.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "casefile/file_status.h"
+#include "text/report_printer.h"
+
+namespace orifice {
+
+struct BatchSettings {
+  // A calculation sheet for every computed row, delivered to the printer given to runBatch.
+  bool sheets = false;
+  std::string company;   // the sheets' company line; empty for none
+  std::string dateText;  // "MM-DD-YYYY" and "HH:MM:SS" of the run, for the sheets' date line
+  std::string timeText;
+};
+
+struct BatchCounts {
+  std::size_t rows = 0;      // rows read after the header
+  std::size_t computed = 0;  // status "ok"
+  std::size_t refused = 0;   // an input refused, missing or unreadable: status names the column
+  std::size_t stopped = 0;   // the method stopped: status is its warning
+};
+
+// Told of the rows done as the run goes; called after every row.
+class BatchProgress {
+ public:
+  virtual ~BatchProgress() = default;
+  virtual void rowsDone(std::size_t rows) = 0;
+};
+
+// How a run ended.
+enum class BatchEnd {
+  kCompleted,      // every row has its output row
+  kUnreadable,     // the input cannot be read as a case CSV (see fault): no output is usable
+  kPrinterFailed,  // a sheet could not be delivered (see printerReason); the sheets before it are whole
+};
+
+struct BatchOutcome {
+  BatchEnd end = BatchEnd::kCompleted;
+  FileStatus fault;           // kUnreadable: the line and column of the fault
+  std::string printerReason;  // kPrinterFailed: the printer's reason
+  BatchCounts counts;
+
+  // 0 when every row computed, 1 when any was refused or stopped, 2 when the
+  // run could not complete.
+  int exitStatus() const;
+  // "3 rows: 2 computed, 1 refused, 0 stopped"
+  std::string summary() const;
+};
+
+// Reads the case CSV from in and writes the output CSV to out: the header, then
+// for each input row, in input order, the inputs as stored (enumerations in
+// their stored texts, numbers in the shortest form of their single-precision
+// value), its status and its result and ISO 5167-2 columns. A row that cannot
+// be computed still gets its row, with the inputs as they were given.
+// sheets: where the sheets go when settings.sheets is set (may be null otherwise).
+// progress: may be null.
+BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings, PrinterOutput* sheets,
+                      BatchProgress* progress);
+
+}  // namespace orifice

@@ -1,0 +1,376 @@
+// The batch command: options by getopt_long, the input from a file or standard
+// input, the output to standard output or to a file written whole (a temporary
+// file in the same directory, fsync, rename), the sheets through the printer
+// destination, and the progress line on a terminal.
+#include "platform/batch_command.h"
+
+#include <fcntl.h>
+#include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+#include "batch/batch_run.h"
+#include "platform/printer_destination.h"
+
+namespace orifice {
+namespace {
+
+constexpr int kStatusUsage = 2;
+constexpr std::string_view kUsage =
+    "usage: orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n";
+
+void say(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+int usageError(const std::string& complaint) {
+  say("orifice batch: " + complaint + "\n");
+  say(kUsage);
+  return kStatusUsage;
+}
+
+struct Options {
+  std::string inputPath;
+  std::string outputPath;  // empty: standard output
+  bool sheets = false;
+  std::string company;
+  bool quiet = false;
+};
+
+// Parses argv; returns false (after saying why) on a usage error.
+bool parseOptions(int argc, char** argv, Options& options) {
+  enum : int { kSheets = 1000, kCompany, kQuiet };
+  static const option kLongOptions[] = {
+      {"output", required_argument, nullptr, 'o'},
+      {"sheets", no_argument, nullptr, kSheets},
+      {"company", required_argument, nullptr, kCompany},
+      {"quiet", no_argument, nullptr, kQuiet},
+      {nullptr, 0, nullptr, 0},
+  };
+  optind = 1;
+  opterr = 0;
+  for (;;) {
+    const int found = getopt_long(argc, argv, ":o:", kLongOptions, nullptr);
+    if (found == -1) break;
+    switch (found) {
+      case 'o':
+        if (*optarg == '\0') {
+          usageError("-o needs a file name");
+          return false;
+        }
+        options.outputPath = optarg;
+        break;
+      case kSheets: options.sheets = true; break;
+      case kCompany: options.company = optarg; break;
+      case kQuiet: options.quiet = true; break;
+      case ':':
+        usageError(std::string("option '") + argv[optind - 1] + "' needs a value");
+        return false;
+      default:
+        usageError(std::string("unknown option '") + argv[optind - 1] + "'");
+        return false;
+    }
+  }
+  if (optind >= argc) {
+    usageError("no input file (use - for standard input)");
+    return false;
+  }
+  if (optind + 1 < argc) {
+    usageError(std::string("unexpected argument '") + argv[optind + 1] + "'");
+    return false;
+  }
+  options.inputPath = argv[optind];
+  return true;
+}
+
+// A stream buffer over a file descriptor: every byte written, short writes and
+// EINTR taken care of; the first error is kept.
+class FdOutputBuffer : public std::streambuf {
+ public:
+  explicit FdOutputBuffer(int fd) : fd_(fd) {}
+  int error() const { return error_; }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    return writeAll(data, static_cast<std::size_t>(count)) ? count : 0;
+  }
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    const char byte = traits_type::to_char_type(ch);
+    return writeAll(&byte, 1) ? ch : traits_type::eof();
+  }
+
+ private:
+  bool writeAll(const char* data, std::size_t size) {
+    if (error_ != 0) return false;
+    while (size > 0) {
+      const ssize_t written = ::write(fd_, data, size);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        error_ = errno;
+        return false;
+      }
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+    return true;
+  }
+  int fd_;
+  int error_ = 0;
+};
+
+// The temporary output file, removed if the run does not complete, also when
+// a signal ends it.
+char gTemporaryPath[4096] = "";
+
+void removeTemporaryAndExit(int sig) {
+  if (gTemporaryPath[0] != '\0') ::unlink(gTemporaryPath);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void watchEndingSignals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    action.sa_handler = removeTemporaryAndExit;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+// The mode a file created with open() would get: 0666 less the umask (mkstemp gives 0600).
+mode_t createdFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The records of a regular file, for the progress line's total: line ends
+// outside quotes, and a last line without one.
+std::size_t countRows(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char buffer[1 << 16];
+  std::size_t lines = 0;
+  bool quoted = false;
+  char last = '\n';
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    const std::streamsize got = in.gcount();
+    for (std::streamsize i = 0; i < got; ++i) {
+      const char ch = buffer[i];
+      if (ch == '"') quoted = !quoted;
+      if (ch == '\n' && !quoted) ++lines;
+      last = ch;
+    }
+  }
+  if (last != '\n') ++lines;
+  return lines > 0 ? lines - 1 : 0;  // the header is not a row
+}
+
+// The progress line on standard error: rows done of the total, rows per second
+// and the time left, redrawn at most ten times a second once the run has taken
+// half a second.
+class ProgressLine : public BatchProgress {
+ public:
+  explicit ProgressLine(std::size_t total) : total_(total), start_(Clock::now()), lastDrawn_(start_) {}
+
+  void rowsDone(std::size_t rows) override {
+    if ((rows & 0xFF) != 0) return;  // the clock is read every 256 rows
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < std::chrono::milliseconds(500) || now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+    lastDrawn_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double rate = static_cast<double>(rows) / seconds;
+    char line[160];
+    if (total_ > rows && rate > 0) {
+      const double left = static_cast<double>(total_ - rows) / rate;
+      std::snprintf(line, sizeof line, "\r%zu of %zu rows, %.0f rows/s, %.0f s left\033[K", rows, total_, rate, left);
+    } else {
+      std::snprintf(line, sizeof line, "\r%zu rows, %.0f rows/s\033[K", rows, rate);
+    }
+    say(line);
+    drawn_ = true;
+  }
+
+  // Takes the line away before the summary.
+  void finish() {
+    if (drawn_) say("\r\033[K");
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::size_t total_;
+  Clock::time_point start_;
+  Clock::time_point lastDrawn_;
+  bool drawn_ = false;
+};
+
+void runTime(BatchSettings& settings) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char date[16];
+  char time[16];
+  std::strftime(date, sizeof date, "%m-%d-%Y", &local);
+  std::strftime(time, sizeof time, "%H:%M:%S", &local);
+  settings.dateText = date;
+  settings.timeText = time;
+}
+
+int finish(const BatchOutcome& outcome, const std::string& inputName) {
+  switch (outcome.end) {
+    case BatchEnd::kUnreadable:
+      say("orifice batch: " + inputName + ": " + outcome.fault.located() + "\n");
+      return kStatusUsage;
+    case BatchEnd::kPrinterFailed:
+      say("orifice batch: sheet not printed: " + outcome.printerReason + "\n");
+      say("orifice batch: " + outcome.summary() + "\n");
+      return kStatusUsage;
+    case BatchEnd::kCompleted:
+      say("orifice batch: " + outcome.summary() + "\n");
+      return outcome.exitStatus();
+  }
+  return kStatusUsage;
+}
+
+}  // namespace
+
+int runBatchCommand(int argc, char** argv) {
+  Options options;
+  if (!parseOptions(argc, argv, options)) return kStatusUsage;
+
+  // The input.
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  const bool fromStandardInput = options.inputPath == "-";
+  const std::string inputName = fromStandardInput ? "standard input" : options.inputPath;
+  if (!fromStandardInput) {
+    struct stat info {};
+    if (::stat(options.inputPath.c_str(), &info) != 0) {
+      say("orifice batch: cannot open " + options.inputPath + ": " + std::strerror(errno) + "\n");
+      return kStatusUsage;
+    }
+    if (S_ISDIR(info.st_mode)) {
+      say("orifice batch: cannot read " + options.inputPath + ": it is a directory\n");
+      return kStatusUsage;
+    }
+    file.open(options.inputPath, std::ios::binary);
+    if (!file) {
+      say("orifice batch: cannot open " + options.inputPath + ": " + std::strerror(errno) + "\n");
+      return kStatusUsage;
+    }
+    in = &file;
+  } else {
+    std::ios::sync_with_stdio(false);
+  }
+
+  // The printer, before anything is written.
+  BatchSettings settings;
+  settings.sheets = options.sheets;
+  settings.company = options.company;
+  runTime(settings);
+  std::unique_ptr<PrinterOutput> printer;
+  if (options.sheets) printer = printerFromEnvironment();
+
+  // The output: standard output, or a temporary file renamed into place.
+  int outFd = STDOUT_FILENO;
+  if (!options.outputPath.empty()) {
+    const std::string pattern = directoryOf(options.outputPath) + "/.orifice-batch-XXXXXX";
+    if (pattern.size() >= sizeof gTemporaryPath) {
+      say("orifice batch: cannot write " + options.outputPath + ": path too long\n");
+      return kStatusUsage;
+    }
+    std::memcpy(gTemporaryPath, pattern.c_str(), pattern.size() + 1);
+    watchEndingSignals();
+    outFd = ::mkstemp(gTemporaryPath);
+    if (outFd < 0) {
+      const int error = errno;
+      gTemporaryPath[0] = '\0';
+      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(error) + "\n");
+      return kStatusUsage;
+    }
+    ::fchmod(outFd, createdFileMode());
+  }
+  const auto discardTemporary = [&] {
+    if (gTemporaryPath[0] != '\0') {
+      ::close(outFd);
+      ::unlink(gTemporaryPath);
+      gTemporaryPath[0] = '\0';
+    }
+  };
+
+  FdOutputBuffer outBuffer(outFd);
+  std::ostream out(&outBuffer);
+  const bool drawProgress = !options.quiet && ::isatty(STDERR_FILENO) != 0;
+  ProgressLine progress(drawProgress && !fromStandardInput ? countRows(options.inputPath) : 0);
+  const BatchOutcome outcome = runBatch(*in, out, settings, printer.get(), drawProgress ? &progress : nullptr);
+  progress.finish();
+
+  if (outBuffer.error() != 0) {
+    const int error = outBuffer.error();
+    discardTemporary();
+    say("orifice batch: cannot write " + (options.outputPath.empty() ? std::string("standard output") : options.outputPath) +
+        ": " + std::strerror(error) + "\n");
+    return kStatusUsage;
+  }
+  if (file.bad()) {
+    discardTemporary();
+    say("orifice batch: cannot read " + inputName + "\n");
+    return kStatusUsage;
+  }
+  if (outcome.end == BatchEnd::kUnreadable) {
+    discardTemporary();
+    return finish(outcome, inputName);
+  }
+  if (!options.outputPath.empty()) {
+    // A printer failure still leaves the rows before it: they are whole.
+    if (::fsync(outFd) != 0 || ::close(outFd) != 0) {
+      const int error = errno;
+      ::unlink(gTemporaryPath);
+      gTemporaryPath[0] = '\0';
+      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(error) + "\n");
+      return kStatusUsage;
+    }
+    if (outcome.end == BatchEnd::kPrinterFailed) {
+      ::unlink(gTemporaryPath);
+      gTemporaryPath[0] = '\0';
+      return finish(outcome, inputName);
+    }
+    if (::rename(gTemporaryPath, options.outputPath.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(gTemporaryPath);
+      gTemporaryPath[0] = '\0';
+      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(error) + "\n");
+      return kStatusUsage;
+    }
+    gTemporaryPath[0] = '\0';
+    const int directory = ::open(directoryOf(options.outputPath).c_str(), O_RDONLY | O_DIRECTORY);
+    if (directory >= 0) {
+      ::fsync(directory);
+      ::close(directory);
+    }
+  }
+  return finish(outcome, inputName);
+}
+
+}  // namespace orifice
