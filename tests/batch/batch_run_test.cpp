@@ -1,0 +1,187 @@
+// Batch runs from a string to a string: each row's status, the exit status, the
+// round trip, the sheets, and the faults that end a run.
+#include "batch/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "report/calc_sheet.h"
+
+namespace orifice {
+namespace {
+
+constexpr const char* kHeader =
+    "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,"
+    "max_flow,normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,"
+    "density_basis,density_lbft3,molecular_weight,compressibility_z,base_density_lbft3,mixture_basis,mixture\r\n";
+
+// A natural-gas bore that computes; the refusal rows below change one cell of it.
+constexpr const char* kGoodGas =
+    "FE-101,NATURAL GAS,1,1,GAS,100,60,0.011,1.3,SCFH,50000,40000,4,40,4.026,,304/316 SS,FLANGE,100,mw_z,,16.8,0.985,,,";
+
+struct BatchResult {
+  BatchOutcome outcome;
+  std::string output;
+  std::vector<std::vector<std::string>> rows;  // the output's rows, cells split (no quoted commas here)
+  std::vector<std::string> header;
+
+  std::string cell(std::size_t row, const std::string& column) const {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+      if (header[i] == column) return i < rows.at(row).size() ? rows.at(row)[i] : "<NO CELL>";
+    }
+    return "<NO COLUMN " + column + ">";
+  }
+};
+
+std::vector<std::string> splitRow(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string cell;
+  bool quoted = false;
+  for (char ch : line) {
+    if (ch == '"') {
+      quoted = !quoted;
+    } else if (ch == ',' && !quoted) {
+      cells.push_back(cell);
+      cell.clear();
+    } else {
+      cell += ch;
+    }
+  }
+  cells.push_back(cell);
+  return cells;
+}
+
+BatchResult run(const std::string& input, const BatchSettings& settings = {}, PrinterOutput* printer = nullptr) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  BatchResult r;
+  r.outcome = runBatch(in, out, settings, printer, nullptr);
+  r.output = out.str();
+  std::istringstream lines(r.output);
+  std::string line;
+  bool first = true;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (first) {
+      r.header = splitRow(line);
+      first = false;
+    } else {
+      r.rows.push_back(splitRow(line));
+    }
+  }
+  return r;
+}
+
+// kGoodGas with cells replaced, by their index.
+std::string gasWith(std::size_t cellIndex, const std::string& value);
+std::string gasWith(std::initializer_list<std::pair<std::size_t, std::string>> changes) {
+  std::vector<std::string> cells = splitRow(kGoodGas);
+  for (const auto& [index, value] : changes) cells.at(index) = value;
+  std::string row;
+  for (std::size_t i = 0; i < cells.size(); ++i) row += (i ? "," : "") + cells[i];
+  return row;
+}
+std::string gasWith(std::size_t cellIndex, const std::string& value) { return gasWith({{cellIndex, value}}); }
+
+TEST(BatchRun, EachRefusedRowNamesItsColumnAndTheDialogsMessageAndTheRestGoOn) {
+  struct Case {
+    std::string row;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {kGoodGas, "ok"},
+      {gasWith({{12, "6"}, {14, "4.7"}}), "pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"},
+      {gasWith(7, "0.001"), "viscosity_cp: ILLEGAL VALUE, REENTER"},
+      {gasWith(5, "abc"), "pressure_psig: NOT A NUMBER: abc"},
+      {gasWith(10, ""), "max_flow: REQUIRED FOR OPTION 1"},
+      {gasWith(4, "PLASMA"), "fluid: PLASMA IS NOT GAS, STEAM, VAPOR OR LIQUID"},
+      {gasWith(11, "60000"), "normal_flow: VALUE > THAN MAX FLOW--REENTER"},
+      {"FE-6,FUEL,1,1,GAS,60,90,0.0105,1.28,SCFH,30000,25000,4,40,4.026,,304/316 SS,FLANGE,100,mixture,,,,,VOLUME,"
+       "Methane 88.5; Ethane 1.5",
+       "mixture: MIXTURE TOTAL IS 90.0000 %, NOT 100"},
+      // A bore far too large for the pipe: the method's beta limit.
+      {"FE-7,WATER,1,1,LIQUID,50,60,1.0,,GPM,90000,8000,2,40,2.067,,304/316 SS,FLANGE,10,typed,62.4,,,,,",
+       "BETA > 0.80, CHANGE YOUR INPUT VALUES"},
+      {kGoodGas, "ok"},
+  };
+  std::string input = kHeader;
+  for (const Case& k : cases) input += k.row + "\r\n";
+  const BatchResult r = run(input);
+  ASSERT_EQ(r.outcome.end, BatchEnd::kCompleted);
+  ASSERT_EQ(r.rows.size(), cases.size()) << r.output;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    EXPECT_EQ(r.cell(i, "status"), cases[i].status);
+    EXPECT_EQ(r.cell(i, "tag"), splitRow(cases[i].row)[0]);
+  }
+  EXPECT_EQ(r.cell(0, "iso_status"), "ok");
+  EXPECT_EQ(r.cell(0, "bore_in"), r.cell(cases.size() - 1, "bore_in"));
+  EXPECT_EQ(r.cell(8, "bore_in"), "") << "a stopped row has no result";
+  EXPECT_EQ(r.outcome.counts.computed, 2u);
+  EXPECT_EQ(r.outcome.counts.stopped, 1u);
+  EXPECT_EQ(r.outcome.counts.refused, cases.size() - 3);
+  EXPECT_EQ(r.outcome.exitStatus(), 1);
+  EXPECT_EQ(r.outcome.summary(), "10 rows: 2 computed, 7 refused, 1 stopped");
+}
+
+TEST(BatchRun, ExitStatusesAndTheirSummaries) {
+  EXPECT_EQ(run(std::string(kHeader) + kGoodGas + "\r\n").outcome.exitStatus(), 0);
+  EXPECT_EQ(run(std::string(kHeader) + gasWith(5, "x") + "\r\n").outcome.exitStatus(), 1);
+  EXPECT_EQ(run(std::string(kHeader)).outcome.exitStatus(), 0);
+  EXPECT_EQ(run("").outcome.exitStatus(), 0);
+
+  const BatchResult unknown = run("tag,pressure_psi\r\nFE-1,100\r\n");
+  EXPECT_EQ(unknown.outcome.end, BatchEnd::kUnreadable);
+  EXPECT_EQ(unknown.outcome.exitStatus(), 2);
+  EXPECT_NE(unknown.outcome.fault.located().find("pressure_psi"), std::string::npos) << unknown.outcome.fault.located();
+  EXPECT_NE(unknown.outcome.fault.located().find("pressure_psig"), std::string::npos);
+
+  const BatchResult unbalanced = run(std::string(kHeader) + kGoodGas + "\r\n\"FE-2,NATURAL GAS\r\n");
+  EXPECT_EQ(unbalanced.outcome.end, BatchEnd::kUnreadable);
+  EXPECT_EQ(unbalanced.outcome.fault.line(), 3) << unbalanced.outcome.fault.located();
+}
+
+// The output fed back in gives the same output, byte for byte: inputs are
+// written as stored, and result columns of the input are ignored.
+TEST(BatchRun, TheOutputReadBackGivesTheSameOutput) {
+  const std::string input = std::string(kHeader) + kGoodGas + "\r\n" + gasWith(5, "abc") + "\r\n" +
+                            "FT-202,WATER,2,2,liquid,50.00,100,0.68,,gpm,,,3,40,3.068,1.5,monel,flange,150,typed,62,,,,,\r\n" +
+                            "FE-303,STEAM,3,1,STEAM,150,400,0.015,1.3,#/HR,20000,,6,40,6.065,3.5,CARBON STEEL,PIPE TAPS,,steam,,,,,,\r\n";
+  const BatchResult first = run(input);
+  ASSERT_EQ(first.outcome.end, BatchEnd::kCompleted);
+  EXPECT_EQ(first.cell(2, "fluid"), "LIQUID");
+  EXPECT_EQ(first.cell(2, "pressure_psig"), "50");
+  EXPECT_EQ(first.cell(2, "plate_material"), "MONEL");
+  const BatchResult second = run(first.output);
+  EXPECT_EQ(second.output, first.output);
+}
+
+TEST(BatchRun, SheetsAreThoseOfTheScreensAndAFailedSheetEndsTheRun) {
+  BatchSettings settings;
+  settings.sheets = true;
+  settings.company = "Acme";
+  settings.dateText = "12-24-2026";
+  settings.timeText = "09:41:05";
+  MemoryPrinterOutput printer;
+  const std::string input = std::string(kHeader) + kGoodGas + "\r\n" + gasWith(5, "abc") + "\r\n" + kGoodGas + "\r\n";
+  const BatchResult r = run(input, settings, &printer);
+  ASSERT_EQ(printer.sheets.size(), 2u) << "one sheet per computed row";
+  EXPECT_NE(printer.sheets[0].find("Acme"), std::string::npos);
+  EXPECT_NE(printer.sheets[0].find("Calculation date    12-24-2026,  09:41:05"), std::string::npos);
+  EXPECT_EQ(printer.sheets[0], printer.sheets[1]);
+
+  MemoryPrinterOutput broken;
+  broken.failWith = "CANNOT OPEN /dev/lp9: NO SUCH FILE OR DIRECTORY";
+  const BatchResult failed = run(input, settings, &broken);
+  EXPECT_EQ(failed.outcome.end, BatchEnd::kPrinterFailed);
+  EXPECT_EQ(failed.outcome.printerReason, broken.failWith);
+  EXPECT_EQ(failed.outcome.exitStatus(), 2);
+}
+
+}  // namespace
+}  // namespace orifice
