@@ -11,6 +11,7 @@
 #include "dialogue/results_screen.h"
 #include "dialogue/review_screen.h"
 #include "dialogue/density_dialog.h"
+#include "dialogue/iso_line.h"
 #include "dialogue/print_sheet.h"
 
 namespace orifice {
@@ -198,12 +199,54 @@ void inputSequence(SizingCase& c, Console& con) {
 
 enum class PostResultChoice { ChangeData, Restart, Print };
 
-PostResultChoice postResultMenu(Console& con) {
+constexpr int kNoticeRow = 24;
+constexpr int kMenuRow = 23;
+constexpr int kMenuInputColumn = 72;  // the menu's "? " ends here; an answer starts after it
+
+// A message on row 24 scrolls up with the screen when the menu's answer runs
+// past row 24 or is refused with "?Redo from start". Whatever of it is left in
+// rows 1 to 23 is blanked, so that they show what they show without it. The
+// menu's own row, unique on the screen and untouched by the answer up to the
+// "? ", tells how far the screen scrolled (up to 22 rows).
+void blankScrolledNotice(Console& con, const ScreenState& before, std::string_view notice) {
+  if (notice.empty()) return;
+  const auto sameCells = [&](int row, int beforeRow) {
+    for (int column = 1; column <= kMenuInputColumn; ++column) {
+      if (!(con.screen().at(row, column) == before.at(beforeRow, column))) return false;
+    }
+    return true;
+  };
+  for (int scrolled = 1; scrolled < kMenuRow; ++scrolled) {
+    if (!sameCells(kMenuRow - scrolled, kMenuRow)) continue;
+    const int row = kNoticeRow - scrolled;
+    const int cursorRow = con.cursorRow();
+    const int cursorColumn = con.cursorColumn();
+    const int foreground = con.foreground();
+    const int background = con.background();
+    con.setNormalColours();
+    for (std::size_t i = 0; i < notice.size(); ++i) {
+      const int column = static_cast<int>(i) + 1;
+      const Cell& cell = con.screen().at(row, column);
+      if (cell == Cell{static_cast<unsigned char>(notice[i]), kBlack, kLightGrey}) {
+        con.locate(row, column);
+        con.printText(" ");
+      }
+    }
+    con.setColour(foreground, background);
+    con.locate(cursorRow, cursorColumn);
+    return;
+  }
+}
+
+PostResultChoice postResultMenu(Console& con, std::string_view notice) {
   for (;;) {
-    con.locate(23, 4);
+    con.locate(kMenuRow, 4);
     con.printReverse("'0'=CHANGE THIS DATA   '1'=RESTART PROGRAM   '2'=PRINT CALC. SHEET");
     con.setNormalColours();
-    const double v = leadingNumber(con.lineInput());
+    const ScreenState before = con.screen();
+    const std::string answer = con.lineInput();
+    blankScrolledNotice(con, before, notice);
+    const double v = leadingNumber(answer);
     if (v > 2) continue;
     if (v == 1) return PostResultChoice::Restart;
     if (v == 2) return PostResultChoice::Print;
@@ -220,11 +263,31 @@ void restartCase(SizingCase& c, Console& con) {
 
 void methodMenu(SizingCase& c, Console& con) { methodMenuFromHeading(c, con); }
 
+void MainDialogue::open(const SizingCase& c) {
+  case_ = c;
+  opened_ = true;
+}
+
+bool MainDialogue::recordCase() {
+  notSaved_.clear();
+  if (recorder_ == nullptr) return true;
+  const std::optional<std::string> reason = recorder_->record(case_, con_.localTime());
+  if (!reason) return true;
+  notSaved_ = (std::string(kCaseNotSaved) + *reason).substr(0, kScreenColumns - 1);
+  const int row = con_.cursorRow();
+  const int column = con_.cursorColumn();
+  con_.locate(kNoticeRow, 1);
+  con_.printReverse(notSaved_);
+  con_.setNormalColours();
+  con_.locate(row, column);
+  return false;
+}
+
 void MainDialogue::run() {
   enum class State { OptionMenu, MethodMenu, InputSequence, ReviewFull, ReviewPrompt, Calculation };
 
   startUp(con_);
-  State state = State::OptionMenu;
+  State state = opened_ ? State::ReviewFull : State::OptionMenu;
   for (;;) {
     switch (state) {
       case State::OptionMenu:
@@ -252,7 +315,8 @@ void MainDialogue::run() {
           break;
         }
         showResults(case_, con_);
-        switch (postResultMenu(con_)) {
+        if (recordCase()) showIsoCrossCheck(case_, con_);
+        switch (postResultMenu(con_, notSaved_)) {
           case PostResultChoice::Restart:
             restartCase(case_, con_);
             state = State::OptionMenu;

@@ -2,23 +2,51 @@
 // sequence, review, calculation, results, printing and restart.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "case/sizing_case.h"
 #include "console/console.h"
 #include "text/report_printer.h"
 
 namespace orifice {
 
+// Keeps every case that reaches the results screen (the platform's case log).
+class CaseRecorder {
+ public:
+  virtual ~CaseRecorder() = default;
+  // Keeps the case just calculated, at that local time. Nothing when it was
+  // kept; otherwise why not, for the screen: printable ASCII, shown after
+  // kCaseNotSaved on row 24 and cut there at 79 columns.
+  virtual std::optional<std::string> record(const SizingCase& c, const LocalTime& calculatedAt) = 0;
+};
+
+// Row 24 of the results screen, in reverse video, when a case was not kept.
+inline constexpr std::string_view kCaseNotSaved = "CASE NOT SAVED: ";
+
 class MainDialogue {
  public:
-  MainDialogue(Console& con, PrinterOutput& printer) : con_(con), printer_(printer) {}
+  // Without a recorder nothing is kept.
+  MainDialogue(Console& con, PrinterOutput& printer, CaseRecorder* recorder = nullptr)
+      : con_(con), printer_(printer), recorder_(recorder) {}
+  // The session opens this case: after the start-up screens it goes straight
+  // to the review screen, as if the case had just been typed.
+  void open(const SizingCase& c);
   // Runs until the session ends (Console throws SessionEnded, which passes through).
   void run();
   const SizingCase& sizingCase() const { return case_; }
 
  private:
+  // Keeps the calculated case; false, with row 24 saying why, when it was not kept.
+  bool recordCase();
+
   Console& con_;
   PrinterOutput& printer_;
+  CaseRecorder* recorder_;
   SizingCase case_;
+  bool opened_ = false;
+  std::string notSaved_;  // row 24 while the post-result menu asks, or empty
 };
 
 // The method menu in its review form (the review screen's line 1): asks until 1 or 2 is typed.

@@ -2,17 +2,20 @@
 //
 // Exit status: 0 after Ctrl+C at a question (the way to quit); 1 when the
 // terminal went away (end of input); 128 + the signal number after SIGTERM,
-// SIGHUP, SIGINT or SIGQUIT; 2 for a usage error or when standard input or
-// output is not a terminal.
+// SIGHUP, SIGINT or SIGQUIT; 2 for a usage error (an --open that finds no
+// case among them) or when standard input or output is not a terminal.
+#include <getopt.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "dialogue/main_dialogue.h"
-#include "platform/batch_command.h"
+#include "platform/case_log.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
 
@@ -20,10 +23,13 @@ namespace {
 
 constexpr std::string_view kVersionText = "orifice 3.01\n";
 
-constexpr std::string_view kUsageLine = "usage: orifice [--help | --version]\n";
+constexpr std::string_view kUsageLine =
+    "usage: orifice [--help | --version]\n"
+    "       orifice [--open TAG] [--cases FILE]\n";
 
 constexpr std::string_view kHelpText =
     "usage: orifice [--help | --version]\n"
+    "       orifice [--open TAG] [--cases FILE]\n"
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
     "differential, the maximum flow for a known bore and differential, or the\n"
@@ -36,6 +42,16 @@ constexpr std::string_view kHelpText =
     "Insert switches to inserting, End goes to the end, Ctrl+End erases to the end,\n"
     "Escape erases the whole answer.\n"
     "Quit: press Ctrl+C at any question.\n"
+    "\n"
+    "Every calculation that reaches the results screen is appended to the case log,\n"
+    "a CSV file (one row per calculation, never rewritten):\n"
+    "  --cases FILE     that file, else the file the environment variable\n"
+    "  ORIFICE_CASES    names, else $XDG_DATA_HOME/orifice/cases.csv, else\n"
+    "                   ~/.local/share/orifice/cases.csv\n"
+    "  ORIFICE_CASES=off turns the log off.\n"
+    "  --open TAG       reopens the newest case of that tag from the log (ignoring\n"
+    "                   case): the program starts at its review screen, e.g.\n"
+    "                   orifice --open FE-101\n"
     "\n"
     "Calculation sheets go where the environment variable ORIFICE_PRINTER says:\n"
     "  unset or empty  appended to ./orifice-sheets.txt\n"
@@ -52,6 +68,12 @@ void writeTo(std::FILE* stream, std::string_view text) {
   std::fflush(stream);
 }
 
+int usageError(const std::string& complaint) {
+  writeTo(stderr, "orifice: " + complaint + "\n");
+  writeTo(stderr, kUsageLine);
+  return kStatusUsage;
+}
+
 int exitStatusFor(orifice::KeyCode cause) {
   switch (cause) {
     case orifice::KeyCode::EndOfInput: return kStatusInputEnded;
@@ -64,13 +86,16 @@ int exitStatusFor(orifice::KeyCode cause) {
   }
 }
 
-int runSession() {
+int runSession(const orifice::CaseLogPlace& logPlace, const std::optional<orifice::SizingCase>& opened) {
   orifice::TerminalBackend backend;
   orifice::Console con(backend);
   const auto printer = orifice::printerFromEnvironment();
+  orifice::CaseLog log(logPlace);
   orifice::KeyCode cause = orifice::KeyCode::Break;
   try {
-    orifice::MainDialogue(con, *printer).run();
+    orifice::MainDialogue dialogue(con, *printer, &log);
+    if (opened) dialogue.open(*opened);
+    dialogue.run();
   } catch (const orifice::SessionEnded& ended) {
     cause = ended.cause;
   }
@@ -78,25 +103,70 @@ int runSession() {
   return exitStatusFor(cause);
 }
 
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  const char* openTag = nullptr;
+  const char* casesFile = nullptr;
+};
+
+// Parses the options; a complaint for a usage error. Options stop at the first
+// word that is not one, so that a subcommand can take the rest.
+std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
+  enum Option { kHelp = 1, kVersion, kOpen, kCases };
+  const option options[] = {
+      {"help", no_argument, nullptr, kHelp},      {"version", no_argument, nullptr, kVersion},
+      {"open", required_argument, nullptr, kOpen}, {"cases", required_argument, nullptr, kCases},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;
+  optind = 1;
+  for (;;) {
+    const int got = getopt_long(argc, argv, "+:", options, nullptr);
+    if (got == -1) break;
+    switch (got) {
+      case kHelp: line.help = true; break;
+      case kVersion: line.version = true; break;
+      case kOpen: line.openTag = optarg; break;
+      case kCases: line.casesFile = optarg; break;
+      case ':': return "option '" + std::string(argv[optind - 1]) + "' needs a value";
+      default:
+        if (optopt != 0) return "unexpected argument '-" + std::string(1, static_cast<char>(optopt)) + "'";
+        return "unexpected argument '" + std::string(argv[optind - 1]) + "'";
+    }
+  }
+  if (optind < argc) return "unexpected argument '" + std::string(argv[optind]) + "'";
+  // --help and --version stand alone.
+  if ((line.help || line.version) && argc > 2) {
+    const std::string_view first = argv[1];
+    return "unexpected argument '" + std::string(first == "--help" || first == "--version" ? argv[2] : argv[1]) + "'";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A batch run needs no terminal: its own command line, files and exit status.
-  if (argc > 1 && std::string_view(argv[1]) == "batch") return orifice::runBatchCommand(argc - 1, argv + 1);
-  if (argc > 1) {
-    const std::string_view arg = argv[1];
-    if (argc == 2 && arg == "--help") {
-      writeTo(stdout, kHelpText);
-      return 0;
+  CommandLine line;
+  if (const std::optional<std::string> complaint = parse(argc, argv, line)) return usageError(*complaint);
+  if (line.help) {
+    writeTo(stdout, kHelpText);
+    return 0;
+  }
+  if (line.version) {
+    writeTo(stdout, kVersionText);
+    return 0;
+  }
+  const orifice::CaseLogPlace logPlace = orifice::caseLogPlace(line.casesFile);
+  std::optional<orifice::SizingCase> opened;
+  if (line.openTag != nullptr) {
+    // Read before the terminal is touched: a case that cannot be opened is a usage error.
+    orifice::OpenedCase found = orifice::openCaseFromLog(logPlace, line.openTag);
+    if (!found.sizing) {
+      writeTo(stderr, "orifice: " + found.error + "\n");
+      return kStatusUsage;
     }
-    if (argc == 2 && arg == "--version") {
-      writeTo(stdout, kVersionText);
-      return 0;
-    }
-    const bool firstIsOption = arg == "--help" || arg == "--version";
-    std::fprintf(stderr, "orifice: unexpected argument '%s'\n", argv[firstIsOption ? 2 : 1]);
-    writeTo(stderr, kUsageLine);
-    return kStatusUsage;
+    opened = std::move(found.sizing);
   }
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     writeTo(stderr, "orifice: standard input and output must be a terminal (80 x 24 or larger)\n");
@@ -104,5 +174,5 @@ int main(int argc, char** argv) {
   }
   // A printer command that exits early must not kill the session.
   std::signal(SIGPIPE, SIG_IGN);
-  return runSession();
+  return runSession(logPlace, opened);
 }

@@ -27,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix_file.h"
+
 extern char** environ;
 
 namespace orifice {
@@ -36,74 +38,13 @@ constexpr std::string_view kDefaultSheetFile = "orifice-sheets.txt";
 constexpr char kCommandMark = '|';
 constexpr const char* kShell = "/bin/sh";
 constexpr mode_t kNewFileMode = 0666;  // less the umask
-constexpr std::size_t kReasonColumns = 79;  // the message row, column 80 left free
 constexpr std::size_t kStderrKeptBytes = 512;  // enough for the first line of a print command's complaint
 constexpr int kCommandTimeoutMs = 60'000;   // a print command that has not finished by then is stopped
 constexpr int kDeviceTimeoutMs = 60'000;    // a FIFO or device that takes nothing for so long is given up
 constexpr int kPollSliceMs = 50;            // how often a finished command or a ready device is looked for
-constexpr int kBusyPauseMs = 10;
 constexpr int kKillGraceMs = 2'000;         // between SIGTERM and SIGKILL of a stopped command
 
-std::string upperCase(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    out += (byte >= ' ' && byte <= '~') ? static_cast<char>(std::toupper(byte)) : '?';
-  }
-  return out;
-}
-
-std::string errorText(int error) { return upperCase(std::strerror(error)); }
-
-// head + path + tail in at most 79 columns: a long path loses its beginning to "...".
-std::string withPath(std::string_view head, std::string_view path, std::string_view tail) {
-  std::string shownPath;
-  for (char ch : path) {
-    const auto byte = static_cast<unsigned char>(ch);
-    shownPath += (byte >= ' ' && byte <= '~') ? ch : '?';
-  }
-  const std::size_t fixed = head.size() + tail.size();
-  if (fixed + shownPath.size() > kReasonColumns) {
-    constexpr std::string_view kEllipsis = "...";
-    const std::size_t room = kReasonColumns > fixed + kEllipsis.size() ? kReasonColumns - fixed - kEllipsis.size() : 0;
-    shownPath = std::string(kEllipsis) + shownPath.substr(shownPath.size() - std::min(room, shownPath.size()));
-  }
-  std::string reason = std::string(head) + shownPath + std::string(tail);
-  return reason.substr(0, kReasonColumns);
-}
-
 PrintResult failure(std::string reason) { return {false, reason.substr(0, kReasonColumns)}; }
-
-// Blocks SIGPIPE and SIGXFSZ in this thread while a sheet is written, so that a
-// closed pipe or a file-size limit comes back as EPIPE or EFBIG instead of
-// ending the program; instances raised meanwhile are taken away afterwards.
-class WriteSignalsHeld {
- public:
-  WriteSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGPIPE);
-    sigaddset(&held, SIGXFSZ);
-    pthread_sigmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~WriteSignalsHeld() {
-    sigset_t raised;
-    sigemptyset(&raised);
-    for (int sig : {SIGPIPE, SIGXFSZ}) {
-      if (!sigismember(&previous_, sig)) sigaddset(&raised, sig);
-    }
-    const timespec now{0, 0};
-    while (sigtimedwait(&raised, nullptr, &now) > 0) {
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  WriteSignalsHeld(const WriteSignalsHeld&) = delete;
-  WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 // While a print command runs, SIGCHLD must not be ignored: an ignored SIGCHLD
 // reaps the child by itself and its exit status is lost.
@@ -130,32 +71,6 @@ class ChildStatusKept {
   bool restore_ = false;
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() { reset(); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now; returns 0 or the errno of a failed close.
-  int reset() {
-    int error = 0;
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) error = errno;
-    fd_ = -1;
-    return error;
-  }
-
- private:
-  int fd_;
-};
-
-long millisecondsSince(const timespec& start) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1'000'000L;
-}
-
 // Appends each sheet to a file or device.
 class FileOutput : public PrinterOutput {
  public:
@@ -179,51 +94,20 @@ class FileOutput : public PrinterOutput {
       if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
 
-    // One write of the whole sheet; only a write cut short (a signal, a full
-    // disk, a busy device) is followed by another for the rest.
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    std::size_t written = 0;
-    int writeError = 0;
-    bool timedOut = false;
-    while (written < sheet.size()) {
-      const ssize_t n = ::write(fd, sheet.data() + written, sheet.size() - written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EAGAIN) {
-        if (millisecondsSince(start) >= kDeviceTimeoutMs) {
-          timedOut = true;
-          break;
-        }
-        pollfd ready{fd, POLLOUT, 0};
-        if (::poll(&ready, 1, kPollSliceMs) > 0) {
-          const timespec pause{0, kBusyPauseMs * 1'000'000L};  // a device that says ready but is not
-          nanosleep(&pause, nullptr);
-        }
-        continue;
-      }
-      if (n < 0) {
-        writeError = errno;
-        break;
-      }
-      if (n == 0) {
-        writeError = EIO;
-        break;
-      }
-      written += static_cast<std::size_t>(n);
-    }
-    if (timedOut) {
+    const Appended appended = appendWhole(fd, sheet, regular, kDeviceTimeoutMs);
+    if (appended.timedOut) {
       return failure(withPath("TIMED OUT WRITING TO ", path_, ""));
     }
-    if (written < sheet.size()) {
-      if (written > 0 && regular && undoPartialSheet(fd, written)) {
-        return failure(withPath("SHEET NOT WRITTEN TO ", path_, ": " + errorText(writeError)));
+    if (!appended.whole()) {
+      if (appended.takenBack) {
+        return failure(withPath("SHEET NOT WRITTEN TO ", path_, ": " + errorText(appended.error)));
       }
-      if (written > 0) {
-        return failure(withPath("ONLY " + std::to_string(written) + " OF " + std::to_string(sheet.size()) +
+      if (appended.written > 0) {
+        return failure(withPath("ONLY " + std::to_string(appended.written) + " OF " + std::to_string(sheet.size()) +
                                     " BYTES WRITTEN TO ",
-                                path_, ": " + errorText(writeError)));
+                                path_, ": " + errorText(appended.error)));
       }
-      return failure(withPath("CANNOT WRITE TO ", path_, ": " + errorText(writeError)));
+      return failure(withPath("CANNOT WRITE TO ", path_, ": " + errorText(appended.error)));
     }
     if (const int closeError = file.reset(); closeError != 0) {
       return failure(withPath("CANNOT WRITE TO ", path_, ": " + errorText(closeError)));
@@ -238,15 +122,6 @@ class FileOutput : public PrinterOutput {
       return failure(withPath("NOTHING IS READING FROM ", path_, ""));
     }
     return failure(withPath("CANNOT OPEN ", path_, ": " + errorText(error)));
-  }
-
-  // Cuts a regular file back to its length before this sheet, unless something
-  // else has appended since.
-  static bool undoPartialSheet(int fd, std::size_t written) {
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    struct stat now {};
-    if (end < 0 || ::fstat(fd, &now) != 0 || now.st_size != end) return false;
-    return ::ftruncate(fd, end - static_cast<off_t>(written)) == 0;
   }
 
   std::string path_;
@@ -373,7 +248,7 @@ class CommandOutput : public PrinterOutput {
       }
       return failure("PRINT COMMAND STOPPED: " + errorText(waitError));
     }
-    const std::string complaint = upperCase(firstLine(errText));
+    const std::string complaint = upperCaseText(firstLine(errText));
     const std::string detail = complaint.empty() ? std::string() : ": " + complaint;
     if (WIFSIGNALED(status)) {
       return failure("PRINT COMMAND ENDED BY SIGNAL " + std::to_string(WTERMSIG(status)) + detail);

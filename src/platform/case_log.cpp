@@ -1,0 +1,217 @@
+#include "platform/case_log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "calc/iso5167.h"
+#include "casefile/case_columns.h"
+#include "casefile/case_reader.h"
+#include "casefile/case_row.h"
+#include "platform/posix_file.h"
+
+namespace orifice {
+namespace {
+
+constexpr std::string_view kOff = "off";
+constexpr std::string_view kDefaultFile = "orifice/cases.csv";
+constexpr std::string_view kHomeDataDir = ".local/share";
+constexpr mode_t kDirectoryMode = 0700;
+constexpr mode_t kNewFileMode = 0666;       // less the umask
+constexpr int kLockWaitMs = 2'000;          // another program's append takes far less
+constexpr int kLockPollMs = 10;
+constexpr int kDeviceTimeoutMs = 10'000;    // a FIFO or device that takes nothing for so long is given up
+constexpr std::size_t kEndBytes = 64 * 1024;  // read from each end of the file: the header and the last row
+constexpr std::size_t kReasonWidth = kReasonColumns - kCaseNotSaved.size();
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// mkdir -p of the directory of path, new directories with mode 0700.
+std::optional<std::string> makeDirectoriesFor(const std::string& path) {
+  const std::size_t last = path.rfind('/');
+  if (last == std::string::npos || last == 0) return std::nullopt;
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos && slash <= last;
+       slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (::mkdir(dir.c_str(), kDirectoryMode) != 0 && errno != EEXIST) {
+      return withPath("CANNOT CREATE ", dir, ": " + errorText(errno), kReasonWidth);
+    }
+  }
+  return std::nullopt;
+}
+
+void lockForAppend(int fd) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || millisecondsSince(start) >= kLockWaitMs) return;
+    const timespec pause{0, kLockPollMs * 1'000'000L};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+std::string readAt(int fd, off_t offset, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace
+
+CaseLogPlace caseLogPlace(const char* casesOption) {
+  CaseLogPlace place;
+  if (casesOption != nullptr) {
+    place.path = casesOption;
+    return place;
+  }
+  const std::string named = environment("ORIFICE_CASES");
+  if (named == kOff) {
+    place.off = true;
+    return place;
+  }
+  if (!named.empty()) {
+    place.path = named;
+    return place;
+  }
+  place.createDirectories = true;
+  const std::string dataHome = environment("XDG_DATA_HOME");
+  if (!dataHome.empty() && dataHome.front() == '/') {
+    place.path = dataHome + "/" + std::string(kDefaultFile);
+    return place;
+  }
+  const std::string home = environment("HOME");
+  if (home.empty()) {
+    place.problem = "NO PLACE FOR THE CASE LOG: HOME IS NOT SET";
+    return place;
+  }
+  place.path = home + "/" + std::string(kHomeDataDir) + "/" + std::string(kDefaultFile);
+  return place;
+}
+
+std::string isoLocalTime(const LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+std::optional<std::string> CaseLog::record(const SizingCase& c, const LocalTime& calculatedAt) {
+  return append(c, isoLocalTime(calculatedAt));
+}
+
+std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view calculatedAt) const {
+  if (place_.off) return std::nullopt;
+  if (place_.path.empty()) return place_.problem.substr(0, kReasonWidth);
+  const std::string& path = place_.path;
+  if (place_.createDirectories) {
+    if (auto problem = makeDirectoriesFor(path)) return problem;
+  }
+  WriteSignalsHeld held;
+  // Read as well as written, for the header and the last row; a log that may
+  // only be written is appended to as it is.
+  constexpr int kFlags = O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+  bool readable = true;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | kFlags, kNewFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == EACCES) {
+    readable = false;
+    fd = ::open(path.c_str(), O_WRONLY | kFlags, kNewFileMode);
+  }
+  if (fd < 0) return withPath("CANNOT OPEN ", path, ": " + errorText(errno), kReasonWidth);
+  FileDescriptor file(fd);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    lockForAppend(fd);  // released when the descriptor closes
+    ::fstat(fd, &st);   // the size as the lock found it
+  }
+
+  const auto size = regular ? static_cast<std::size_t>(st.st_size) : 0;
+  ColumnLayout layout = caseLogLayout();
+  std::string text;
+  if (size > 0 && readable) {
+    const std::string head = readAt(fd, 0, std::min(size, kEndBytes));
+    layout = logLayoutOfHeader(head.substr(0, head.find('\n')));
+    const std::size_t tailSize = std::min(size, kEndBytes);
+    text += lineEndRepair(readAt(fd, static_cast<off_t>(size - tailSize), tailSize));
+  }
+  if (size == 0) appendHeader(text, layout);
+  const Iso5167Check iso = crossCheckIso5167(c);
+  appendCaseRow(text, layout, {c, densityBasisOf(c), "ok", calculatedAt, &iso});
+
+  const Appended appended = appendWhole(fd, text, regular, kDeviceTimeoutMs);
+  if (appended.timedOut) return withPath("TIMED OUT WRITING TO ", path, "", kReasonWidth);
+  if (!appended.whole()) {
+    if (appended.written > 0) {
+      return withPath("ONLY " + std::to_string(appended.written) + " OF " + std::to_string(text.size()) +
+                          " BYTES WRITTEN TO ",
+                      path, ": " + errorText(appended.error), kReasonWidth);
+    }
+    return withPath("CANNOT WRITE TO ", path, ": " + errorText(appended.error), kReasonWidth);
+  }
+  if (const int closeError = file.reset(); closeError != 0) {
+    return withPath("CANNOT WRITE TO ", path, ": " + errorText(closeError), kReasonWidth);
+  }
+  return std::nullopt;
+}
+
+OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
+  const std::string what = "cannot open case " + std::string(tag);
+  OpenedCase opened;
+  if (place.off) {
+    opened.error = what + ": the case log is off (ORIFICE_CASES=off); name a file with --cases FILE";
+    return opened;
+  }
+  if (place.path.empty()) {
+    opened.error = what + ": no case log: HOME is not set";
+    return opened;
+  }
+  const std::string from = what + " from " + place.path + ": ";
+  struct stat st {};
+  if (::stat(place.path.c_str(), &st) != 0) {
+    opened.error = from + std::strerror(errno);
+    return opened;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    opened.error = from + std::strerror(EISDIR);
+    return opened;
+  }
+  std::ifstream in(place.path, std::ios::binary);
+  if (!in) {
+    opened.error = from + std::strerror(errno);
+    return opened;
+  }
+  FoundCase found = findNewestCase(in, tag);
+  if (found.status.code() == FileCode::kTagNotFound) {
+    opened.error = "case " + std::string(tag) + " is not in " + place.path;
+  } else if (!found.status.isOk()) {
+    opened.error = from + found.status.located();
+  } else {
+    opened.sizing = std::move(found.sizing);
+  }
+  return opened;
+}
+
+}  // namespace orifice

@@ -1,0 +1,53 @@
+// The case log on disk: where it is, appending one row per calculation, and
+// reading a case back for --open. The rows themselves are composed and read by
+// casefile/ from strings and streams; this file only finds, opens, locks,
+// writes and reads the file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "case/sizing_case.h"
+#include "console/console.h"
+#include "dialogue/main_dialogue.h"
+
+namespace orifice {
+
+// Where the log is: --cases FILE, else ORIFICE_CASES ("off" turns it off),
+// else $XDG_DATA_HOME/orifice/cases.csv, else $HOME/.local/share/orifice/cases.csv.
+struct CaseLogPlace {
+  bool off = false;
+  std::string path;             // empty when no place can be named (problem says why)
+  bool createDirectories = false;  // the default place: missing directories made with mode 0700
+  std::string problem;          // upper case, for the screen
+};
+// casesOption is the value of --cases, or null. Reads the environment.
+CaseLogPlace caseLogPlace(const char* casesOption);
+
+// "2026-12-24T09:41:05": local date and time, ISO 8601, whole seconds.
+std::string isoLocalTime(const LocalTime& t);
+
+class CaseLog : public CaseRecorder {
+ public:
+  explicit CaseLog(CaseLogPlace place) : place_(std::move(place)) {}
+  std::optional<std::string> record(const SizingCase& c, const LocalTime& calculatedAt) override;
+  // Appends the row of a calculated case: one write on an O_APPEND descriptor
+  // under an advisory lock, after the header when the file is empty and after
+  // a line end when its last row is torn, in the columns of the file's header.
+  // A write cut short is taken back. Nothing when the row was written (or the
+  // log is off), otherwise the reason, sized to follow kCaseNotSaved on row 24.
+  std::optional<std::string> append(const SizingCase& c, std::string_view calculatedAt) const;
+
+ private:
+  CaseLogPlace place_;
+};
+
+// The newest case of a tag in the log, for --open; the file is only read.
+struct OpenedCase {
+  std::optional<SizingCase> sizing;
+  std::string error;  // one line without "orifice: ", naming the tag and the file
+};
+OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag);
+
+}  // namespace orifice

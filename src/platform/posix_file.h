@@ -1,0 +1,74 @@
+// What the printer and the case log share to append to a file: one descriptor,
+// one write of the whole text (more only when the kernel cuts it short), a
+// write cut short on a regular file taken back, and failures phrased for the
+// message row of the screen ("CANNOT OPEN /x/cases.csv: NO SUCH FILE OR DIRECTORY").
+#pragma once
+
+#include <signal.h>
+#include <time.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace orifice {
+
+// Reasons for the screen: upper case, printable ASCII.
+inline constexpr std::size_t kReasonColumns = 79;  // the message row, column 80 left free
+
+// The text upper case, bytes outside printable ASCII as '?'.
+std::string upperCaseText(std::string_view text);
+// strerror in upper case: "NO SUCH FILE OR DIRECTORY".
+std::string errorText(int error);
+// head + path + tail in at most `columns` columns: a long path loses its beginning to "...".
+std::string withPath(std::string_view head, std::string_view path, std::string_view tail,
+                     std::size_t columns = kReasonColumns);
+
+// Milliseconds of CLOCK_MONOTONIC since start.
+long millisecondsSince(const timespec& start);
+
+// Blocks SIGPIPE and SIGXFSZ in this thread while a file is written, so that a
+// closed pipe or a file-size limit comes back as EPIPE or EFBIG instead of
+// ending the program; instances raised meanwhile are taken away afterwards.
+class WriteSignalsHeld {
+ public:
+  WriteSignalsHeld();
+  ~WriteSignalsHeld();
+  WriteSignalsHeld(const WriteSignalsHeld&) = delete;
+  WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { reset(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now; returns 0 or the errno of a failed close.
+  int reset();
+
+ private:
+  int fd_;
+};
+
+// How appending went.
+struct Appended {
+  std::size_t written = 0;  // bytes that stayed in the file
+  int error = 0;            // errno of the write that failed, or 0
+  bool timedOut = false;    // a device or FIFO took nothing for timeoutMs
+  bool takenBack = false;   // a partial write was cut back off a regular file
+  bool whole() const { return error == 0 && !timedOut; }
+};
+
+// Writes all of text to fd (opened with O_APPEND; O_NONBLOCK for a device or
+// FIFO, which is then waited for up to timeoutMs). On a regular file a write
+// that cannot be completed is cut back, unless something else has appended
+// since, so the file holds either the whole text or none of it.
+Appended appendWhole(int fd, std::string_view text, bool regular, int timeoutMs);
+
+}  // namespace orifice
