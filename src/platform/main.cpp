@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "dialogue/main_dialogue.h"
+#include "platform/batch_command.h"
 #include "platform/case_log.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
@@ -147,6 +148,8 @@ std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A batch run needs no terminal: its own command line, files and exit status.
+  if (argc > 1 && std::string_view(argv[1]) == "batch") return orifice::runBatchCommand(argc - 1, argv + 1);
   CommandLine line;
   if (const std::optional<std::string> complaint = parse(argc, argv, line)) return usageError(*complaint);
   if (line.help) {
