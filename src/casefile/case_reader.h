@@ -61,7 +61,7 @@ struct FoundCase {
 FoundCase findNewestCase(std::istream& log, std::string_view tag);
 
 // The columns that rows appended to a log must follow: those of its first
-// line when that is a readable header (names this program does not know are
+// line (with its line end) when that is a readable header (names this program does not know are
 // kept as -1), otherwise caseLogLayout().
 ColumnLayout logLayoutOfHeader(std::string_view firstLine);
 

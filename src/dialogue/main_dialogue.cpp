@@ -201,17 +201,19 @@ enum class PostResultChoice { ChangeData, Restart, Print };
 
 constexpr int kNoticeRow = 24;
 constexpr int kMenuRow = 23;
-constexpr int kMenuInputColumn = 72;  // the menu's "? " ends here; an answer starts after it
+constexpr int kPostResultMenuColumn = 4;
+constexpr std::string_view kPostResultMenu = "'0'=CHANGE THIS DATA   '1'=RESTART PROGRAM   '2'=PRINT CALC. SHEET";
+constexpr int kMenuEndColumn = kPostResultMenuColumn + static_cast<int>(kPostResultMenu.size()) - 1;  // its line input follows
 
 // A message on row 24 scrolls up with the screen when the menu's answer runs
 // past row 24 or is refused with "?Redo from start". Whatever of it is left in
 // rows 1 to 23 is blanked, so that they show what they show without it. The
-// menu's own row, unique on the screen and untouched by the answer up to the
-// "? ", tells how far the screen scrolled (up to 22 rows).
+// menu's own row, unique on the screen and untouched by the answer up to its
+// last column, tells how far the screen scrolled (up to 22 rows).
 void blankScrolledNotice(Console& con, const ScreenState& before, std::string_view notice) {
   if (notice.empty()) return;
   const auto sameCells = [&](int row, int beforeRow) {
-    for (int column = 1; column <= kMenuInputColumn; ++column) {
+    for (int column = 1; column <= kMenuEndColumn; ++column) {
       if (!(con.screen().at(row, column) == before.at(beforeRow, column))) return false;
     }
     return true;
@@ -240,8 +242,8 @@ void blankScrolledNotice(Console& con, const ScreenState& before, std::string_vi
 
 PostResultChoice postResultMenu(Console& con, std::string_view notice) {
   for (;;) {
-    con.locate(kMenuRow, 4);
-    con.printReverse("'0'=CHANGE THIS DATA   '1'=RESTART PROGRAM   '2'=PRINT CALC. SHEET");
+    con.locate(kMenuRow, kPostResultMenuColumn);
+    con.printReverse(kPostResultMenu);
     con.setNormalColours();
     const ScreenState before = con.screen();
     const std::string answer = con.lineInput();

@@ -153,7 +153,8 @@ std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view
   std::string text;
   if (size > 0 && readable) {
     const std::string head = readAt(fd, 0, std::min(size, kEndBytes));
-    layout = logLayoutOfHeader(head.substr(0, head.find('\n')));
+    const std::size_t lineEnd = head.find('\n');
+    if (lineEnd != std::string::npos) layout = logLayoutOfHeader(head.substr(0, lineEnd + 1));
     const std::size_t tailSize = std::min(size, kEndBytes);
     text += lineEndRepair(readAt(fd, static_cast<off_t>(size - tailSize), tailSize));
   }

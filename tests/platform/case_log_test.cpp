@@ -1,0 +1,457 @@
+// The case log on disk: where it is, what an append leaves in the file, what
+// --open reads back, and what a typed session keeps, through the in-memory
+// console, bit for bit.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/calculation.h"
+#include "casefile/case_columns.h"
+#include "casefile/case_reader.h"
+#include "console/memory_backend.h"
+#include "dialogue/main_dialogue.h"
+#include "platform/case_log.h"
+#include "platform/tmux_pane.h"
+#include "support/case_fields.h"
+#include "support/session.h"
+
+namespace orifice {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Sets environment variables for the life of the object and puts them back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+      if (value) {
+        ::setenv(name, value, 1);
+      } else {
+        ::unsetenv(name);
+      }
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+class CaseLogFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Short, so that the reasons keep their whole paths.
+    dir_ = "/tmp/o" + std::to_string(::getpid()) + "-" + std::to_string(++counter_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  CaseLog logAt(const fs::path& file) const { return CaseLog(caseLogPlace(file.c_str())); }
+
+  fs::path dir_;
+  static inline int counter_ = 0;
+};
+
+// A calculated case as the dialogs leave it, here built directly.
+SizingCase calculatedCase(const std::string& tag, float pressurePsig = 250) {
+  SizingCase c;
+  c.option = CalcOption::kBoreSize;
+  c.method = CalcMethod::kSpink;
+  c.fluidType = "GAS";
+  c.fluidName = "NATURAL GAS, DRY";
+  c.tagNumber = tag;
+  c.pressurePsig = pressurePsig;
+  c.temperatureF = 100;
+  c.viscosityCp = 0.012f;
+  c.heatRatio = 1.3f;
+  c.flowUnits = "#/HR";
+  c.maxFlow = 15000;
+  c.normalFlow = 12000;
+  c.nominalPipeSizeIn = 4;
+  c.pipeSchedule = 40;
+  c.pipeIdIn = 4.026f;
+  c.plateMaterial = "304/316 SS";
+  c.tapLocation = "FLANGE";
+  c.maxDiffInWc = 100;
+  c.densityLbFt3 = 0.8f;
+  EXPECT_TRUE(runCalculation(c).isOk());
+  return c;
+}
+
+std::size_t rowsIn(const std::string& text) {
+  std::size_t rows = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++rows;
+  return rows;
+}
+
+TEST_F(CaseLogFile, ANewFileGetsTheHeaderAndEveryRowIsAppendedWhole) {
+  const fs::path file = dir_ / "cases.csv";
+  const CaseLog log = logAt(file);
+  EXPECT_EQ(log.append(calculatedCase("FE-101"), "2026-12-24T09:41:05"), std::nullopt);
+  const std::string first = contents(file);
+  EXPECT_TRUE(first.starts_with("calculated_at,tag,fluid_name,option,")) << first;
+  EXPECT_NE(first.find("\r\n2026-12-24T09:41:05,FE-101,\"NATURAL GAS, DRY\",1,1,GAS,250,"), std::string::npos);
+  EXPECT_EQ(log.append(calculatedCase("FE-101", 300), "2026-12-24T09:42:00"), std::nullopt);
+  const std::string both = contents(file);
+  EXPECT_TRUE(both.starts_with(first)) << "earlier rows are never rewritten";
+  EXPECT_EQ(rowsIn(both), 3u);
+  const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), " fe-101");
+  ASSERT_TRUE(opened.sizing) << opened.error;
+  EXPECT_EQ(opened.sizing->pressurePsig, 300.0f);
+}
+
+TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
+  struct Torn {
+    const char* name;
+    std::string tail;
+    std::string repair;
+  };
+  const Torn cases[] = {
+      {"cut in an unquoted cell", "2026-12-24T09:00:00,FE-9,WAT", "\r\n"},
+      {"cut inside a quoted cell", "2026-12-24T09:00:00,FE-9,\"TAR, HEA", "\"\r\n"},
+      {"cut between CR and LF", "2026-12-24T09:00:00,FE-9,TAR\r", "\n"},
+  };
+  for (const Torn& t : cases) {
+    SCOPED_TRACE(t.name);
+    const fs::path file = dir_ / "torn.csv";
+    fs::remove(file);
+    ASSERT_EQ(logAt(file).append(calculatedCase("FE-100"), "2026-12-24T08:00:00"), std::nullopt);
+    { std::ofstream(file, std::ios::app | std::ios::binary) << t.tail; }
+    const std::string before = contents(file);
+    ASSERT_EQ(logAt(file).append(calculatedCase("FE-101"), "2026-12-24T09:41:05"), std::nullopt);
+    const std::string after = contents(file);
+    ASSERT_TRUE(after.starts_with(before));
+    EXPECT_TRUE(after.substr(before.size()).starts_with(t.repair + "2026-12-24T09:41:05,FE-101,"))
+        << after.substr(before.size(), 40);
+    // Both whole rows open; the torn one is passed over.
+    for (const char* tag : {"FE-100", "FE-101"}) {
+      const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), tag);
+      EXPECT_TRUE(opened.sizing) << tag << ": " << opened.error;
+    }
+  }
+}
+
+TEST_F(CaseLogFile, RowsFollowTheColumnsOfTheLogsHeader) {
+  const fs::path file = dir_ / "older.csv";
+  std::ofstream(file, std::ios::binary) << "tag,calculated_at,pressure_psig,retired_column\r\nFE-1,2026-01-01T00:00:00,5,x\r\n";
+  ASSERT_EQ(logAt(file).append(calculatedCase("FE-2"), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_EQ(contents(file),
+            "tag,calculated_at,pressure_psig,retired_column\r\nFE-1,2026-01-01T00:00:00,5,x\r\n"
+            "FE-2,2026-12-24T09:41:05,250,\r\n");
+}
+
+TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
+  const fs::path missing = dir_ / "n" / "c.csv";
+  EXPECT_EQ(logAt(missing).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"),
+            "CANNOT OPEN " + missing.string() + ": NO SUCH FILE OR DIRECTORY");
+  EXPECT_FALSE(fs::exists(missing.parent_path()));
+  EXPECT_EQ(logAt("/dev/full").append(calculatedCase("FE-1"), "2026-12-24T09:41:05"),
+            "CANNOT WRITE TO /dev/full: NO SPACE LEFT ON DEVICE");
+  EXPECT_EQ(logAt(dir_).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"),
+            "CANNOT OPEN " + dir_.string() + ": IS A DIRECTORY");
+
+  // A row cut short by a file-size limit is taken back.
+  const fs::path file = dir_ / "l.csv";
+  ASSERT_EQ(logAt(file).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"), std::nullopt);
+  const std::string before = contents(file);
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit limited = previous;
+  limited.rlim_cur = before.size() + 40;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::optional<std::string> reason = logAt(file).append(calculatedCase("FE-2"), "2026-12-24T09:41:06");
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(reason, "CANNOT WRITE TO " + file.string() + ": FILE TOO LARGE");
+  EXPECT_EQ(contents(file), before) << "no part of a row is left behind";
+
+  // A long path loses its beginning so that the reason fits row 24 after "CASE NOT SAVED: ".
+  const fs::path deep = dir_ / std::string(80, 'd') / "cases.csv";
+  const std::optional<std::string> shortened = logAt(deep).append(calculatedCase("FE-1"), "2026-12-24T09:41:05");
+  ASSERT_TRUE(shortened);
+  EXPECT_EQ(shortened->size() + kCaseNotSaved.size(), 79u);
+  EXPECT_TRUE(shortened->ends_with("ddd/cases.csv: NO SUCH FILE OR DIRECTORY")) << *shortened;
+}
+
+TEST_F(CaseLogFile, TwoProgramsAppendingAtOnceNeverInterleave) {
+  const fs::path file = dir_ / "shared.csv";
+  constexpr int kRowsEach = 150;
+  std::vector<pid_t> children;
+  for (const char* tag : {"FE-A", "FE-B"}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const CaseLog log = logAt(file);
+      const SizingCase c = calculatedCase(tag);
+      bool ok = true;
+      for (int i = 0; i < kRowsEach; ++i) ok = ok && !log.append(c, "2026-12-24T09:41:05");
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::istringstream in(contents(file));
+  CaseCsvReader reader(in);
+  ASSERT_TRUE(reader.readHeader().isOk());
+  int rows = 0;
+  for (CsvRead read = reader.next(); read != CsvRead::kEnd; read = reader.next()) {
+    ASSERT_EQ(read, CsvRead::kRecord) << reader.fault().located();
+    SizingCase c;
+    DensityBasis basis{};
+    ASSERT_TRUE(reader.readCase(c, basis).isOk());
+    ++rows;
+  }
+  EXPECT_EQ(rows, 2 * kRowsEach) << "one header, then whole rows only";
+}
+
+TEST_F(CaseLogFile, WhereTheLogIs) {
+  const std::string data = (dir_ / "data").string();
+  const std::string home = (dir_ / "home").string();
+  struct Place {
+    const char* name;
+    const char* cases;  // ORIFICE_CASES
+    const char* xdg;    // XDG_DATA_HOME
+    const char* option;  // --cases
+    std::string path;
+    bool off;
+  };
+  const Place cases[] = {
+      {"--cases first", "/elsewhere.csv", data.c_str(), "/named.csv", "/named.csv", false},
+      {"ORIFICE_CASES", "/elsewhere.csv", data.c_str(), nullptr, "/elsewhere.csv", false},
+      {"off", "off", data.c_str(), nullptr, "", true},
+      {"XDG_DATA_HOME", "", data.c_str(), nullptr, data + "/orifice/cases.csv", false},
+      {"HOME", nullptr, nullptr, nullptr, home + "/.local/share/orifice/cases.csv", false},
+      {"HOME when XDG_DATA_HOME is empty", nullptr, "", nullptr, home + "/.local/share/orifice/cases.csv", false},
+  };
+  for (const Place& p : cases) {
+    SCOPED_TRACE(p.name);
+    const ScopedEnvironment env{{"ORIFICE_CASES", p.cases}, {"XDG_DATA_HOME", p.xdg}, {"HOME", home.c_str()}};
+    const CaseLogPlace place = caseLogPlace(p.option);
+    EXPECT_EQ(place.path, p.path);
+    EXPECT_EQ(place.off, p.off);
+  }
+}
+
+TEST_F(CaseLogFile, TheDefaultPlaceIsMadeWithPrivateDirectories) {
+  const std::string home = (dir_ / "home").string();
+  fs::create_directories(home);
+  const ScopedEnvironment env{{"ORIFICE_CASES", nullptr}, {"XDG_DATA_HOME", nullptr}, {"HOME", home.c_str()}};
+  ASSERT_EQ(CaseLog(caseLogPlace(nullptr)).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_TRUE(fs::exists(home + "/.local/share/orifice/cases.csv"));
+  for (const char* dir : {"/.local", "/.local/share", "/.local/share/orifice"}) {
+    SCOPED_TRACE(dir);
+    struct stat st {};
+    ASSERT_EQ(::stat((home + dir).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+  }
+  // Off: nothing is written, and nothing is said.
+  const ScopedEnvironment off{{"ORIFICE_CASES", "off"}};
+  fs::remove_all(home + "/.local");
+  EXPECT_EQ(CaseLog(caseLogPlace(nullptr)).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_FALSE(fs::exists(home + "/.local"));
+}
+
+TEST_F(CaseLogFile, OpenSaysWhyItFindsNoCase) {
+  const fs::path file = dir_ / "cases.csv";
+  ASSERT_EQ(logAt(file).append(calculatedCase("FE-101"), "2026-12-24T09:41:05"), std::nullopt);
+  std::string damaged = contents(file);
+  damaged.replace(damaged.find(",250,"), 5, ",abc,");
+  std::ofstream(dir_ / "damaged.csv", std::ios::binary) << damaged;
+  struct Failure {
+    const char* name;
+    fs::path file;
+    const char* tag;
+    std::string error;
+  };
+  const Failure cases[] = {
+      {"a tag that is not there", file, "FE-102", "case FE-102 is not in " + file.string()},
+      {"no log", dir_ / "none.csv", "FE-101",
+       "cannot open case FE-101 from " + (dir_ / "none.csv").string() + ": No such file or directory"},
+      {"a damaged row", dir_ / "damaged.csv", "FE-101",
+       "cannot open case FE-101 from " + (dir_ / "damaged.csv").string() + ": line 2: pressure_psig: NOT A NUMBER: abc"},
+  };
+  for (const Failure& f : cases) {
+    SCOPED_TRACE(f.name);
+    const OpenedCase opened = openCaseFromLog(caseLogPlace(f.file.c_str()), f.tag);
+    EXPECT_FALSE(opened.sizing);
+    EXPECT_EQ(opened.error, f.error);
+  }
+}
+
+// A whole program on the in-memory console with the log in a file.
+struct LoggedSession : test::ScreenReader {
+  explicit LoggedSession(CaseRecorder* recorder) : ScreenReader(con), dialogue(con, printer, recorder) {}
+  MemoryBackend keys;
+  Console con{keys};
+  MemoryPrinterOutput printer;
+  MainDialogue dialogue;
+
+  void lines(std::initializer_list<const char*> answers) {
+    for (const char* a : answers) keys.typeLine(a);
+  }
+  void run() {
+    try {
+      dialogue.run();
+    } catch (const SessionEnded&) {
+    }
+  }
+};
+
+// The case a typed session leaves, less what the calculation sets.
+SizingCase asTyped(SizingCase c) {
+  if (c.option == CalcOption::kBoreSize) c.boreIn = 0;
+  if (c.option == CalcOption::kMaxFlow) c.maxFlow = c.normalFlow = 0;
+  if (c.option == CalcOption::kDiffPressure) c.maxDiffInWc = 0;
+  return c;
+}
+
+TEST_F(CaseLogFile, ATypedCaseOpensAsTheDialogsStoredItBitForBit) {
+  struct Typed {
+    const char* name;
+    std::vector<const char*> answers;  // from the option menu to the review screen's 0
+    std::string mixtureKeys;           // keys of the mixture screen, after the density answers
+  };
+  const std::vector<const char*> gas{"1", "1", "1", "NATURAL GAS", "FE-101", "250", "100", "0.012", "1.3", "2",
+                                     "150000", "120000", "4", "40", "4.026", "1", "1", "100"};
+  const auto plus = [](std::vector<const char*> a, std::initializer_list<const char*> b) {
+    a.insert(a.end(), b);
+    return a;
+  };
+  const std::vector<Typed> cases{
+      {"molecular weight and Z", plus(gas, {"2", "1", "18", "0.98", "0"}), ""},
+      {"base density and Z", plus(gas, {"2", "2", "0.0474", "0.97", "0"}), ""},
+      {"typed in SCFH, with its molecular weight", plus(gas, {"1", "0.8", "18", "0"}), ""},
+      {"steam", {"2", "2", "2", "STEAM", "FE-7", "150", "400", "0.015", "1.3", "4", "40", "4.026", "2.1",
+                 "2", "2", "100", "2", "0"}, ""},
+      {"liquid", {"1", "2", "4", "WATER", "FE-9", "50", "60", "1", "1", "300", "250", "6", "40", "6.065", "3", "1",
+                  "100", "62.3", "0"}, ""},
+      {"mixture", plus(gas, {"2", "4"}), "V2\r88.5\r3\r5.2\r18\r2.5\r8\r3.8\r0\rC0\r"},
+  };
+  for (const Typed& t : cases) {
+    SCOPED_TRACE(t.name);
+    const fs::path file = dir_ / "typed.csv";
+    fs::remove(file);
+    CaseLog log = logAt(file);
+    LoggedSession s(&log);
+    s.keys.type("xx");  // the title and the disclaimer
+    for (const char* a : t.answers) {
+      if (std::string_view(a) == "0" && !t.mixtureKeys.empty()) break;
+      s.keys.typeLine(a);
+    }
+    s.keys.type(t.mixtureKeys);
+    s.run();
+    SCOPED_TRACE(s.dump());
+    ASSERT_GT(s.dialogue.sizingCase().sizingIndex, 0.0f) << "the case was calculated";
+    const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), s.dialogue.sizingCase().tagNumber);
+    ASSERT_TRUE(opened.sizing) << opened.error << "\n" << contents(file);
+    test::expectSameCase(asTyped(s.dialogue.sizingCase()), *opened.sizing, false);
+  }
+}
+
+// Records nothing and says why.
+struct FailingRecorder : CaseRecorder {
+  std::optional<std::string> record(const SizingCase&, const LocalTime&) override { return reason; }
+  std::string reason = "CANNOT OPEN /x/cases.csv: NO SUCH FILE OR DIRECTORY";
+};
+struct KeepingRecorder : CaseRecorder {
+  std::optional<std::string> record(const SizingCase& c, const LocalTime& at) override {
+    kept.push_back(c);
+    times.push_back(isoLocalTime(at));
+    return std::nullopt;
+  }
+  std::vector<SizingCase> kept;
+  std::vector<std::string> times;
+};
+
+TEST(CaseNotSaved, Row24SaysWhyAndRows1To23StayAsTheyAre) {
+  const std::vector<const char*> answers{"1", "1", "1", "NATURAL GAS", "FE-101", "250", "100", "0.012", "1.3", "2",
+                                         "150000", "120000", "4", "40", "4.026", "1", "1", "100", "1", "0.8", "18",
+                                         "0"};
+  const std::string notice = "CASE NOT SAVED: CANNOT OPEN /x/cases.csv: NO SUCH FILE OR DIRECTORY";
+  FailingRecorder failing;
+  KeepingRecorder keeping;
+  LoggedSession notSaved(&failing);
+  LoggedSession saved(&keeping);
+  for (LoggedSession* s : {&notSaved, &saved}) {
+    s->keys.type("xx");
+    for (const char* a : answers) s->keys.typeLine(a);
+    s->run();
+  }
+  SCOPED_TRACE(notSaved.dump());
+  for (int row = 1; row <= 23; ++row) {
+    SCOPED_TRACE(row);
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      ASSERT_EQ(notSaved.cell(row, column), saved.cell(row, column)) << "column " << column;
+    }
+  }
+  EXPECT_EQ(notSaved.trimmedRow(24), notice);
+  EXPECT_EQ(notSaved.cell(24, 1), (Cell{'C', kBlack, kLightGrey}));
+  EXPECT_EQ(notSaved.cell(24, static_cast<int>(notice.size()) + 1), (Cell{' ', kLightGrey, kBlack}));
+  EXPECT_EQ(notSaved.con.foreground(), kLightGrey);
+  ASSERT_EQ(keeping.kept.size(), 1u);
+  EXPECT_EQ(keeping.times.front(), "2026-12-22T09:30:15");  // the console's clock
+  EXPECT_EQ(keeping.kept.front().tagNumber, "FE-101");
+
+  // An answer that runs onto row 24, or one refused with "?Redo from start",
+  // scrolls the screen: no part of the notice is left above row 24 once the
+  // answer is taken.
+  for (const char* after : {"77777777777777", "3,3\r5"}) {
+    SCOPED_TRACE(after);
+    LoggedSession s(&failing);
+    s.keys.type("xx");
+    for (const char* a : answers) s.keys.typeLine(a);
+    s.keys.typeLine(after);
+    s.run();
+    SCOPED_TRACE(s.dump());
+    for (int row = 1; row <= 23; ++row) {
+      if (s.row(row).find("'0'=CHANGE THIS DATA") != std::string::npos) continue;  // the menu's own reverse video
+      for (int column = 1; column <= static_cast<int>(notice.size()); ++column) {
+        const Cell noticeCell{static_cast<unsigned char>(notice[static_cast<std::size_t>(column - 1)]), kBlack,
+                              kLightGrey};
+        EXPECT_FALSE(s.cell(row, column) == noticeCell) << "row " << row << ", column " << column;
+      }
+    }
+  }
+  // A long reason is cut at column 79.
+  FailingRecorder longReason;
+  longReason.reason = std::string(100, 'R');
+  LoggedSession s(&longReason);
+  s.keys.type("xx");
+  for (const char* a : answers) s.keys.typeLine(a);
+  s.run();
+  EXPECT_EQ(s.trimmedRow(24), "CASE NOT SAVED: " + std::string(63, 'R'));
+}
+
+}  // namespace
+}  // namespace orifice
