@@ -1,0 +1,158 @@
+// `orifice batch` as a user runs it: files, standard input and output, exit
+// statuses, the output written whole, and the sheets against the screens'.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/memory_backend.h"
+#include "dialogue/main_dialogue.h"
+#include "tmux_pane.h"
+
+namespace orifice {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run;
+using test::shellQuoted;
+
+constexpr const char* kHeader =
+    "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,"
+    "max_flow,normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,"
+    "density_basis,density_lbft3,molecular_weight,compressibility_z,base_density_lbft3,mixture_basis,mixture\r\n";
+constexpr const char* kGas =
+    "FE-101,NATURAL GAS,1,1,GAS,250,100,0.012,1.3,SCFH,150000,120000,4,40,4.026,,304/316 SS,FLANGE,100,mw_z,,18,0.98,,,\r\n";
+constexpr const char* kRefused =
+    "FE-102,NATURAL GAS,1,1,GAS,abc,100,0.012,1.3,SCFH,150000,120000,4,40,4.026,,304/316 SS,FLANGE,100,mw_z,,18,0.98,,,\r\n";
+
+class BatchCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orifice-batch-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The command line of a run in the test's directory, with environment settings before it.
+  std::string batch(const std::string& arguments, const std::string& environment = "") const {
+    return "cd " + shellQuoted(dir_.string()) + " && " + environment + " " + shellQuoted(test::kBinary) + " batch " +
+           arguments;
+  }
+  fs::path dir_;
+};
+
+TEST_F(BatchCommand, ExitStatusesAndTheSummaryLine) {
+  write("good.csv", std::string(kHeader) + kGas + kGas);
+  write("mixed.csv", std::string(kHeader) + kGas + kRefused);
+  write("quote.csv", std::string(kHeader) + kGas + "\"FE-2,GAS\r\n");
+  write("unknown.csv", "tag,pressure_psi\r\nFE-1,100\r\n");
+
+  const test::Result good = run(batch("good.csv 2>&1 >/dev/null"), true);
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.output, "orifice batch: 2 rows: 2 computed, 0 refused, 0 stopped\n");
+  EXPECT_EQ(run(batch("mixed.csv >/dev/null")).status, 1);
+
+  const test::Result quote = run(batch("quote.csv -o out.csv"), true);
+  EXPECT_EQ(quote.status, 2);
+  EXPECT_NE(quote.output.find("line 3"), std::string::npos) << quote.output;
+  const test::Result unknown = run(batch("unknown.csv"), true);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.output.find("pressure_psi: UNKNOWN COLUMN, DID YOU MEAN pressure_psig?"), std::string::npos)
+      << unknown.output;
+  const test::Result missing = run(batch("nothere.csv"), true);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.output.find("nothere.csv"), std::string::npos) << missing.output;
+  EXPECT_EQ(run(batch("")).status, 2);
+  EXPECT_EQ(run(batch("--colour good.csv")).status, 2);
+  EXPECT_EQ(run(batch("good.csv extra.csv")).status, 2);
+  EXPECT_FALSE(fs::exists(path("out.csv")));
+}
+
+TEST_F(BatchCommand, StandardInputToStandardOutputAndAFileAreTheSame) {
+  write("in.csv", std::string(kHeader) + kGas + kRefused);
+  const test::Result piped = run(batch("- < in.csv"));
+  EXPECT_EQ(piped.status, 1);
+  EXPECT_EQ(run(batch("in.csv -o out.csv")).status, 1);
+  EXPECT_EQ(piped.output, read("out.csv"));
+  EXPECT_NE(piped.output.find("\r\nFE-102,"), std::string::npos);
+  // Fed back in, the output gives itself again.
+  EXPECT_EQ(run(batch("-o again.csv out.csv")).status, 1);
+  EXPECT_EQ(read("again.csv"), read("out.csv"));
+}
+
+// An input that cannot be read leaves an existing output as it was, and no
+// temporary file behind.
+TEST_F(BatchCommand, AnUnreadableInputLeavesTheExistingOutputUntouched) {
+  write("out.csv", "the good output of an earlier run\r\n");
+  write("bad.csv", std::string(kHeader) + kGas + "\"FE-2,GAS\r\n");
+  EXPECT_EQ(run(batch("-o out.csv bad.csv")).status, 2);
+  EXPECT_EQ(read("out.csv"), "the good output of an earlier run\r\n");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 2u) << "no temporary file is left";
+}
+
+// The sheet of a batch row is the sheet the screens print for the same typed
+// case, line for line but for the date line (the run's own time).
+TEST_F(BatchCommand, SheetsAreTheInteractiveSheetsOfTheSameCases) {
+  write("in.csv", std::string(kHeader) + kGas + kRefused + kGas);
+  const test::Result done =
+      run(batch("--sheets --company 'Acme Refining' in.csv > /dev/null", "ORIFICE_PRINTER=" + shellQuoted(path("sheets.txt"))));
+  EXPECT_EQ(done.status, 1);
+  const std::string sheets = read("sheets.txt");
+
+  MemoryBackend keys;
+  Console con{keys};
+  MemoryPrinterOutput printer;
+  MainDialogue dialogue{con, printer};
+  keys.type("xx");
+  for (const char* answer : {"1", "1", "1", "NATURAL GAS", "FE-101", "250", "100", "0.012", "1.3", "2", "150000",
+                             "120000", "4", "40", "4.026", "1", "1", "100", "2", "1", "18", "0.98", "0", "2",
+                             "Acme Refining"}) {
+    keys.typeLine(answer);
+  }
+  keys.type(" ");  // the printer prompt
+  try {
+    dialogue.run();
+  } catch (const SessionEnded&) {
+  }
+  ASSERT_EQ(printer.sheets.size(), 1u);
+  const auto withoutDate = [](std::string sheet) {
+    const std::size_t at = sheet.find("Calculation date");
+    if (at != std::string::npos) sheet.erase(at, sheet.find("\r\n", at) - at);
+    return sheet;
+  };
+  const std::string typed = withoutDate(printer.sheets.front());
+  ASSERT_EQ(sheets.size() % 2, 0u);
+  const std::string first = withoutDate(sheets.substr(0, sheets.size() / 2));
+  const std::string second = withoutDate(sheets.substr(sheets.size() / 2));
+  EXPECT_EQ(first, typed);
+  EXPECT_EQ(second, typed);
+  EXPECT_NE(sheets.find("Calculation date"), std::string::npos);
+}
+
+TEST_F(BatchCommand, APrinterFailureEndsTheRunWithItsReason) {
+  write("in.csv", std::string(kHeader) + kGas);
+  const test::Result failed =
+      run(batch("--sheets -o out.csv in.csv", "ORIFICE_PRINTER=/nonexistent/dir/sheets.txt"), true);
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_NE(failed.output.find("CANNOT OPEN /nonexistent/dir/sheets.txt"), std::string::npos) << failed.output;
+}
+
+}  // namespace
+}  // namespace orifice
