@@ -52,7 +52,10 @@ constexpr std::array<std::string_view, 16> kRows{
 // The list, made row by row as it is read.
 class GeneratedList : public std::streambuf {
  public:
-  explicit GeneratedList(long rows) : rows_(rows) { load(kHeader); }
+  explicit GeneratedList(long rows) : rows_(rows) {
+    for (std::size_t i = 0; i < kRows.size(); ++i) patterns_[i] = std::string(kRows[i]);
+    load(kHeader);
+  }
 
  protected:
   int_type underflow() override {
@@ -61,9 +64,9 @@ class GeneratedList : public std::streambuf {
     buffer_.clear();
     // A few thousand rows at a time, as a file would be read.
     for (int n = 0; n < 4096 && next_ < rows_; ++n, ++next_) {
-      const std::string_view pattern = kRows[static_cast<std::size_t>(next_) % kRows.size()];
+      const std::string& pattern = patterns_[static_cast<std::size_t>(next_) % kRows.size()];
       char row[512];
-      const int length = std::snprintf(row, sizeof row, std::string(pattern).c_str(), static_cast<int>(next_ % 10000),
+      const int length = std::snprintf(row, sizeof row, pattern.c_str(), static_cast<int>(next_ % 10000),
                                        static_cast<int>(next_ % 997));
       buffer_.append(row, static_cast<std::size_t>(length));
       buffer_ += "\r\n";
@@ -77,6 +80,7 @@ class GeneratedList : public std::streambuf {
     buffer_.assign(text);
     setg(buffer_.data(), buffer_.data(), buffer_.data() + buffer_.size());
   }
+  std::array<std::string, kRows.size()> patterns_;
   long rows_;
   long next_ = 0;
   std::string buffer_;

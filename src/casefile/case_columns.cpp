@@ -1,9 +1,9 @@
 #include "casefile/case_columns.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "casefile/mixture_cell.h"
+#include "text/ascii.h"
 
 namespace orifice {
 namespace {
@@ -171,11 +171,7 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+bool sameName(std::string_view a, std::string_view b) { return equalsIgnoringCase(a, b); }
 
 // Edits (insertions, deletions, substitutions) between two names, ignoring case.
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -186,8 +182,7 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      const bool same = asciiLower(a[i - 1]) == asciiLower(b[j - 1]);
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = above;
     }

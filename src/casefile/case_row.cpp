@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstddef>
 #include <string>
 
@@ -12,21 +11,13 @@
 #include "gas/gas_law.h"
 #include "gas/mixture.h"
 #include "rules/acceptance.h"
+#include "text/ascii.h"
 
 namespace orifice {
 namespace {
 
-bool sameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
-std::string upperCase(std::string_view text) {
-  std::string upper;
-  for (char ch : text) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return upper;
-}
+bool sameText(std::string_view a, std::string_view b) { return equalsIgnoringCase(a, b); }
+std::string upperCase(std::string_view text) { return asciiUpperCase(text); }
 
 // "GAS, STEAM, VAPOR OR LIQUID"
 template <std::size_t N>

@@ -1,24 +1,20 @@
 #include "casefile/mixture_cell.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 
 #include "casefile/case_columns.h"
 #include "casefile/number_cell.h"
 #include "gas/gas_table.h"
 #include "rules/acceptance.h"
+#include "text/ascii.h"
 
 namespace orifice {
 namespace {
 
 constexpr std::string_view kSeparator = "; ";
 
-bool sameGasName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
+bool sameGasName(std::string_view a, std::string_view b) { return equalsIgnoringCase(a, b); }
 
 int gasNamed(std::string_view name) {
   const GasTable& table = gasTable();
