@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace orifice {
@@ -264,12 +265,43 @@ void CsvRowWriter::text(std::string_view cell) {
   out_ += '"';
 }
 
+namespace {
+
+// The shortest texts of the floats written lately. A case list repeats most of
+// its input values (pressures, pipe sizes, schedules, plates), so a small
+// direct-mapped table spares most of the shortest-form searches; a value that
+// is not there is formatted and takes its slot.
+class FloatTexts {
+ public:
+  std::string_view of(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
+    if (slot.length == 0 || slot.bits != bits) {
+      const auto [end, ec] = std::to_chars(slot.text, slot.text + sizeof slot.text, value);
+      slot.length = ec == std::errc() ? static_cast<std::uint8_t>(end - slot.text) : 0;
+      slot.bits = bits;
+    }
+    return {slot.text, slot.length};
+  }
+
+ private:
+  static constexpr int kSlotBits = 10;
+  struct Slot {
+    std::uint32_t bits = 0;
+    std::uint8_t length = 0;  // 0: empty
+    char text[19];            // the longest float text, "-1.17549435e-38", has 15
+  };
+  std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+};
+
+}  // namespace
+
 void CsvRowWriter::number(float value) {
   separate();
   if (!std::isfinite(value)) return;
-  char digits[32];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-  if (ec == std::errc()) out_.append(digits, end);
+  thread_local FloatTexts texts;
+  out_ += texts.of(value);
 }
 
 void CsvRowWriter::real(double value) {
