@@ -58,6 +58,7 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
                       BatchProgress* progress) {
   BatchOutcome outcome;
   CaseCsvReader reader(in);
+  reader.acceptLastRowWithoutLineEnd();  // an instrument list may end without one
   const FileStatus header = reader.readHeader();
   if (!header.isOk()) {
     outcome.end = BatchEnd::kUnreadable;

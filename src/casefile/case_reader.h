@@ -24,6 +24,8 @@ class CaseCsvReader {
   // hasHeader() false.
   FileStatus readHeader();
   bool hasHeader() const { return hasHeader_; }
+  // See CsvReader::acceptLastRowWithoutLineEnd.
+  void acceptLastRowWithoutLineEnd() { csv_.acceptLastRowWithoutLineEnd(); }
   const ColumnMap& columns() const { return columns_; }
 
   // The next row. kRecord: cells() has one cell per column of the header.

@@ -98,7 +98,7 @@ CsvReader::Scan CsvReader::scanRecord() {
           if (!eof_) return Scan::kMore;
           // A quoted cell cut off on its own line is a torn row; one that ran
           // over line ends to the end of the file lost its closing quote.
-          if (std::find(b + open, b + end_, '\n') == b + end_) {
+          if (!lastRowMayLackLineEnd_ && std::find(b + open, b + end_, '\n') == b + end_) {
             return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
           }
           return fault(FileCode::kUnbalancedQuote, "QUOTE NOT CLOSED", openLine, open);
@@ -116,6 +116,10 @@ CsvReader::Scan CsvReader::scanRecord() {
       }
       pos = close + 1;
       if (pos == end_) {
+        if (lastRowMayLackLineEnd_) {
+          spans_.push_back({open + 1, close, doubled});
+          break;
+        }
         // No line end after the last cell: torn, and the cell may be cut short.
         return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
       }
@@ -145,6 +149,10 @@ CsvReader::Scan CsvReader::scanRecord() {
     }
     if (pos == end_) {
       if (!eof_) return Scan::kMore;
+      if (lastRowMayLackLineEnd_) {
+        spans_.push_back({start, pos, false});
+        break;
+      }
       return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
     }
     const char c = b[pos];

@@ -43,6 +43,9 @@ class CsvReader {
   // whole cells; the cell it was cut in is left out.
   CsvRead next();
 
+  // A last row without a line end is read as a whole row instead of a torn
+  // one (a list made by hand or by a spreadsheet may end so; a log may not).
+  void acceptLastRowWithoutLineEnd() { lastRowMayLackLineEnd_ = true; }
   // Valid until the next call of next().
   std::span<const std::string_view> cells() const { return cells_; }
   // The line the record (or the fault's record) starts on, from 1.
@@ -85,6 +88,7 @@ class CsvReader {
   bool broken_ = false;    // the rest of the input cannot be read
   bool skipLine_ = false;  // after a stray quote: the rest of its line is dropped
   bool readFailed_ = false;
+  bool lastRowMayLackLineEnd_ = false;
 };
 
 // Appends the cells of one row to a string: text cells quoted when they must

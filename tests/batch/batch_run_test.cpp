@@ -146,6 +146,18 @@ TEST(BatchRun, ExitStatusesAndTheirSummaries) {
   EXPECT_EQ(unbalanced.outcome.fault.line(), 3) << unbalanced.outcome.fault.located();
 }
 
+// A list saved without a line end after its last row: that row is whole. A
+// quote still open at the end of the list is a fault of the file.
+TEST(BatchRun, TheLastRowNeedsNoLineEnd) {
+  const BatchResult r = run(std::string(kHeader) + kGoodGas + "\r\n" + kGoodGas);
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.cell(1, "status"), "ok");
+  EXPECT_EQ(r.cell(1, "bore_in"), r.cell(0, "bore_in"));
+  const BatchResult open = run(std::string(kHeader) + kGoodGas + "\r\n\"FE-2,GAS");
+  EXPECT_EQ(open.outcome.end, BatchEnd::kUnreadable);
+  EXPECT_EQ(open.outcome.fault.located(), "line 3: tag: QUOTE NOT CLOSED");
+}
+
 // The output fed back in gives the same output, byte for byte: inputs are
 // written as stored, and result columns of the input are ignored.
 TEST(BatchRun, TheOutputReadBackGivesTheSameOutput) {
