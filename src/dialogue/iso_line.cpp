@@ -38,11 +38,17 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
       break;
     }
     case IsoStatus::kOutsideLimits: {
-      // The broken limits first; the answer follows only when all of it fits.
-      line.text = "ISO 5167-2 OUTSIDE ITS LIMITS: " + isoLimitsText(check.brokenLimits);
+      // The broken limits first; then the answer and the deviation, or the
+      // deviation alone, as far as they fit whole.
+      line.text = "ISO 5167-2 OUTSIDE LIMITS: " + isoLimitsText(check.brokenLimits);
       const IsoValues& v = *check.values;
-      const std::string answer = "; " + answerText(c, v) + ", DEVIATION " + formatted("%+.2f", v.deviationPct) + " %";
-      if (line.text.size() + answer.size() <= kMaxColumns) line.text += answer;
+      const std::string deviation = "DEVIATION " + formatted("%+.2f", v.deviationPct) + " %";
+      for (const std::string& more : {"; " + answerText(c, v) + ", " + deviation, "; " + deviation}) {
+        if (line.text.size() + more.size() <= kMaxColumns) {
+          line.text += more;
+          break;
+        }
+      }
       line.reverse = true;
       break;
     }

@@ -26,11 +26,13 @@ constexpr std::string_view kVersionText = "orifice 3.01\n";
 
 constexpr std::string_view kUsageLine =
     "usage: orifice [--help | --version]\n"
-    "       orifice [--open TAG] [--cases FILE]\n";
+    "       orifice [--open TAG] [--cases FILE]\n"
+    "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n";
 
 constexpr std::string_view kHelpText =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
+    "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n"
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
     "differential, the maximum flow for a known bore and differential, or the\n"
@@ -57,7 +59,25 @@ constexpr std::string_view kHelpText =
     "Calculation sheets go where the environment variable ORIFICE_PRINTER says:\n"
     "  unset or empty  appended to ./orifice-sheets.txt\n"
     "  |command        piped to the command, e.g. ORIFICE_PRINTER='|lp -d office'\n"
-    "  anything else   a file or device the sheet is appended to, e.g. /dev/usb/lp0\n";
+    "  anything else   a file or device the sheet is appended to, e.g. /dev/usb/lp0\n"
+    "\n"
+    "Row 24 of the results screen compares the result with ISO 5167-2:2003\n"
+    "(flange taps): the ISO answer, the method's deviation from it and the\n"
+    "uncertainty, in reverse video when the deviation exceeds the uncertainty or\n"
+    "the case is outside the standard's limits.\n"
+    "\n"
+    "orifice batch computes every row of a case CSV (IN.csv, or - for standard\n"
+    "input) with the same rules and writes one row per input row, with its status,\n"
+    "results and ISO 5167-2 columns, to standard output or to OUT.csv (written\n"
+    "whole, then renamed into place):\n"
+    "  --sheets         a calculation sheet per computed row, to ORIFICE_PRINTER\n"
+    "  --company TEXT   the sheets' company line\n"
+    "  --quiet          no progress line on standard error\n"
+    "Exit status 0: every row computed; 1: some row refused or stopped; 2: a usage\n"
+    "error, an input that cannot be read as CSV, or a printer failure.\n"
+    "\n"
+    "The manual page orifice(1) has the rest: man orifice, or before installing,\n"
+    "man ./docs/orifice.1\n";
 
 constexpr int kStatusQuit = 0;
 constexpr int kStatusInputEnded = 1;

@@ -97,8 +97,9 @@ TEST(IsoLine, OutsideTheLimitsIsReverseVideoAndNamesThem) {
   showBoth(c, r);
   expectRowsAbove24Unchanged(r);
   const std::string line = r.with.trimmedRow(24);
-  EXPECT_TRUE(line.starts_with("ISO 5167-2 OUTSIDE ITS LIMITS: ")) << line;
-  EXPECT_NE(line.find("D < 50 mm"), std::string::npos) << line;
+  EXPECT_TRUE(line.starts_with("ISO 5167-2 OUTSIDE LIMITS: ")) << line;
+  EXPECT_NE(line.find("D < 50 mm; BORE "), std::string::npos) << line;
+  EXPECT_NE(line.find(" INCHES, DEVIATION "), std::string::npos) << line;
   EXPECT_TRUE(isReverse(r.with, 24, 1));
   EXPECT_LE(line.size(), 79u);
 }
