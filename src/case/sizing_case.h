@@ -14,6 +14,7 @@ namespace orifice {
 
 // What is calculated. Stored as the whole number typed at the option menu; the
 // menu keeps a rejected whole number here until a valid one is typed.
+// PERSISTED: the numbers are the case file's option column.
 struct CalcOption {
   static constexpr int kBoreSize = 1;  // flow and differential known
   static constexpr int kMaxFlow = 2;   // bore and differential known
@@ -21,6 +22,7 @@ struct CalcOption {
 };
 
 // Calculation method, stored as the whole number typed at the method menu.
+// PERSISTED: the numbers are the case file's method column.
 struct CalcMethod {
   static constexpr int kSpink = 1;   // Spink universal calculation
   static constexpr int kMiller = 2;  // ISO/ASME after Miller (sizing index Sm)
@@ -28,6 +30,10 @@ struct CalcMethod {
 
 // The enumerations below are stored as their texts, exactly as the screens and
 // the calculation sheet show them. kMenu[n - 1] is the text of menu choice n.
+//
+// PERSISTED: these texts are written to case files and the case log and read
+// back from them (docs/case-file.md). Never change or reorder a text; a new
+// choice is added at the end of its menu.
 struct FluidType {
   static constexpr std::string_view kGas = "GAS";
   static constexpr std::string_view kSteam = "STEAM";
@@ -61,7 +67,7 @@ inline constexpr int kGasCount = 24;
 
 // Mixture composition. Arrays are indexed 1 to 24 by gas table row; index 0 is unused.
 struct GasMixture {
-  std::string mixtureBasis;                      // "WEIGHT", "VOLUME", or empty before a basis is chosen
+  std::string mixtureBasis;                      // "WEIGHT", "VOLUME" (persisted), or empty before a basis is chosen
   std::array<float, kGasCount + 1> mixEnteredPercent{};  // percent as typed, in mixtureBasis; 0 = absent
   std::array<float, kGasCount + 1> mixPercent{};         // percent by volume (mole), derived
   std::array<float, kGasCount + 1> mixWeightPercent{};   // percent by weight, derived
