@@ -137,7 +137,8 @@ enum class IsoStatus {
   kNotComputable,  // "not computable: ..." (an input the equations cannot take); no values
 };
 
-// The texts of the statuses without a list of limits.
+// The texts of the statuses without a list of limits. PERSISTED: they are the
+// iso_status column of case files and logs, as are kIsoLimitTexts.
 namespace isotext {
 inline constexpr std::string_view kOk = "ok";
 inline constexpr std::string_view kOutsidePrefix = "outside ISO 5167-2: ";

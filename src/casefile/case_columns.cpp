@@ -52,7 +52,8 @@ void isoValue(W& w, const S& s, double IsoValues::*field) {
   w.empty();
 }
 
-// The columns of the case file, in the order written. To add a column: add a
+// The columns of the case file, in the order written. PERSISTED: the names are
+// the header of every case file and log; never rename one. To add a column: add a
 // row here (an input also needs its Column, its reading in case_row.cpp and
 // its line in docs/case-file.md; a result only its row and its line there).
 constexpr CaseColumn kCaseColumns[] = {
