@@ -115,10 +115,15 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
       }
     }
     flush(buffer, out, false);
+    if (!out) {
+      outcome.end = BatchEnd::kOutputFailed;
+      return outcome;
+    }
     if (progress) progress->rowsDone(outcome.counts.rows);
   }
   flush(buffer, out, true);
   out.flush();
+  if (!out) outcome.end = BatchEnd::kOutputFailed;
   return outcome;
 }
 

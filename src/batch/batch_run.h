@@ -44,6 +44,7 @@ enum class BatchEnd {
   kCompleted,      // every row has its output row
   kUnreadable,     // the input cannot be read as a case CSV (see fault): no output is usable
   kPrinterFailed,  // a sheet could not be delivered (see printerReason); the sheets before it are whole
+  kOutputFailed,   // the output stream took no more; the run stopped there
 };
 
 struct BatchOutcome {

@@ -246,6 +246,9 @@ int finish(const BatchOutcome& outcome, const std::string& inputName) {
       say("orifice batch: sheet not printed: " + outcome.printerReason + "\n");
       say("orifice batch: " + outcome.summary() + "\n");
       return kStatusUsage;
+    case BatchEnd::kOutputFailed:
+      say("orifice batch: cannot write the output\n");
+      return kStatusUsage;
     case BatchEnd::kCompleted:
       say("orifice batch: " + outcome.summary() + "\n");
       return outcome.exitStatus();
@@ -291,10 +294,28 @@ int runBatchCommand(int argc, char** argv) {
   runTime(settings);
   std::unique_ptr<PrinterOutput> printer;
   if (options.sheets) printer = printerFromEnvironment();
+  // A printer command that exits early, or a reader of standard output that
+  // stops, is a failure to report, not a signal to die of.
+  std::signal(SIGPIPE, SIG_IGN);
 
-  // The output: standard output, or a temporary file renamed into place.
+  // The output: standard output; a device or FIFO named by -o, written as it
+  // is; or a regular file, written whole to a temporary file beside it and
+  // renamed into place.
   int outFd = STDOUT_FILENO;
-  if (!options.outputPath.empty()) {
+  struct stat outputInfo {};
+  const bool outputIsSpecial = !options.outputPath.empty() && ::stat(options.outputPath.c_str(), &outputInfo) == 0 &&
+                               !S_ISREG(outputInfo.st_mode);
+  if (outputIsSpecial) {
+    if (S_ISDIR(outputInfo.st_mode)) {
+      say("orifice batch: cannot write " + options.outputPath + ": it is a directory\n");
+      return kStatusUsage;
+    }
+    outFd = ::open(options.outputPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (outFd < 0) {
+      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(errno) + "\n");
+      return kStatusUsage;
+    }
+  } else if (!options.outputPath.empty()) {
     const std::string pattern = directoryOf(options.outputPath) + "/.orifice-batch-XXXXXX";
     if (pattern.size() >= sizeof gTemporaryPath) {
       say("orifice batch: cannot write " + options.outputPath + ": path too long\n");
@@ -342,7 +363,9 @@ int runBatchCommand(int argc, char** argv) {
     discardTemporary();
     return finish(outcome, inputName);
   }
-  if (!options.outputPath.empty()) {
+  if (outputIsSpecial) {
+    ::close(outFd);
+  } else if (!options.outputPath.empty()) {
     // A printer failure still leaves the rows before it: they are whole.
     if (::fsync(outFd) != 0 || ::close(outFd) != 0) {
       const int error = errno;

@@ -146,6 +146,21 @@ TEST_F(BatchCommand, SheetsAreTheInteractiveSheetsOfTheSameCases) {
   EXPECT_NE(sheets.find("Calculation date"), std::string::npos);
 }
 
+// A device named by -o is written as it is, never replaced by a file; a full
+// one is a failure to write.
+TEST_F(BatchCommand, ADeviceAsTheOutputIsWrittenInPlace) {
+  write("in.csv", std::string(kHeader) + kGas);
+  EXPECT_EQ(run(batch("-o /dev/null in.csv")).status, 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  const test::Result full = run(batch("-o /dev/full in.csv"), true);
+  EXPECT_EQ(full.status, 2);
+  EXPECT_NE(full.output.find("cannot write /dev/full"), std::string::npos) << full.output;
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  const test::Result piped = run(batch("in.csv > /dev/full"), true);
+  EXPECT_EQ(piped.status, 2);
+  EXPECT_NE(piped.output.find("cannot write standard output"), std::string::npos) << piped.output;
+}
+
 TEST_F(BatchCommand, APrinterFailureEndsTheRunWithItsReason) {
   write("in.csv", std::string(kHeader) + kGas);
   const test::Result failed =
