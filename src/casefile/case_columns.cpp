@@ -252,7 +252,11 @@ FileStatus ColumnMap::fromHeader(std::span<const std::string_view> names, Column
   ColumnMap built;
   std::vector<bool> seen(std::size(kCaseColumns), false);
   for (std::size_t position = 0; position < names.size(); ++position) {
-    const std::string_view name = trimmed(names[position]);
+    std::string_view given = names[position];
+    // A spreadsheet's "CSV UTF-8" starts the file with a byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (position == 0 && given.starts_with(kByteOrderMark)) given.remove_prefix(kByteOrderMark.size());
+    const std::string_view name = trimmed(given);
     const int column = columnNamed(name);
     if (column < 0) {
       if (name.empty()) {

@@ -158,6 +158,14 @@ TEST(BatchRun, TheLastRowNeedsNoLineEnd) {
   EXPECT_EQ(open.outcome.fault.located(), "line 3: tag: QUOTE NOT CLOSED");
 }
 
+// A list saved by a spreadsheet as "CSV UTF-8" starts with a byte order mark.
+TEST(BatchRun, AByteOrderMarkBeforeTheHeaderIsPassedOver) {
+  const BatchResult r = run("\xEF\xBB\xBF" + std::string(kHeader) + kGoodGas + "\r\n");
+  ASSERT_EQ(r.outcome.end, BatchEnd::kCompleted) << r.outcome.fault.located();
+  EXPECT_EQ(r.cell(0, "status"), "ok");
+  EXPECT_TRUE(r.output.starts_with("tag,")) << "the output has no byte order mark";
+}
+
 // The output fed back in gives the same output, byte for byte: inputs are
 // written as stored, and result columns of the input are ignored.
 TEST(BatchRun, TheOutputReadBackGivesTheSameOutput) {
