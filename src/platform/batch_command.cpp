@@ -237,6 +237,109 @@ void runTime(BatchSettings& settings) {
   settings.timeText = time;
 }
 
+// Where the output goes: standard output; a device or FIFO named by -o,
+// written as it is; or a regular file, written whole to a temporary file
+// beside it, synced and renamed into place only when the run completed.
+class OutputTarget {
+ public:
+  // Opens the target; false with the reason on failure. path empty: standard output.
+  bool open(const std::string& path, std::string& reason) {
+    path_ = path;
+    if (path.empty()) return true;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      if (S_ISDIR(info.st_mode)) {
+        reason = "cannot write " + path + ": it is a directory";
+        return false;
+      }
+      fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd_ < 0) return failed("cannot write " + path, errno, reason);
+      return true;
+    }
+    const std::string pattern = directoryOf(path) + "/.orifice-batch-XXXXXX";
+    if (pattern.size() >= sizeof gTemporaryPath) {
+      reason = "cannot write " + path + ": the path is too long";
+      return false;
+    }
+    std::memcpy(gTemporaryPath, pattern.c_str(), pattern.size() + 1);
+    watchEndingSignals();
+    fd_ = ::mkstemp(gTemporaryPath);
+    if (fd_ < 0) {
+      gTemporaryPath[0] = '\0';
+      return failed("cannot write " + path, errno, reason);
+    }
+    ::fchmod(fd_, createdFileMode());
+    return true;
+  }
+
+  int fd() const { return fd_ >= 0 ? fd_ : STDOUT_FILENO; }
+  std::string name() const { return path_.empty() ? std::string("standard output") : path_; }
+
+  // The run completed: a temporary file is synced, renamed into place, and
+  // its directory synced. False with the reason on failure (the file is then removed).
+  bool commit(std::string& reason) {
+    if (fd_ < 0) return true;
+    const bool temporary = gTemporaryPath[0] != '\0';
+    if (temporary && ::fsync(fd_) != 0) {
+      const int error = errno;
+      discard();
+      return failed("cannot write " + path_, error, reason);
+    }
+    const int closed = ::close(fd_);
+    const int closeError = errno;
+    fd_ = -1;
+    if (!temporary) return closed == 0 || failed("cannot write " + path_, closeError, reason);
+    if (closed != 0 || ::rename(gTemporaryPath, path_.c_str()) != 0) {
+      const int error = closed != 0 ? closeError : errno;
+      ::unlink(gTemporaryPath);
+      gTemporaryPath[0] = '\0';
+      return failed("cannot write " + path_, error, reason);
+    }
+    gTemporaryPath[0] = '\0';
+    const int directory = ::open(directoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+      ::fsync(directory);
+      ::close(directory);
+    }
+    return true;
+  }
+
+  // The run did not complete: a temporary file is removed, an existing output left as it was.
+  void discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (gTemporaryPath[0] != '\0') ::unlink(gTemporaryPath);
+    gTemporaryPath[0] = '\0';
+  }
+
+ private:
+  static bool failed(const std::string& what, int error, std::string& reason) {
+    reason = what + ": " + std::strerror(error);
+    return false;
+  }
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The input: a file (refused when it is missing or a directory) or standard input.
+bool openInput(const std::string& path, std::ifstream& file, std::string& reason) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    reason = "cannot read " + path + ": it is a directory";
+    return false;
+  }
+  file.open(path, std::ios::binary);
+  if (!file) {
+    reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
 int finish(const BatchOutcome& outcome, const std::string& inputName) {
   switch (outcome.end) {
     case BatchEnd::kUnreadable:
@@ -261,33 +364,19 @@ int finish(const BatchOutcome& outcome, const std::string& inputName) {
 int runBatchCommand(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) return kStatusUsage;
+  const auto complain = [](const std::string& reason) {
+    say("orifice batch: " + reason + "\n");
+    return kStatusUsage;
+  };
 
-  // The input.
   std::ifstream file;
-  std::istream* in = &std::cin;
   const bool fromStandardInput = options.inputPath == "-";
   const std::string inputName = fromStandardInput ? "standard input" : options.inputPath;
-  if (!fromStandardInput) {
-    struct stat info {};
-    if (::stat(options.inputPath.c_str(), &info) != 0) {
-      say("orifice batch: cannot open " + options.inputPath + ": " + std::strerror(errno) + "\n");
-      return kStatusUsage;
-    }
-    if (S_ISDIR(info.st_mode)) {
-      say("orifice batch: cannot read " + options.inputPath + ": it is a directory\n");
-      return kStatusUsage;
-    }
-    file.open(options.inputPath, std::ios::binary);
-    if (!file) {
-      say("orifice batch: cannot open " + options.inputPath + ": " + std::strerror(errno) + "\n");
-      return kStatusUsage;
-    }
-    in = &file;
-  } else {
-    std::ios::sync_with_stdio(false);
-  }
+  std::string reason;
+  if (!fromStandardInput && !openInput(options.inputPath, file, reason)) return complain(reason);
+  if (fromStandardInput) std::ios::sync_with_stdio(false);
+  std::istream& in = fromStandardInput ? std::cin : file;
 
-  // The printer, before anything is written.
   BatchSettings settings;
   settings.sheets = options.sheets;
   settings.company = options.company;
@@ -298,101 +387,28 @@ int runBatchCommand(int argc, char** argv) {
   // stops, is a failure to report, not a signal to die of.
   std::signal(SIGPIPE, SIG_IGN);
 
-  // The output: standard output; a device or FIFO named by -o, written as it
-  // is; or a regular file, written whole to a temporary file beside it and
-  // renamed into place.
-  int outFd = STDOUT_FILENO;
-  struct stat outputInfo {};
-  const bool outputIsSpecial = !options.outputPath.empty() && ::stat(options.outputPath.c_str(), &outputInfo) == 0 &&
-                               !S_ISREG(outputInfo.st_mode);
-  if (outputIsSpecial) {
-    if (S_ISDIR(outputInfo.st_mode)) {
-      say("orifice batch: cannot write " + options.outputPath + ": it is a directory\n");
-      return kStatusUsage;
-    }
-    outFd = ::open(options.outputPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (outFd < 0) {
-      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(errno) + "\n");
-      return kStatusUsage;
-    }
-  } else if (!options.outputPath.empty()) {
-    const std::string pattern = directoryOf(options.outputPath) + "/.orifice-batch-XXXXXX";
-    if (pattern.size() >= sizeof gTemporaryPath) {
-      say("orifice batch: cannot write " + options.outputPath + ": path too long\n");
-      return kStatusUsage;
-    }
-    std::memcpy(gTemporaryPath, pattern.c_str(), pattern.size() + 1);
-    watchEndingSignals();
-    outFd = ::mkstemp(gTemporaryPath);
-    if (outFd < 0) {
-      const int error = errno;
-      gTemporaryPath[0] = '\0';
-      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(error) + "\n");
-      return kStatusUsage;
-    }
-    ::fchmod(outFd, createdFileMode());
-  }
-  const auto discardTemporary = [&] {
-    if (gTemporaryPath[0] != '\0') {
-      ::close(outFd);
-      ::unlink(gTemporaryPath);
-      gTemporaryPath[0] = '\0';
-    }
-  };
-
-  FdOutputBuffer outBuffer(outFd);
+  OutputTarget target;
+  if (!target.open(options.outputPath, reason)) return complain(reason);
+  FdOutputBuffer outBuffer(target.fd());
   std::ostream out(&outBuffer);
   const bool drawProgress = !options.quiet && ::isatty(STDERR_FILENO) != 0;
   ProgressLine progress(drawProgress && !fromStandardInput ? countRows(options.inputPath) : 0);
-  const BatchOutcome outcome = runBatch(*in, out, settings, printer.get(), drawProgress ? &progress : nullptr);
+  const BatchOutcome outcome = runBatch(in, out, settings, printer.get(), drawProgress ? &progress : nullptr);
   progress.finish();
 
   if (outBuffer.error() != 0) {
-    const int error = outBuffer.error();
-    discardTemporary();
-    say("orifice batch: cannot write " + (options.outputPath.empty() ? std::string("standard output") : options.outputPath) +
-        ": " + std::strerror(error) + "\n");
-    return kStatusUsage;
+    target.discard();
+    return complain("cannot write " + target.name() + ": " + std::strerror(outBuffer.error()));
   }
   if (file.bad()) {
-    discardTemporary();
-    say("orifice batch: cannot read " + inputName + "\n");
-    return kStatusUsage;
+    target.discard();
+    return complain("cannot read " + inputName);
   }
-  if (outcome.end == BatchEnd::kUnreadable) {
-    discardTemporary();
+  if (outcome.end != BatchEnd::kCompleted) {
+    target.discard();
     return finish(outcome, inputName);
   }
-  if (outputIsSpecial) {
-    ::close(outFd);
-  } else if (!options.outputPath.empty()) {
-    // A printer failure still leaves the rows before it: they are whole.
-    if (::fsync(outFd) != 0 || ::close(outFd) != 0) {
-      const int error = errno;
-      ::unlink(gTemporaryPath);
-      gTemporaryPath[0] = '\0';
-      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(error) + "\n");
-      return kStatusUsage;
-    }
-    if (outcome.end == BatchEnd::kPrinterFailed) {
-      ::unlink(gTemporaryPath);
-      gTemporaryPath[0] = '\0';
-      return finish(outcome, inputName);
-    }
-    if (::rename(gTemporaryPath, options.outputPath.c_str()) != 0) {
-      const int error = errno;
-      ::unlink(gTemporaryPath);
-      gTemporaryPath[0] = '\0';
-      say("orifice batch: cannot write " + options.outputPath + ": " + std::strerror(error) + "\n");
-      return kStatusUsage;
-    }
-    gTemporaryPath[0] = '\0';
-    const int directory = ::open(directoryOf(options.outputPath).c_str(), O_RDONLY | O_DIRECTORY);
-    if (directory >= 0) {
-      ::fsync(directory);
-      ::close(directory);
-    }
-  }
+  if (!target.commit(reason)) return complain(reason);
   return finish(outcome, inputName);
 }
 
