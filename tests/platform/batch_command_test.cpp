@@ -1,6 +1,7 @@
 // `orifice batch` as a user runs it: files, standard input and output, exit
 // statuses, the output written whole, and the sheets against the screens'.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -144,6 +145,22 @@ TEST_F(BatchCommand, SheetsAreTheInteractiveSheetsOfTheSameCases) {
   EXPECT_EQ(first, typed);
   EXPECT_EQ(second, typed);
   EXPECT_NE(sheets.find("Calculation date"), std::string::npos);
+}
+
+// A run ended by a signal while it waits for more of its list leaves the
+// earlier output as it was and no temporary file beside it.
+TEST_F(BatchCommand, AnInterruptedRunLeavesTheEarlierOutput) {
+  write("out.csv", "the good output of an earlier run\r\n");
+  ASSERT_EQ(::mkfifo(path("list.fifo").c_str(), 0600), 0);
+  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 3) > list.fifo & ";
+  // The writer keeps the FIFO open (and so the list unfinished) until the run is ended.
+  const test::Result ended = run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
+                                 " batch -o out.csv list.fifo & sleep 0.5; kill -TERM $!; wait $!; echo $?");
+  EXPECT_EQ(ended.output, "143\n");
+  EXPECT_EQ(read("out.csv"), "the good output of an earlier run\r\n");
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".orifice-batch-"), std::string::npos) << entry.path();
+  }
 }
 
 // A device named by -o is written as it is, never replaced by a file; a full
