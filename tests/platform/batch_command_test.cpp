@@ -147,15 +147,14 @@ TEST_F(BatchCommand, SheetsAreTheInteractiveSheetsOfTheSameCases) {
   EXPECT_NE(sheets.find("Calculation date"), std::string::npos);
 }
 
-// A run ended by a signal while it waits for more of its list leaves the
-// earlier output as it was and no temporary file beside it.
+// A run ended by a signal while it waits for more of its list (on standard
+// input) leaves the earlier output as it was and no temporary file beside it.
 TEST_F(BatchCommand, AnInterruptedRunLeavesTheEarlierOutput) {
   write("out.csv", "the good output of an earlier run\r\n");
-  ASSERT_EQ(::mkfifo(path("list.fifo").c_str(), 0600), 0);
-  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 3) > list.fifo & ";
-  // The writer keeps the FIFO open (and so the list unfinished) until the run is ended.
+  // The writer keeps the list unfinished until the run is ended.
+  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
   const test::Result ended = run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
-                                 " batch -o out.csv list.fifo & sleep 0.5; kill -TERM $!; wait $!; echo $?");
+                                 " batch -o out.csv - & sleep 0.5; kill -TERM $!; wait $!; echo $?");
   EXPECT_EQ(ended.output, "143\n");
   EXPECT_EQ(read("out.csv"), "the good output of an earlier run\r\n");
   for (const auto& entry : fs::directory_iterator(dir_)) {
