@@ -232,12 +232,16 @@ void Console::endTypedLine(int row, int column, const std::string& line) {
   auto earlier = std::find_if(typedLines_.begin(), typedLines_.end(),
                               [&](const TypedLine& t) { return t.row == row && t.column == column; });
   if (earlier != typedLines_.end()) {
-    // Only cells of the same row that still show the earlier answer: anything
-    // written over them since is not part of it.
+    // Only cells that still show the earlier answer (a long one continued on
+    // the rows below): anything written over them since is not part of it.
     for (std::size_t i = line.size(); i < earlier->text.size(); ++i) {
-      const int at = column + static_cast<int>(i);
-      if (at > kScreenColumns) break;
-      if (screen_.at(row, at).ch == static_cast<unsigned char>(earlier->text[i])) putCell(row, at, ' ');
+      const int offset = column - 1 + static_cast<int>(i);
+      const int atRow = row + offset / kScreenColumns;
+      const int atColumn = offset % kScreenColumns + 1;
+      if (atRow > kScrollRows) break;
+      if (screen_.at(atRow, atColumn).ch == static_cast<unsigned char>(earlier->text[i])) {
+        putCell(atRow, atColumn, ' ');
+      }
     }
     typedLines_.erase(earlier);
   }

@@ -171,6 +171,18 @@ TEST_F(LineInputTest, EnterBlanksWhatIsLeftOfAnEarlierAnswerAtTheSamePlace) {
   t.con.locate(12, 20);
   EXPECT_EQ(t.con.lineInput(), "4");
   EXPECT_EQ(t.row(12, 20, 9), "? 4      ") << t.dump();
+
+  // An earlier answer long enough to run on to the next row is blanked there too.
+  test::Session u;
+  const std::string longAnswer(70, 'A');
+  u.keys.typeLine(longAnswer);
+  u.keys.typeLine("B");
+  u.con.locate(12, 20);
+  EXPECT_EQ(u.con.lineInput(), longAnswer);
+  u.con.locate(12, 20);
+  EXPECT_EQ(u.con.lineInput(), "B");
+  EXPECT_EQ(u.trimmedRow(12), std::string(19, ' ') + "? B") << u.dump();
+  EXPECT_EQ(u.trimmedRow(13), "") << u.dump();
   EXPECT_EQ(t.con.cursorRow(), 13);
   EXPECT_EQ(t.con.cursorColumn(), 1);
 }
