@@ -106,7 +106,9 @@ enum class IsoLimit : std::size_t {
 inline constexpr std::size_t kIsoLimitCount = 8;
 using IsoLimits = std::bitset<kIsoLimitCount>;  // bit i set: IsoLimit i is broken
 
-// How each broken limit is named, by its symbol, indexed by IsoLimit.
+// How each broken limit is named, by its symbol, indexed by IsoLimit. To add a
+// limit: append it to IsoLimit, raise kIsoLimitCount, add its text here and
+// its test to iso5167Limits.
 inline constexpr std::array<std::string_view, kIsoLimitCount> kIsoLimitTexts{
     "d < 12.5 mm", "D < 50 mm",  "D > 1000 mm",          "beta < 0.1",
     "beta > 0.75", "ReD < 5000", "ReD < 170 beta^2 D", "p2/p1 < 0.75",
