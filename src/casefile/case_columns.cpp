@@ -172,8 +172,6 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-bool sameName(std::string_view a, std::string_view b) { return equalsIgnoringCase(a, b); }
-
 // Edits (insertions, deletions, substitutions) between two names, ignoring case.
 std::size_t editDistance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> row(b.size() + 1);
@@ -217,7 +215,7 @@ std::span<const CaseColumn> caseColumns() { return kCaseColumns; }
 int columnNamed(std::string_view name) {
   name = trimmed(name);
   const auto found = std::find_if(std::begin(kCaseColumns), std::end(kCaseColumns),
-                                  [&](const CaseColumn& column) { return sameName(column.name, name); });
+                                  [&](const CaseColumn& column) { return equalsIgnoringCase(column.name, name); });
   return found == std::end(kCaseColumns) ? -1 : static_cast<int>(found - std::begin(kCaseColumns));
 }
 

@@ -16,16 +16,13 @@
 namespace orifice {
 namespace {
 
-bool sameText(std::string_view a, std::string_view b) { return equalsIgnoringCase(a, b); }
-std::string upperCase(std::string_view text) { return asciiUpperCase(text); }
-
 // "GAS, STEAM, VAPOR OR LIQUID"
 template <std::size_t N>
 std::string choices(const std::array<std::string_view, N>& texts) {
   std::string list;
   for (std::size_t i = 0; i < N; ++i) {
     if (i > 0) list += i + 1 == N ? " OR " : ", ";
-    list += upperCase(texts[i]);
+    list += asciiUpperCase(texts[i]);
   }
   return list;
 }
@@ -61,7 +58,7 @@ class RowReader {
     const std::string_view text = trimBlanks(cell(column));
     if (text.empty()) return required(column);
     for (std::size_t i = 0; i < N; ++i) {
-      if (sameText(text, texts[i]) || (aliases && sameText(text, (*aliases)[i]))) {
+      if (equalsIgnoringCase(text, texts[i]) || (aliases && equalsIgnoringCase(text, (*aliases)[i]))) {
         index = i;
         return true;
       }
@@ -205,7 +202,7 @@ bool RowReader::pipeAndPlate() {
 // Z, then the gas law, as the density dialog's last step.
 bool RowReader::densityByGasLaw(DensityBasis basis) {
   float z = 0;
-  if (!input(Column::kCompressibility, z, acceptCompressibility, upperCase(densityBasisText(basis)))) return false;
+  if (!input(Column::kCompressibility, z, acceptCompressibility, asciiUpperCase(densityBasisText(basis)))) return false;
   if (!computedDensity(roundDensity(gasLawDensity(c_.molecularWeight, z, c_.temperatureF, c_.pressurePsig)))) {
     return false;
   }
@@ -227,7 +224,7 @@ bool RowReader::density(DensityBasis& basis) {
   const bool allowed = basis == DensityBasis::kTyped || (basis == DensityBasis::kSteam ? isSteam(c_) : isGasOrVapor(c_));
   if (!allowed) {
     return fail(Column::kDensityBasis, FileCode::kRefused,
-                upperCase(densityBasisText(basis)) + " IS NOT A BASIS FOR " + c_.fluidType);
+                asciiUpperCase(densityBasisText(basis)) + " IS NOT A BASIS FOR " + c_.fluidType);
   }
   double typed = 0;
   switch (basis) {
@@ -313,6 +310,6 @@ DensityBasis densityBasisOf(const SizingCase& c) {
   return DensityBasis::kTyped;
 }
 
-bool sameTag(std::string_view a, std::string_view b) { return sameText(trimBlanks(a), trimBlanks(b)); }
+bool sameTag(std::string_view a, std::string_view b) { return equalsIgnoringCase(trimBlanks(a), trimBlanks(b)); }
 
 }  // namespace orifice

@@ -14,12 +14,10 @@ namespace {
 
 constexpr std::string_view kSeparator = "; ";
 
-bool sameGasName(std::string_view a, std::string_view b) { return equalsIgnoringCase(a, b); }
-
 int gasNamed(std::string_view name) {
   const GasTable& table = gasTable();
   for (int gas = 1; gas <= kGasCount; ++gas) {
-    if (sameGasName(table[static_cast<std::size_t>(gas)].name, name)) return gas;
+    if (equalsIgnoringCase(table[static_cast<std::size_t>(gas)].name, name)) return gas;
   }
   return 0;
 }

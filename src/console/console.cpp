@@ -170,16 +170,17 @@ void Console::beep() {
   tone(500, 1);
 }
 
-std::string Console::dateText() {
-  const LocalTime t = backend_.localTime();
+std::string Console::dateText() { return dateTextOf(backend_.localTime()); }
+std::string Console::timeText() { return timeTextOf(backend_.localTime()); }
+
+std::string dateTextOf(const LocalTime& t) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", std::clamp(t.month, 1, 12), std::clamp(t.day, 1, 31),
                 std::clamp(t.year, 0, 9999));
   return buffer;
 }
 
-std::string Console::timeText() {
-  const LocalTime t = backend_.localTime();
+std::string timeTextOf(const LocalTime& t) {
   int hour = std::clamp(t.hour, 0, 23);
   int minute = std::clamp(t.minute, 0, 59);
   int second = std::clamp(t.second, 0, 59);

@@ -154,8 +154,7 @@ class Console {
   // Queues a tone and returns at once.
   void tone(int frequencyHz, int durationTicks);
 
-  // "MM-DD-YYYY" and "HH:MM:SS" (seconds rounded, halves up, carrying) from the clock.
-  // The last half second of the day shows 23:59:59, as the date is not advanced.
+  // dateTextOf and timeTextOf of the clock's time.
   std::string dateText();
   std::string timeText();
   LocalTime localTime() { return backend_.localTime(); }
@@ -193,6 +192,12 @@ class Console {
   int fg_ = kLightGrey;
   int bg_ = kBlack;
 };
+
+// "MM-DD-YYYY" and "HH:MM:SS" (seconds rounded, halves up, carrying), as the
+// calculation sheet's date line shows them. The last half second of the day
+// shows 23:59:59, as the date is not advanced.
+std::string dateTextOf(const LocalTime& t);
+std::string timeTextOf(const LocalTime& t);
 
 // A fixed text at its place on the screen.
 struct PlacedText {

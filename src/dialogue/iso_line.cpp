@@ -25,6 +25,9 @@ std::string answerText(const SizingCase& c, const IsoValues& v) {
   }
 }
 
+// "DEVIATION -0.07 %": the method's result against the ISO answer.
+std::string deviationText(const IsoValues& v) { return "DEVIATION " + formatted("%+.2f", v.deviationPct) + " %"; }
+
 }  // namespace
 
 IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
@@ -32,8 +35,8 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
   switch (check.status) {
     case IsoStatus::kOk: {
       const IsoValues& v = *check.values;
-      line.text = "ISO 5167-2 " + answerText(c, v) + ", DEVIATION " + formatted("%+.2f", v.deviationPct) +
-                  " %, UNCERTAINTY " + formatted("%.2f", v.uncertaintyPct) + " %";
+      line.text = "ISO 5167-2 " + answerText(c, v) + ", " + deviationText(v) + ", UNCERTAINTY " +
+                  formatted("%.2f", v.uncertaintyPct) + " %";
       line.reverse = !(std::fabs(v.deviationPct) <= v.uncertaintyPct);
       break;
     }
@@ -42,7 +45,7 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
       // deviation alone, as far as they fit whole.
       line.text = "ISO 5167-2 OUTSIDE LIMITS: " + isoLimitsText(check.brokenLimits);
       const IsoValues& v = *check.values;
-      const std::string deviation = "DEVIATION " + formatted("%+.2f", v.deviationPct) + " %";
+      const std::string deviation = deviationText(v);
       for (const std::string& more : {"; " + answerText(c, v) + ", " + deviation, "; " + deviation}) {
         if (line.text.size() + more.size() <= kMaxColumns) {
           line.text += more;

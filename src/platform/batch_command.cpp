@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -24,6 +23,7 @@
 
 #include "batch/batch_run.h"
 #include "platform/printer_destination.h"
+#include "platform/terminal_backend.h"
 
 namespace orifice {
 namespace {
@@ -225,16 +225,11 @@ class ProgressLine : public BatchProgress {
   bool drawn_ = false;
 };
 
+// The sheets' date line: the time of the run, in the form the screens print it.
 void runTime(BatchSettings& settings) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char date[16];
-  char time[16];
-  std::strftime(date, sizeof date, "%m-%d-%Y", &local);
-  std::strftime(time, sizeof time, "%H:%M:%S", &local);
-  settings.dateText = date;
-  settings.timeText = time;
+  const LocalTime now = localTimeNow();
+  settings.dateText = dateTextOf(now);
+  settings.timeText = timeTextOf(now);
 }
 
 // Where the output goes: standard output; a device or FIFO named by -o,

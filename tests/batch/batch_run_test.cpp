@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "report/calc_sheet.h"
+#include "support/case_rows.h"
 
 namespace orifice {
 namespace {
 
-constexpr const char* kHeader =
-    "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,"
-    "max_flow,normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,"
-    "density_basis,density_lbft3,molecular_weight,compressibility_z,base_density_lbft3,mixture_basis,mixture\r\n";
+constexpr const char* kHeader = test::kCaseInputHeader;
 
 // A natural-gas bore that computes; the refusal rows below change one cell of it.
 constexpr const char* kGoodGas =

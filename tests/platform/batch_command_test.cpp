@@ -1,7 +1,6 @@
 // `orifice batch` as a user runs it: files, standard input and output, exit
 // statuses, the output written whole, and the sheets against the screens'.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "console/memory_backend.h"
 #include "dialogue/main_dialogue.h"
+#include "support/case_rows.h"
 #include "tmux_pane.h"
 
 namespace orifice {
@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 using test::run;
 using test::shellQuoted;
 
-constexpr const char* kHeader =
-    "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,"
-    "max_flow,normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,"
-    "density_basis,density_lbft3,molecular_weight,compressibility_z,base_density_lbft3,mixture_basis,mixture\r\n";
+constexpr const char* kHeader = test::kCaseInputHeader;
 constexpr const char* kGas =
     "FE-101,NATURAL GAS,1,1,GAS,250,100,0.012,1.3,SCFH,150000,120000,4,40,4.026,,304/316 SS,FLANGE,100,mw_z,,18,0.98,,,\r\n";
 constexpr const char* kRefused =
