@@ -3,13 +3,10 @@
 #include "dialogue/density_dialog.h"
 
 #include <array>
-#include <cmath>
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "calc/steam.h"
-#include "calc/units.h"
 #include "gas/gas_law.h"
 #include "rules/acceptance.h"
 #include "text/numbers.h"

@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "calc/steam.h"
-#include "calc/units.h"
+#include "dialogue/density_dialog.h"
 #include "dialogue/dialog_frame.h"
 #include "text/numbers.h"
-#include "dialogue/density_dialog.h"
 
 namespace orifice {
 namespace {

@@ -4,7 +4,6 @@
 #include "dialogue/mix_screen.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 

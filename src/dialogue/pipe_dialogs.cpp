@@ -1,7 +1,6 @@
 #include "dialogue/pipe_dialogs.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 
