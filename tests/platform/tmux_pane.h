@@ -260,10 +260,14 @@ inline pid_t startFromShell(const TmuxPane& pane, const std::string& commandLine
 // mode (echo, line editing, signals) and the file blocking again, as the shell
 // and the programs after it expect.
 inline void expectNormalLineDiscipline(const TmuxPane& pane) {
-  pane.text("clear; grep ^flags /proc/self/fdinfo/0; stty -a; echo STTY-DONE");
+  // The marker is typed with a quote inside it, so that the echoed command
+  // line never matches before the commands have run.
+  pane.text("clear; grep ^flags /proc/self/fdinfo/0; stty -a; echo STTY-\"\"DONE");
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("STTY-DONE\n")) << pane.screen();
-  const auto ws = words(pane.screen());
+  std::string shown;
+  ASSERT_TRUE(waitUntil([&] { return (shown = pane.screen()).find("STTY-DONE\n") != std::string::npos; }, 5000ms))
+      << pane.screen();
+  const auto ws = words(shown);
   const auto flags = std::find(ws.begin(), ws.end(), "flags:");
   ASSERT_NE(flags, ws.end()) << pane.screen();
   ASSERT_NE(flags + 1, ws.end());
