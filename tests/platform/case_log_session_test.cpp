@@ -99,7 +99,7 @@ TEST_F(CaseLogSession, TwoCalculationsAreLoggedAndTheNewestReopens) {
   ASSERT_TRUE(pane.waitForText("PRESS ANY KEY TO CONTINUE ")) << pane.screen();
   pastStartUp(pane);
   ASSERT_TRUE(pane.waitForText("CHECK YOUR INPUT VALUES--")) << pane.screen();
-  EXPECT_NE(pane.screen().find("8.  Max Flow        160000  SCFH"), std::string::npos) << pane.screen();
+  EXPECT_TRUE(pane.waitForText("8.  Max Flow        160000  SCFH")) << pane.screen();
   answer(pane, {"0"});
   ASSERT_TRUE(pane.waitForText("Orifice Bore (inches)=")) << pane.screen();
   ASSERT_TRUE(pane.waitForText("'2'=PRINT CALC. SHEET")) << pane.screen();

@@ -42,9 +42,14 @@ TEST(IsoLineSession, Row24GivesTheCrossCheckOfEachKindOfCase) {
     for (const std::string& a : s.answers) keys += a + "\r";
     pane.bytes(keys);
     ASSERT_TRUE(pane.waitForText("'2'=PRINT CALC. SHEET")) << pane.screen();
-    ASSERT_TRUE(pane.waitForText("ISO 5167-2")) << pane.screen();
-    const std::string row24 = pane.line(24);
-    EXPECT_TRUE(row24.starts_with(s.row24Start)) << row24;
+    // Wait for the whole row: a frame may reach the terminal in more than one read.
+    std::string row24;
+    EXPECT_TRUE(waitUntil([&] {
+      row24 = pane.line(24);
+      const std::size_t end = row24.find_last_not_of(' ');
+      return row24.starts_with(s.row24Start) && end != std::string::npos &&
+             (row24[end] == '%' || end + 1 == s.row24Start.size());
+    })) << row24;
     EXPECT_LE(row24.find_last_not_of(' ') + 1, 79u) << row24;
     const std::vector<std::vector<Shown>> cells = pane.cells();
     ASSERT_GE(cells.size(), 24u);
