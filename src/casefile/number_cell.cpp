@@ -85,7 +85,16 @@ NumberCell readNumberCell(std::string_view cell, double& value) {
     constexpr double kRoundsToLargest = 0x1.ffffffp127;  // FLT_MAX and half its last step
     value = std::fabs(typed) < kRoundsToLargest ? std::copysign(static_cast<double>(FLT_MAX), typed) : typed;
   } else {
-    value = static_cast<double>(static_cast<float>(typed));
+    // The double as a typed line gives it, so the dialog's rule sees the same
+    // number. Where rounding the double to single precision misses the float
+    // nearest the text (a text halfway between two floats only after the first
+    // rounding; 7.038531e-26 is the one written form of a float for which it
+    // happens), the nearest float is taken, so that every written value reads
+    // back to itself.
+    float nearest = 0;
+    std::from_chars(text.data(), text.data() + text.size(), nearest);
+    if (negative) nearest = -nearest;
+    value = static_cast<float>(typed) == nearest ? typed : static_cast<double>(nearest);
   }
   return NumberCell::kNumber;
 }

@@ -1,5 +1,5 @@
-// A number cell of the case file: a plain decimal, read as the nearest
-// single-precision value, never as 0 when it is not a number.
+// A number cell of the case file: a plain decimal, read as a typed line reads
+// it, never as 0 when it is not a number.
 #pragma once
 
 #include <string_view>
@@ -11,8 +11,9 @@ enum class NumberCell { kEmpty, kNumber, kNotANumber };
 // Blanks around the number are allowed. The number is an optional sign, digits
 // with at most one point (at least one digit), and an optional exponent of E or
 // e, an optional sign and digits. "nan", "inf", hex and anything else is not a
-// number. value is set for kNumber: the nearest single-precision value widened
-// to double, for the acceptance rules; 0 for a magnitude below the smallest
+// number. value is set for kNumber: the double nearest the text, which the
+// acceptance rules take as they take a typed line (so a viscosity of exactly
+// 0.002 is refused in a file as at the dialog); 0 for a magnitude below the smallest
 // normal float (as a typed line reads it); and for a magnitude beyond the float
 // range the double itself (the largest double when beyond that), which every
 // rule refuses as the dialogs do.

@@ -237,6 +237,10 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
        {{"fluid", "STEAM"}, {"flow_units", ""}, {"density_basis", "steam"}, {"temperature_f", "300"}},
        "temperature_f: MINIMUM VALUE IS 406 --REENTER"},
       {"viscosity too small", {{"viscosity_cp", "0.0019"}}, "viscosity_cp: ILLEGAL VALUE, REENTER"},
+      // A bound is taken as the dialog takes it: the typed number against the
+      // single-precision bound, so the bound's own decimal is refused.
+      {"viscosity of exactly 0.002", {{"viscosity_cp", "0.002"}}, "viscosity_cp: ILLEGAL VALUE, REENTER"},
+      {"pressure of exactly -14.7", {{"pressure_psig", "-14.7"}}, "pressure_psig: ILLEGAL VALUE, REENTER"},
       {"heat ratio missing for a gas", {{"heat_ratio", ""}}, "heat_ratio: REQUIRED FOR GAS"},
       {"gallons for a gas", {{"flow_units", "gpm"}}, "flow_units: CHOOSE 2, 3, OR 4 FOR NON-LIQUIDS"},
       {"unknown flow unit", {{"flow_units", "GPH"}}, "flow_units: GPH IS NOT GPM, SCFH, SCFD OR #/HR"},
@@ -291,7 +295,9 @@ TEST(CaseFile, NumberCellsArePlainDecimals) {
   const Number cases[] = {
       {" 250 ", NumberCell::kNumber, 250},   {"+1.5e2", NumberCell::kNumber, 150},
       {".5", NumberCell::kNumber, 0.5},      {"5.", NumberCell::kNumber, 5},
-      {"0.1", NumberCell::kNumber, static_cast<double>(0.1f)},
+      {"0.1", NumberCell::kNumber, 0.1},     {"-14.7", NumberCell::kNumber, -14.7},
+      // Halfway between two floats only once rounded to double: the float nearest the text.
+      {"7.038531e-26", NumberCell::kNumber, static_cast<double>(7.038531e-26f)},
       {"1e-400", NumberCell::kNumber, 0},    {"1e400", NumberCell::kNumber, 1.7976931348623157e308},
       {"-1e400", NumberCell::kNumber, -1.7976931348623157e308},
       {"3.4028235e38", NumberCell::kNumber, static_cast<double>(3.4028235e38f)},
