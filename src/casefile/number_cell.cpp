@@ -1,8 +1,10 @@
 #include "casefile/number_cell.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -86,15 +88,17 @@ NumberCell readNumberCell(std::string_view cell, double& value) {
     value = std::fabs(typed) < kRoundsToLargest ? std::copysign(static_cast<double>(FLT_MAX), typed) : typed;
   } else {
     // The double as a typed line gives it, so the dialog's rule sees the same
-    // number. Where rounding the double to single precision misses the float
-    // nearest the text (a text halfway between two floats only after the first
-    // rounding; 7.038531e-26 is the one written form of a float for which it
-    // happens), the nearest float is taken, so that every written value reads
-    // back to itself.
-    float nearest = 0;
-    std::from_chars(text.data(), text.data() + text.size(), nearest);
-    if (negative) nearest = -nearest;
-    value = static_cast<float>(typed) == nearest ? typed : static_cast<double>(nearest);
+    // number. A double exactly halfway between two floats may stand for a text
+    // that is not halfway (7.038531e-26 is the one written form of a float for
+    // which rounding twice misses it): there the float nearest the text is
+    // taken, so that every written value reads back to itself.
+    value = typed;
+    constexpr std::uint64_t kBelowFloatPrecision = (std::uint64_t{1} << 29) - 1;  // 52 - 23 mantissa bits
+    if ((std::bit_cast<std::uint64_t>(typed) & kBelowFloatPrecision) == std::uint64_t{1} << 28) {
+      float nearest = 0;
+      std::from_chars(text.data(), text.data() + text.size(), nearest);
+      value = negative ? -static_cast<double>(nearest) : static_cast<double>(nearest);
+    }
   }
   return NumberCell::kNumber;
 }
