@@ -127,23 +127,17 @@ std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view
   WriteSignalsHeld held;
   // Read as well as written, for the header and the last row; a log that may
   // only be written is appended to as it is.
-  constexpr int kFlags = O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   bool readable = true;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDWR | kFlags, kNewFileMode);
-  } while (fd < 0 && errno == EINTR);
+  int fd = openForAppend(path, O_RDWR, kNewFileMode);
   if (fd < 0 && errno == EACCES) {
     readable = false;
-    fd = ::open(path.c_str(), O_WRONLY | kFlags, kNewFileMode);
+    fd = openForAppend(path, O_WRONLY, kNewFileMode);
   }
   if (fd < 0) return withPath("CANNOT OPEN ", path, ": " + errorText(errno), kReasonWidth);
   FileDescriptor file(fd);
   struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool regular = blockingIfRegular(fd, st);
   if (regular) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     lockForAppend(fd);  // released when the descriptor closes
     ::fstat(fd, &st);   // the size as the lock found it
   }

@@ -1,5 +1,6 @@
 #include "platform/posix_file.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -86,6 +87,23 @@ int FileDescriptor::reset() {
   if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) error = errno;
   fd_ = -1;
   return error;
+}
+
+int openForAppend(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool blockingIfRegular(int fd, struct stat& st) {
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
+  return regular;
 }
 
 Appended appendWhole(int fd, std::string_view text, bool regular, int timeoutMs) {

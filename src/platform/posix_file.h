@@ -5,6 +5,8 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <time.h>
 
 #include <cstddef>
@@ -55,6 +57,17 @@ class FileDescriptor {
  private:
   int fd_;
 };
+
+// Opens path for appending (flags beside O_APPEND | O_CREAT | O_NOCTTY |
+// O_CLOEXEC, such as O_WRONLY or O_RDWR) without blocking, so that a FIFO
+// nobody reads fails at once with ENXIO; open is tried again when a signal
+// interrupts it. Returns the descriptor, or -1 with errno set.
+int openForAppend(const std::string& path, int flags, mode_t mode);
+
+// Whether fd is a regular file, its status in st. A regular file is made
+// blocking again, so that it is written as usual; a FIFO or device stays
+// non-blocking, for appendWhole to wait on only so long.
+bool blockingIfRegular(int fd, struct stat& st);
 
 // How appending went.
 struct Appended {

@@ -81,18 +81,11 @@ class FileOutput : public PrinterOutput {
     // Opened without blocking, so that a FIFO nobody reads fails at once; a
     // regular file then writes as usual, while a FIFO or device that stops
     // taking data is waited for only so long.
-    int fd;
-    do {
-      fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, kNewFileMode);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openForAppend(path_, O_WRONLY, kNewFileMode);
     if (fd < 0) return openFailure(errno);
     FileDescriptor file(fd);
     struct stat before {};
-    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-    if (regular) {
-      const int flags = ::fcntl(fd, F_GETFL);
-      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    const bool regular = blockingIfRegular(fd, before);
 
     const Appended appended = appendWhole(fd, sheet, regular, kDeviceTimeoutMs);
     if (appended.timedOut) {
