@@ -17,7 +17,6 @@ using dialog::Layout;
 using dialog::storeIfAccepted;
 using dialog::Verdict;
 
-
 constexpr int kStatusFluidTypeRow = 1;
 constexpr int kStatusFluidTypeColumn = 30;
 constexpr int kStatusServiceRow = 3;

@@ -24,7 +24,6 @@ constexpr int kDoubleRuleLength = 79;
 constexpr int kSingleRuleLength = 70;
 constexpr int kPercentFieldWidth = 13;  // blanked before a percentage is written again
 
-
 // Rows and columns of the composition screen.
 constexpr int kTitleRow = 1;
 constexpr int kTitleColumn = 25;
