@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "calc/calculation.h"
+#include "calc/compute_case.h"
 #include "calc/iso5167.h"
 #include "casefile/case_columns.h"
 #include "casefile/case_reader.h"
@@ -17,22 +17,38 @@ namespace {
 constexpr std::size_t kFlushBytes = 1 << 16;
 
 // A row whose inputs could not all be taken: each input cell as it was given
-// (so that the row reads back to the same refusal), the status, empty results.
+// (so that the row reads back to the same refusal), the carried cells, the
+// status, empty results.
 void appendGivenRow(std::string& out, const ColumnLayout& layout, const ColumnMap& map,
                     std::span<const std::string_view> cells, std::string_view status) {
   CsvRowWriter w(out);
   const auto statusColumn = static_cast<int>(Column::kStatus);
-  for (int column : layout) {
-    if (column == statusColumn) {
+  for (const LayoutColumn& l : layout) {
+    if (l.column == statusColumn) {
       w.text(status);
-    } else if (column >= 0 && column < statusColumn && caseColumns()[static_cast<std::size_t>(column)].role ==
-                                                            ColumnRole::kInput) {
-      w.text(map.cell(cells, static_cast<Column>(column)));
+    } else if (l.column >= 0 && l.column < statusColumn &&
+               caseColumns()[static_cast<std::size_t>(l.column)].role == ColumnRole::kInput) {
+      w.text(map.cell(cells, static_cast<Column>(l.column)));
+    } else if (l.carriedFrom >= 0 && static_cast<std::size_t>(l.carriedFrom) < cells.size()) {
+      w.text(cells[static_cast<std::size_t>(l.carriedFrom)]);
     } else {
       w.empty();
     }
   }
   w.endRow();
+}
+
+// The warnings of a row, each naming its input as the header does: "pipe_id_in: 6.065 IS NOT SCHEDULE 80 (5.761)".
+void appendWarnings(std::string& out, const std::vector<CaseWarning>& warnings, const ColumnMap& map) {
+  for (const CaseWarning& warning : warnings) {
+    if (!out.empty()) out += "; ";
+    if (warning.field != CaseField::kCount) {
+      const LayoutColumn* named = map.find(columnOf(warning.field));
+      out += named ? layoutColumnName(*named) : std::string(columnName(columnOf(warning.field)));
+      out += ": ";
+    }
+    out += warning.text;
+  }
 }
 
 // Writes out what the buffer holds once it is large enough (or at the end).
@@ -65,12 +81,15 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
     outcome.fault = header;
     return outcome;
   }
-  const ColumnLayout layout = caseFileLayout();
+  outcome.carried = reader.columns().carried();
+  const ColumnLayout layout = reader.hasHeader() ? reader.columns().outputLayout() : caseFileLayout();
   std::string buffer;
   buffer.reserve(kFlushBytes + 4096);
   appendHeader(buffer, layout);
 
   SizingCase c;
+  std::string warnings;
+  bool printing = settings.sheets && sheets;
   for (;;) {
     const CsvRead read = reader.next();
     if (read == CsvRead::kEnd) break;
@@ -85,30 +104,33 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
       ++outcome.counts.refused;
       appendGivenRow(buffer, layout, reader.columns(), reader.cells(), reader.fault().message());
     } else {
-      c = SizingCase{};
       DensityBasis basis = DensityBasis::kTyped;
       const FileStatus taken = reader.readCase(c, basis);
       if (!taken.isOk()) {
         ++outcome.counts.refused;
         appendGivenRow(buffer, layout, reader.columns(), reader.cells(), taken.message());
       } else {
-        const CalcStatus calculated = runCalculation(c);
-        if (!calculated.isOk()) {
+        const CaseResult computed = computeCase(c);
+        warnings.clear();
+        appendWarnings(warnings, computed.warnings, reader.columns());
+        CaseRowSource source{computed.sizing, basis, computed.statusText(), {}};
+        source.warnings = warnings;
+        source.carriedCells = reader.cells();
+        if (!computed.computed()) {
           ++outcome.counts.stopped;
-          appendCaseRow(buffer, layout, CaseRowSource{c, basis, calculated.message(), {}});
+          appendCaseRow(buffer, layout, source);
         } else {
           ++outcome.counts.computed;
-          const Iso5167Check iso = crossCheckIso5167(c);
-          CaseRowSource source{c, basis, "ok", {}};
-          source.iso = &iso;
+          source.iso = &computed.iso;
           appendCaseRow(buffer, layout, source);
-          if (settings.sheets && sheets) {
-            const PrintResult printed =
-                sheets->deliver(composeCalcSheet(c, settings.company, settings.dateText, settings.timeText));
+          if (printing) {
+            const PrintResult printed = sheets->deliver(
+                composeCalcSheet(computed.sizing, settings.company, settings.dateText, settings.timeText));
             if (!printed.ok) {
+              // The sheets stop here; the list is still computed and written whole.
               outcome.end = BatchEnd::kPrinterFailed;
               outcome.printerReason = printed.reason;
-              return outcome;
+              printing = false;
             }
           }
         }
@@ -125,6 +147,17 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
   out.flush();
   if (!out) outcome.end = BatchEnd::kOutputFailed;
   return outcome;
+}
+
+std::string BatchOutcome::carriedNotice() const {
+  if (carried.empty()) return {};
+  std::string notice = "columns carried through unread: ";
+  for (std::size_t n = 0; n < carried.size(); ++n) {
+    if (n > 0) notice += ", ";
+    notice += carried[n].name;
+    if (!carried[n].nearest.empty()) notice += " (did you mean " + std::string(carried[n].nearest) + "?)";
+  }
+  return notice;
 }
 
 }  // namespace orifice

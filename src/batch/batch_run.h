@@ -11,8 +11,10 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "casefile/file_status.h"
+#include "casefile/case_columns.h"
+#include "text/file_status.h"
 #include "text/report_printer.h"
 
 namespace orifice {
@@ -43,7 +45,8 @@ class BatchProgress {
 enum class BatchEnd {
   kCompleted,      // every row has its output row
   kUnreadable,     // the input cannot be read as a case CSV (see fault): no output is usable
-  kPrinterFailed,  // a sheet could not be delivered (see printerReason); the sheets before it are whole
+  kPrinterFailed,  // a sheet could not be delivered (see printerReason); the sheets before it are
+                   // whole, and the list was still computed and written whole
   kOutputFailed,   // the output stream took no more; the run stopped there
 };
 
@@ -52,6 +55,10 @@ struct BatchOutcome {
   FileStatus fault;           // kUnreadable: the line and column of the fault
   std::string printerReason;  // kPrinterFailed: the printer's reason
   BatchCounts counts;
+  // The header's columns this program does not know, carried through unread.
+  std::vector<CarriedColumn> carried;
+  // "columns carried through unread: notes, presure_psig (did you mean pressure_psig?)"; empty for none.
+  std::string carriedNotice() const;
 
   // 0 when every row computed, 1 when any was refused or stopped, 2 when the
   // run could not complete.

@@ -7,8 +7,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "units/units.h"
 
 namespace orifice {
 
@@ -26,6 +30,7 @@ struct CalcOption {
 struct CalcMethod {
   static constexpr int kSpink = 1;   // Spink universal calculation
   static constexpr int kMiller = 2;  // ISO/ASME after Miller (sizing index Sm)
+  static constexpr int kIso5167 = 3; // ISO 5167-2:2003 itself, in double precision; case files only
 };
 
 // The enumerations below are stored as their texts, exactly as the screens and
@@ -61,6 +66,37 @@ struct TapLocation {
   static constexpr std::string_view kFlange = "FLANGE";
   static constexpr std::string_view kPipeTaps = "PIPE TAPS";  // taps at 2.5 and 8 pipe diameters
   static constexpr std::array<std::string_view, 2> kMenu{kFlange, kPipeTaps};
+  // Taps the ISO 5167-2 method also takes (case files only; never on the menu).
+  static constexpr std::string_view kCorner = "CORNER";
+  static constexpr std::string_view kDAndDOver2 = "D AND D/2";
+  static constexpr std::array<std::string_view, 4> kAll{kFlange, kPipeTaps, kCorner, kDAndDOver2};
+};
+
+// How the flowing density was obtained. PERSISTED as kDensityBasisTexts (the
+// density_basis column); add a basis at the end only.
+enum class DensityBasis : std::uint8_t { kTyped, kMwZ, kBaseZ, kSteam, kMixture };
+inline constexpr std::array<std::string_view, 5> kDensityBasisTexts{"typed", "mw_z", "base_z", "steam", "mixture"};
+constexpr std::string_view densityBasisText(DensityBasis basis) {
+  return kDensityBasisTexts[static_cast<std::size_t>(basis)];
+}
+
+// An input as it was given: the number typed or read and its unit. The seed's
+// single-precision field beside it is derived from it (converted in double
+// precision to the field's unit, then stored as a typed number is stored).
+// Unit::kNone: not given this way (the field was set by the program itself).
+struct GivenValue {
+  double value = 0;
+  Unit unit = Unit::kNone;
+  bool given() const { return unit != Unit::kNone; }
+};
+
+// The given forms of the numeric inputs. Each is trusted only while its
+// conversion still gives the field's stored value (see givenOrField).
+struct GivenInputs {
+  GivenValue pressure, temperature, viscosity, maxFlow, normalFlow, pipeSize, pipeId, bore, maxDiff, density,
+      baseDensity;
+  Unit flowUnits = Unit::kNone;  // the flow unit chosen, when it is not one of the seed's four
+  int pipeSizeDn = 0;            // the size was given as this DN (0: as an NPS)
 };
 
 inline constexpr int kGasCount = 24;
@@ -98,10 +134,15 @@ struct SizingCase {
   // Pipe, plate and taps.
   float nominalPipeSizeIn = 0;  // nominal pipe size, inches
   float pipeSchedule = 0;       // schedule number; shown and printed only
+  std::string pipeScheduleName; // a named schedule as typed, in capitals ("STD", "40S"); empty for a number
   float pipeIdIn = 0;           // actual pipe internal diameter, inches
   std::string plateMaterial;    // PlateMaterial text
   std::string tapLocation;      // TapLocation text
   float boreIn = 0;             // orifice bore, inches, four decimals
+  std::string pipeMaterial;     // PlateMaterial text of the pipe; empty: carbon steel
+  std::string upstreamFitting;  // the nearest upstream fitting (ISO 5167-2 table 3 text); empty: not given
+  // Uncertainties of the inputs, percent, for the combined flow uncertainty; 0: not given.
+  double uPipeIdPct = 0, uBorePct = 0, uDiffPct = 0, uDensityPct = 0;
 
   // Differential pressure, inches of water column.
   float maxDiffInWc = 0;     // at maximum flow
@@ -113,6 +154,7 @@ struct SizingCase {
   float baseDensity = 0;       // lb/ft3 at 60 deg F and 14.7 psia
   float compressibilityZ = 0;  // compressibility Z at flowing conditions
 
+  DensityBasis densityBasis = DensityBasis::kTyped;  // how densityLbFt3 was obtained
   GasMixture mixture;
 
   // Results and correction factors (dimensionless).
@@ -123,7 +165,22 @@ struct SizingCase {
   float expansionY1 = 0;      // expansion factor, four decimals; 1 for liquids
   float reynoldsCorrFc = 0;   // Reynolds number correction (Spink), four decimals
   float dischargeCoeffC = 0;  // discharge coefficient (Miller)
+
+  GivenInputs given;
 };
+
+// Whether a given value still stands for its field: converted in double
+// precision to the field's unit (seedUnit) and stored in single precision,
+// it gives the field's value. A field changed since (by a dialog that kept
+// no given form, say) no longer matches, and the field is the value.
+bool givenHolds(const GivenValue& given, float field, Unit seedUnit);
+// The input in SI units, in double precision: the given value when it holds,
+// else the field.
+double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit);
+
+// The schedule as the review screen and the sheet show it: a named schedule
+// as typed, else the number.
+inline bool hasNamedSchedule(const SizingCase& c) { return !c.pipeScheduleName.empty(); }
 
 // Tests made on the stored texts. Only the listed texts are ever stored, so a
 // first-letter test is the same as a test of the enumerator.

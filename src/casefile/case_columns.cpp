@@ -2,27 +2,71 @@
 
 #include <algorithm>
 
-#include "casefile/mixture_cell.h"
+#include <optional>
+#include <utility>
+
+#include "rules/mixture_cell.h"
 #include "text/ascii.h"
+#include "text/numbers.h"
+#include "units/pipe_schedule.h"
 
 namespace orifice {
 namespace {
 
 using W = CsvRowWriter;
 using S = CaseRowSource;
+using L = LayoutColumn;
 
 bool standardVolumeGas(const SizingCase& c) { return startsWith(c.flowUnits, 'S') && isGasOrVapor(c); }
 
-// A result of the option written into an input column: only after a calculation.
-void optionResult(W& w, const S& s, float value) {
-  if (s.calculated()) {
-    w.number(value);
-  } else {
-    w.empty();
+// The unit a layout column is written in, or seedUnit when it names none.
+Unit unitOf(const L& l, Unit seedUnit) { return l.unit == Unit::kNone ? seedUnit : l.unit; }
+
+// A number held in the seed's unit, written in the column's unit: the
+// seed's field itself in its own unit (its shortest text, as always); in
+// another unit the value as it was given in that unit when the field still
+// holds it, else the field converted in double precision.
+void inputNumber(W& w, float field, const GivenValue& given, Unit seedUnit, Unit columnUnit) {
+  if (columnUnit == seedUnit) return w.number(field);
+  if (given.given() && given.unit == columnUnit && toSingle(convertUnits(given.value, given.unit, seedUnit)) == field) {
+    return w.real(given.value);
   }
+  w.real(convertUnits(static_cast<double>(field), seedUnit, columnUnit));
 }
 
-void result(W& w, const S& s, float value) { optionResult(w, s, value); }
+// A result in the column's unit: the seed's value in its own unit, else its
+// conversion stored as a single-precision result is.
+void resultNumber(W& w, float value, Unit seedUnit, Unit columnUnit) {
+  if (columnUnit == seedUnit) return w.number(value);
+  w.number(toSingle(convertUnits(static_cast<double>(value), seedUnit, columnUnit)));
+}
+
+// The flow unit of a case's flows as its files give them.
+Unit flowUnitOf(const SizingCase& c) {
+  if (c.given.flowUnits != Unit::kNone) return c.given.flowUnits;
+  return flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+}
+Unit seedFlowUnitOf(const SizingCase& c) { return flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr); }
+
+void flowNumber(W& w, const S& s, float field, const GivenValue& given, bool result) {
+  const Unit seedUnit = seedFlowUnitOf(s.sizing);
+  const Unit unit = flowUnitOf(s.sizing);
+  if (result) {
+    if (!s.calculated()) return w.empty();
+    return resultNumber(w, field, seedUnit, unit);
+  }
+  inputNumber(w, field, given, seedUnit, unit);
+}
+
+void result(W& w, const S& s, float value) {
+  if (s.calculated()) return w.number(value);
+  w.empty();
+}
+// A result the calculation rounds to a fixed number of places.
+void roundedResult(W& w, const S& s, float value, int places) {
+  if (s.calculated()) return w.decimals(value, places);
+  w.empty();
+}
 
 bool basisTakesMolecularWeight(const S& s) {
   switch (s.basis) {
@@ -40,11 +84,8 @@ bool basisHasZ(const S& s) {
 }
 
 void numberIf(W& w, bool wanted, float value) {
-  if (wanted) {
-    w.number(value);
-  } else {
-    w.empty();
-  }
+  if (wanted) return w.number(value);
+  w.empty();
 }
 
 void isoValue(W& w, const S& s, double IsoValues::*field) {
@@ -52,106 +93,228 @@ void isoValue(W& w, const S& s, double IsoValues::*field) {
   w.empty();
 }
 
+void percentIf(W& w, double value) {
+  if (value > 0) return w.real(value);
+  w.empty();
+}
+
+void pipeSize(W& w, const S& s, const L& l) {
+  if (!l.dn) return w.number(s.sizing.nominalPipeSizeIn);
+  if (s.sizing.given.pipeSizeDn > 0) return w.whole(s.sizing.given.pipeSizeDn);
+  if (const std::optional<int> dn = dnOfNps(s.sizing.nominalPipeSizeIn)) return w.whole(*dn);
+  w.empty();
+}
+
 // The columns of the case file, in the order written. PERSISTED: the names are
 // the header of every case file and log; never rename one. To add a column: add a
-// row here (an input also needs its Column, its reading in case_row.cpp and
-// its line in docs/case-file.md; a result only its row and its line there).
+// row here (an input also needs its Column and CaseField, its reading in
+// rules/accept_case.cpp and its line in docs/case-file.md; a result only its
+// row and its line there). A column with a unit family is named here in the
+// seed's unit; its other names swap the suffix (unitSuffixes below).
 constexpr CaseColumn kCaseColumns[] = {
-    {"calculated_at", ColumnRole::kStamp, [](W& w, const S& s) { w.text(s.calculatedAt); }},
+    {"calculated_at", ColumnRole::kStamp, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.calculatedAt); }},
     // Inputs, in the order of Column.
-    {"tag", ColumnRole::kInput, [](W& w, const S& s) { w.text(s.sizing.tagNumber); }},
-    {"fluid_name", ColumnRole::kInput, [](W& w, const S& s) { w.text(s.sizing.fluidName); }},
-    {"option", ColumnRole::kInput, [](W& w, const S& s) { w.whole(s.sizing.option); }},
-    {"method", ColumnRole::kInput, [](W& w, const S& s) { w.whole(s.sizing.method); }},
-    {"fluid", ColumnRole::kInput, [](W& w, const S& s) { w.text(s.sizing.fluidType); }},
-    {"pressure_psig", ColumnRole::kInput, [](W& w, const S& s) { w.number(s.sizing.pressurePsig); }},
-    {"temperature_f", ColumnRole::kInput, [](W& w, const S& s) { w.number(s.sizing.temperatureF); }},
-    {"viscosity_cp", ColumnRole::kInput, [](W& w, const S& s) { w.number(s.sizing.viscosityCp); }},
-    {"heat_ratio", ColumnRole::kInput,
-     [](W& w, const S& s) { numberIf(w, !isLiquid(s.sizing), s.sizing.heatRatio); }},
-    {"flow_units", ColumnRole::kInput, [](W& w, const S& s) { w.text(s.sizing.flowUnits); }},
-    {"max_flow", ColumnRole::kInput,
-     [](W& w, const S& s) {
-       if (s.sizing.option == CalcOption::kMaxFlow) return optionResult(w, s, s.sizing.maxFlow);
-       w.number(s.sizing.maxFlow);
+    {"tag", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.sizing.tagNumber); }},
+    {"fluid_name", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.sizing.fluidName); }},
+    {"option", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.whole(s.sizing.option); }},
+    {"method", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.whole(s.sizing.method); }},
+    {"fluid", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.sizing.fluidType); }},
+    {"pressure_psig", ColumnRole::kInput, UnitFamily::kPressure, false,
+     [](W& w, const S& s, const L& l) {
+       inputNumber(w, s.sizing.pressurePsig, s.sizing.given.pressure, Unit::kPsig, unitOf(l, Unit::kPsig));
      }},
-    {"normal_flow", ColumnRole::kInput,
-     [](W& w, const S& s) {
-       if (s.sizing.option == CalcOption::kMaxFlow) return optionResult(w, s, s.sizing.normalFlow);
-       w.number(s.sizing.normalFlow);
+    {"temperature_f", ColumnRole::kInput, UnitFamily::kTemperature, false,
+     [](W& w, const S& s, const L& l) {
+       inputNumber(w, s.sizing.temperatureF, s.sizing.given.temperature, Unit::kDegF, unitOf(l, Unit::kDegF));
      }},
-    {"pipe_size_in", ColumnRole::kInput, [](W& w, const S& s) { w.number(s.sizing.nominalPipeSizeIn); }},
-    {"pipe_schedule", ColumnRole::kInput, [](W& w, const S& s) { w.number(s.sizing.pipeSchedule); }},
-    {"pipe_id_in", ColumnRole::kInput, [](W& w, const S& s) { w.number(s.sizing.pipeIdIn); }},
-    {"bore_in", ColumnRole::kInput,
-     [](W& w, const S& s) {
-       if (s.sizing.option == CalcOption::kBoreSize) return optionResult(w, s, s.sizing.boreIn);
-       w.number(s.sizing.boreIn);
+    {"viscosity_cp", ColumnRole::kInput, UnitFamily::kViscosity, false,
+     [](W& w, const S& s, const L& l) {
+       inputNumber(w, s.sizing.viscosityCp, s.sizing.given.viscosity, Unit::kCp, unitOf(l, Unit::kCp));
      }},
-    {"plate_material", ColumnRole::kInput, [](W& w, const S& s) { w.text(s.sizing.plateMaterial); }},
-    {"taps", ColumnRole::kInput, [](W& w, const S& s) { w.text(s.sizing.tapLocation); }},
-    {"max_diff_inwc", ColumnRole::kInput,
-     [](W& w, const S& s) {
-       if (s.sizing.option == CalcOption::kDiffPressure) return optionResult(w, s, s.sizing.maxDiffInWc);
-       w.number(s.sizing.maxDiffInWc);
+    {"heat_ratio", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) { numberIf(w, !isLiquid(s.sizing), s.sizing.heatRatio); }},
+    {"flow_units", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (s.sizing.given.flowUnits != Unit::kNone) return w.text(unitRow(s.sizing.given.flowUnits).name);
+       w.text(s.sizing.flowUnits);
      }},
-    {"density_basis", ColumnRole::kInput, [](W& w, const S& s) { w.text(densityBasisText(s.basis)); }},
-    {"density_lbft3", ColumnRole::kInput, [](W& w, const S& s) { w.number(s.sizing.densityLbFt3); }},
-    {"molecular_weight", ColumnRole::kInput,
-     [](W& w, const S& s) { numberIf(w, basisTakesMolecularWeight(s), s.sizing.molecularWeight); }},
-    {"compressibility_z", ColumnRole::kInput,
-     [](W& w, const S& s) { numberIf(w, basisHasZ(s), s.sizing.compressibilityZ); }},
-    {"base_density_lbft3", ColumnRole::kInput,
-     [](W& w, const S& s) { numberIf(w, basisTakesMolecularWeight(s), s.sizing.baseDensity); }},
-    {"mixture_basis", ColumnRole::kInput,
-     [](W& w, const S& s) {
+    {"max_flow", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       flowNumber(w, s, s.sizing.maxFlow, s.sizing.given.maxFlow, s.sizing.option == CalcOption::kMaxFlow);
+     }},
+    {"normal_flow", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       flowNumber(w, s, s.sizing.normalFlow, s.sizing.given.normalFlow, s.sizing.option == CalcOption::kMaxFlow);
+     }},
+    {"pipe_size_in", ColumnRole::kInput, UnitFamily::kPipeSize, false, [](W& w, const S& s, const L& l) { pipeSize(w, s, l); }},
+    {"pipe_schedule", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (hasNamedSchedule(s.sizing)) return w.text(s.sizing.pipeScheduleName);
+       w.number(s.sizing.pipeSchedule);
+     }},
+    {"pipe_id_in", ColumnRole::kInput, UnitFamily::kDiameter, false,
+     [](W& w, const S& s, const L& l) {
+       inputNumber(w, s.sizing.pipeIdIn, s.sizing.given.pipeId, Unit::kInch, unitOf(l, Unit::kInch));
+     }},
+    {"bore_in", ColumnRole::kInput, UnitFamily::kDiameter, false,
+     [](W& w, const S& s, const L& l) {
+       const Unit unit = unitOf(l, Unit::kInch);
+       if (s.sizing.option != CalcOption::kBoreSize) {
+         return inputNumber(w, s.sizing.boreIn, s.sizing.given.bore, Unit::kInch, unit);
+       }
+       if (!s.calculated()) return w.empty();
+       if (unit == Unit::kInch) return w.decimals(s.sizing.boreIn, 4);
+       resultNumber(w, s.sizing.boreIn, Unit::kInch, unit);
+     }},
+    {"plate_material", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.sizing.plateMaterial); }},
+    {"taps", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.sizing.tapLocation); }},
+    {"max_diff_inwc", ColumnRole::kInput, UnitFamily::kDifferential, false,
+     [](W& w, const S& s, const L& l) {
+       const Unit unit = unitOf(l, Unit::kInWc);
+       if (s.sizing.option != CalcOption::kDiffPressure) {
+         return inputNumber(w, s.sizing.maxDiffInWc, s.sizing.given.maxDiff, Unit::kInWc, unit);
+       }
+       if (!s.calculated()) return w.empty();
+       resultNumber(w, s.sizing.maxDiffInWc, Unit::kInWc, unit);
+     }},
+    {"density_basis", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(densityBasisText(s.basis)); }},
+    {"density_lbft3", ColumnRole::kInput, UnitFamily::kDensity, false,
+     [](W& w, const S& s, const L& l) {
+       inputNumber(w, s.sizing.densityLbFt3, s.sizing.given.density, Unit::kLbFt3, unitOf(l, Unit::kLbFt3));
+     }},
+    {"molecular_weight", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) { numberIf(w, basisTakesMolecularWeight(s), s.sizing.molecularWeight); }},
+    {"compressibility_z", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) { numberIf(w, basisHasZ(s), s.sizing.compressibilityZ); }},
+    {"base_density_lbft3", ColumnRole::kInput, UnitFamily::kDensity, false,
+     [](W& w, const S& s, const L& l) {
+       if (!basisTakesMolecularWeight(s)) return w.empty();
+       inputNumber(w, s.sizing.baseDensity, s.sizing.given.baseDensity, Unit::kLbFt3, unitOf(l, Unit::kLbFt3));
+     }},
+    {"mixture_basis", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
        if (s.basis == DensityBasis::kMixture) return w.text(s.sizing.mixture.mixtureBasis);
        w.empty();
      }},
-    {"mixture", ColumnRole::kInput,
-     [](W& w, const S& s) {
+    {"mixture", ColumnRole::kInput, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
        if (s.basis == DensityBasis::kMixture) return w.text(mixtureCellText(s.sizing.mixture));
        w.empty();
      }},
+    // Inputs only files give; a file's output has them when its header does.
+    {"pipe_material", ColumnRole::kInput, UnitFamily::kNone, true,
+     [](W& w, const S& s, const L&) { w.text(s.sizing.pipeMaterial); }},
+    {"upstream_fitting", ColumnRole::kInput, UnitFamily::kNone, true,
+     [](W& w, const S& s, const L&) { w.text(s.sizing.upstreamFitting); }},
+    {"u_pipe_id_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uPipeIdPct); }},
+    {"u_bore_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uBorePct); }},
+    {"u_diff_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uDiffPct); }},
+    {"u_density_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uDensityPct); }},
     // Results: one row each, written after the inputs.
-    {"status", ColumnRole::kResult, [](W& w, const S& s) { w.text(s.status); }},
-    {"reynolds_rd", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.reynoldsRd); }},
-    {"reynolds_corr_fc", ColumnRole::kResult,
-     [](W& w, const S& s) {
-       if (s.sizing.method == CalcMethod::kSpink) return result(w, s, s.sizing.reynoldsCorrFc);
+    {"status", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.status); }},
+    {"reynolds_rd", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.reynoldsRd, 0); }},
+    {"reynolds_corr_fc", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (s.sizing.method == CalcMethod::kSpink) return roundedResult(w, s, s.sizing.reynoldsCorrFc, 4);
        w.empty();
      }},
-    {"discharge_coeff_c", ColumnRole::kResult,
-     [](W& w, const S& s) {
+    {"discharge_coeff_c", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
        if (s.sizing.method == CalcMethod::kMiller) return result(w, s, s.sizing.dischargeCoeffC);
        w.empty();
      }},
-    {"thermal_fa", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.thermalFa); }},
-    {"expansion_y1", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.expansionY1); }},
-    {"sizing_index", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.sizingIndex); }},
-    {"mass_flow_lbhr", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.massFlowLbHr); }},
-    {"beta", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.beta); }},
-    {"normal_diff_inwc", ColumnRole::kResult, [](W& w, const S& s) { result(w, s, s.sizing.normalDiffInWc); }},
+    {"thermal_fa", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.thermalFa, 4); }},
+    {"expansion_y1", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.expansionY1, 4); }},
+    {"sizing_index", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { result(w, s, s.sizing.sizingIndex); }},
+    {"mass_flow_lbhr", ColumnRole::kResult, UnitFamily::kMassFlow, false,
+     [](W& w, const S& s, const L& l) {
+       if (!s.calculated()) return w.empty();
+       resultNumber(w, s.sizing.massFlowLbHr, Unit::kLbHr, unitOf(l, Unit::kLbHr));
+     }},
+    {"beta", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.beta, 5); }},
+    {"normal_diff_inwc", ColumnRole::kResult, UnitFamily::kDifferential, false,
+     [](W& w, const S& s, const L& l) {
+       if (!s.calculated()) return w.empty();
+       resultNumber(w, s.sizing.normalDiffInWc, Unit::kInWc, unitOf(l, Unit::kInWc));
+     }},
     // The ISO 5167-2 cross-check: its status after every calculation, its
     // values when it has an answer (ok, or outside the standard's limits).
-    {"iso_status", ColumnRole::kResult,
-     [](W& w, const S& s) {
+    {"iso_status", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
        if (s.calculated() && s.iso) return w.text(s.iso->isoStatus);
        w.empty();
      }},
-    {"iso_c", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::dischargeC); }},
-    {"iso_epsilon", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::epsilon); }},
-    {"iso_result", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::result); }},
-    {"iso_deviation_pct", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::deviationPct); }},
-    {"iso_uncertainty_pct", ColumnRole::kResult,
-     [](W& w, const S& s) { isoValue(w, s, &IsoValues::uncertaintyPct); }},
+    {"iso_c", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::dischargeC); }},
+    {"iso_epsilon", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::epsilon); }},
+    {"iso_result", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::result); }},
+    {"iso_deviation_pct", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::deviationPct); }},
+    {"iso_uncertainty_pct", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::uncertaintyPct); }},
+    {"warnings", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.warnings); }},
 };
+
+// The suffixes of each unit family: the first of a family is its seed unit.
+// To add a unit to a column: add its row here (and its unit to units/).
+struct UnitSuffix {
+  UnitFamily family;
+  std::string_view suffix;
+  Unit unit;
+  bool dn;
+};
+constexpr UnitSuffix kUnitSuffixes[] = {
+    {UnitFamily::kPressure, "psig", Unit::kPsig, false},      {UnitFamily::kPressure, "psia", Unit::kPsia, false},
+    {UnitFamily::kPressure, "barg", Unit::kBarg, false},      {UnitFamily::kPressure, "bara", Unit::kBara, false},
+    {UnitFamily::kPressure, "kpag", Unit::kKpag, false},      {UnitFamily::kPressure, "kpaa", Unit::kKpaa, false},
+    {UnitFamily::kPressure, "mpag", Unit::kMpag, false},      {UnitFamily::kPressure, "kgcm2g", Unit::kKgCm2g, false},
+    {UnitFamily::kTemperature, "f", Unit::kDegF, false},      {UnitFamily::kTemperature, "c", Unit::kDegC, false},
+    {UnitFamily::kTemperature, "k", Unit::kKelvin, false},    {UnitFamily::kViscosity, "cp", Unit::kCp, false},
+    {UnitFamily::kViscosity, "mpas", Unit::kMPaS, false},     {UnitFamily::kViscosity, "pas", Unit::kPaS, false},
+    {UnitFamily::kPipeSize, "in", Unit::kInch, false},        {UnitFamily::kPipeSize, "dn", Unit::kNone, true},
+    {UnitFamily::kDiameter, "in", Unit::kInch, false},        {UnitFamily::kDiameter, "mm", Unit::kMm, false},
+    {UnitFamily::kDifferential, "inwc", Unit::kInWc, false},  {UnitFamily::kDifferential, "mbar", Unit::kMbar, false},
+    {UnitFamily::kDifferential, "kpa", Unit::kKPaDiff, false}, {UnitFamily::kDifferential, "pa", Unit::kPaDiff, false},
+    {UnitFamily::kDifferential, "mmh2o", Unit::kMmH2O, false}, {UnitFamily::kDensity, "lbft3", Unit::kLbFt3, false},
+    {UnitFamily::kDensity, "kgm3", Unit::kKgM3, false},       {UnitFamily::kMassFlow, "lbhr", Unit::kLbHr, false},
+    {UnitFamily::kMassFlow, "kgh", Unit::kKgH, false},
+};
+
+// The seed unit of a family is written without a unit in a layout column.
+bool isSeedUnit(UnitFamily family, Unit unit, bool dn) {
+  for (const UnitSuffix& u : kUnitSuffixes) {
+    if (u.family == family) return u.unit == unit && u.dn == dn;
+  }
+  return unit == Unit::kNone;
+}
+
+// A column's name without its seed suffix: "pressure_" of "pressure_psig".
+std::string_view stemOf(const CaseColumn& column) {
+  const std::size_t underscore = column.name.rfind('_');
+  return column.name.substr(0, underscore + 1);
+}
+
+// The SI unit a family's column takes in an SI list.
+LayoutColumn siColumn(int column, UnitFamily family, Unit siDifferential) {
+  LayoutColumn l;
+  l.column = column;
+  switch (family) {
+    case UnitFamily::kPressure: l.unit = Unit::kBarg; break;
+    case UnitFamily::kTemperature: l.unit = Unit::kDegC; break;
+    case UnitFamily::kViscosity: l.unit = Unit::kMPaS; break;
+    case UnitFamily::kPipeSize: l.dn = true; break;
+    case UnitFamily::kDiameter: l.unit = Unit::kMm; break;
+    case UnitFamily::kDifferential: l.unit = siDifferential; break;
+    case UnitFamily::kDensity: l.unit = Unit::kKgM3; break;
+    case UnitFamily::kMassFlow: l.unit = Unit::kKgH; break;
+    case UnitFamily::kNone: break;
+  }
+  return l;
+}
 
 constexpr bool tableKeepsItsOrder() {
   const std::pair<Column, std::string_view> named[] = {
       {Column::kCalculatedAt, "calculated_at"}, {Column::kTag, "tag"}, {Column::kFluid, "fluid"},
       {Column::kPressure, "pressure_psig"},     {Column::kBore, "bore_in"}, {Column::kMixture, "mixture"},
-      {Column::kStatus, "status"},
+      {Column::kPipeMaterial, "pipe_material"}, {Column::kUDensityPct, "u_density_pct"}, {Column::kStatus, "status"},
   };
   for (const auto& [column, name] : named) {
     if (kCaseColumns[static_cast<std::size_t>(column)].name != name) return false;
@@ -172,39 +335,67 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// Edits (insertions, deletions, substitutions) between two names, ignoring case.
-std::size_t editDistance(std::string_view a, std::string_view b) {
+// Edits (insertions, deletions, substitutions) between two names, ignoring
+// case, counted up to limit + 1 (names further apart than that are not near).
+std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t apart = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  if (apart > limit) return limit + 1;
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     std::size_t diagonal = row[0];
     row[0] = i;
+    std::size_t best = row[0];
     for (std::size_t j = 1; j <= b.size(); ++j) {
       const std::size_t above = row[j];
       const bool same = asciiLower(a[i - 1]) == asciiLower(b[j - 1]);
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = above;
+      best = std::min(best, row[j]);
     }
+    if (best > limit) return limit + 1;
   }
   return row[b.size()];
 }
 
+// Every name a column may have: its seed name, and its family's other suffixes.
+template <typename Visit>
+void forEachName(Visit visit) {
+  for (std::size_t n = 0; n < std::size(kCaseColumns); ++n) {
+    const CaseColumn& column = kCaseColumns[n];
+    if (column.family == UnitFamily::kNone) {
+      visit(n, std::string(column.name));
+      continue;
+    }
+    for (const UnitSuffix& u : kUnitSuffixes) {
+      if (u.family == column.family) visit(n, std::string(stemOf(column)) + std::string(u.suffix));
+    }
+  }
+}
+
+// The known name one or two edits from name, or empty.
+constexpr std::size_t kNearEdits = 2;
 std::string_view nearestName(std::string_view name) {
-  std::string_view best = kCaseColumns[0].name;
-  std::size_t bestDistance = editDistance(name, best);
-  for (const CaseColumn& column : kCaseColumns) {
-    const std::size_t d = editDistance(name, column.name);
+  std::string_view best;
+  std::size_t bestDistance = kNearEdits + 1;
+  for (const std::string_view known : allColumnNames()) {
+    const std::size_t d = editDistance(name, known, kNearEdits);
     if (d < bestDistance) {
-      best = column.name;
       bestDistance = d;
+      best = known;
     }
   }
   return best;
 }
 
-ColumnLayout columnsFrom(std::size_t first) {
+ColumnLayout columnsFrom(std::size_t first, bool withOnlyWhenNamed) {
   ColumnLayout layout;
-  for (std::size_t n = first; n < std::size(kCaseColumns); ++n) layout.push_back(static_cast<int>(n));
+  for (std::size_t n = first; n < std::size(kCaseColumns); ++n) {
+    if (kCaseColumns[n].onlyWhenNamed && !withOnlyWhenNamed) continue;
+    LayoutColumn l;
+    l.column = static_cast<int>(n);
+    layout.push_back(l);
+  }
   return layout;
 }
 
@@ -212,33 +403,73 @@ ColumnLayout columnsFrom(std::size_t first) {
 
 std::span<const CaseColumn> caseColumns() { return kCaseColumns; }
 
-int columnNamed(std::string_view name) {
-  name = trimmed(name);
-  const auto found = std::find_if(std::begin(kCaseColumns), std::end(kCaseColumns),
-                                  [&](const CaseColumn& column) { return equalsIgnoringCase(column.name, name); });
-  return found == std::end(kCaseColumns) ? -1 : static_cast<int>(found - std::begin(kCaseColumns));
+std::span<const std::string_view> allColumnNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    forEachName([&](std::size_t, const std::string& name) { all.push_back(name); });
+    return all;
+  }();
+  static const std::vector<std::string_view> views(names.begin(), names.end());
+  return views;
 }
 
-ColumnLayout caseFileLayout() { return columnsFrom(1); }
-ColumnLayout caseLogLayout() { return columnsFrom(0); }
+LayoutColumn columnNamed(std::string_view name) {
+  name = trimmed(name);
+  LayoutColumn found;
+  for (std::size_t n = 0; n < std::size(kCaseColumns); ++n) {
+    const CaseColumn& column = kCaseColumns[n];
+    if (column.family == UnitFamily::kNone) {
+      if (equalsIgnoringCase(column.name, name)) {
+        found.column = static_cast<int>(n);
+        return found;
+      }
+      continue;
+    }
+    const std::string_view stem = stemOf(column);
+    if (name.size() <= stem.size() || !equalsIgnoringCase(name.substr(0, stem.size()), stem)) continue;
+    const std::string_view suffix = name.substr(stem.size());
+    for (const UnitSuffix& u : kUnitSuffixes) {
+      if (u.family == column.family && equalsIgnoringCase(u.suffix, suffix)) {
+        found.column = static_cast<int>(n);
+        if (!isSeedUnit(u.family, u.unit, u.dn)) {
+          found.unit = u.unit;
+          found.dn = u.dn;
+        }
+        return found;
+      }
+    }
+  }
+  return found;
+}
+
+std::string layoutColumnName(const LayoutColumn& l) {
+  if (l.column < 0) return l.name;
+  const CaseColumn& column = kCaseColumns[static_cast<std::size_t>(l.column)];
+  if (column.family == UnitFamily::kNone || (l.unit == Unit::kNone && !l.dn)) return std::string(column.name);
+  for (const UnitSuffix& u : kUnitSuffixes) {
+    if (u.family == column.family && u.unit == l.unit && u.dn == l.dn) {
+      return std::string(stemOf(column)) + std::string(u.suffix);
+    }
+  }
+  return std::string(column.name);
+}
+
+ColumnLayout caseFileLayout() { return columnsFrom(1, false); }
+ColumnLayout caseLogLayout() { return columnsFrom(0, true); }
 
 void appendHeader(std::string& out, const ColumnLayout& layout) {
   CsvRowWriter w(out);
-  for (int column : layout) {
-    if (column >= 0) {
-      w.text(kCaseColumns[static_cast<std::size_t>(column)].name);
-    } else {
-      w.empty();
-    }
-  }
+  for (const LayoutColumn& l : layout) w.text(layoutColumnName(l));
   w.endRow();
 }
 
 void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source) {
   CsvRowWriter w(out);
-  for (int column : layout) {
-    if (column >= 0) {
-      kCaseColumns[static_cast<std::size_t>(column)].write(w, source);
+  for (const LayoutColumn& l : layout) {
+    if (l.column >= 0) {
+      kCaseColumns[static_cast<std::size_t>(l.column)].write(w, source, l);
+    } else if (l.carriedFrom >= 0 && static_cast<std::size_t>(l.carriedFrom) < source.carriedCells.size()) {
+      w.text(source.carriedCells[static_cast<std::size_t>(l.carriedFrom)]);
     } else {
       w.empty();
     }
@@ -248,40 +479,123 @@ void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSo
 
 FileStatus ColumnMap::fromHeader(std::span<const std::string_view> names, ColumnMap& map) {
   ColumnMap built;
-  std::vector<bool> seen(std::size(kCaseColumns), false);
+  std::vector<std::string_view> givenNames(std::size(kCaseColumns));
   for (std::size_t position = 0; position < names.size(); ++position) {
     std::string_view given = names[position];
     // A spreadsheet's "CSV UTF-8" starts the file with a byte order mark.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (position == 0 && given.starts_with(kByteOrderMark)) given.remove_prefix(kByteOrderMark.size());
     const std::string_view name = trimmed(given);
-    const int column = columnNamed(name);
-    if (column < 0) {
+    LayoutColumn column = columnNamed(name);
+    if (column.column < 0) {
       if (name.empty()) {
         return FileStatus::error(FileCode::kUnknownColumn, {},
                                  "COLUMN " + std::to_string(position + 1) + " HAS NO NAME");
       }
-      return FileStatus::error(FileCode::kUnknownColumn, name,
-                               "UNKNOWN COLUMN, DID YOU MEAN " + std::string(nearestName(name)) + "?");
+      column.carriedFrom = static_cast<int>(position);
+      column.name = std::string(name);
+      built.carried_.push_back(CarriedColumn{position, std::string(name), nearestName(name)});
+      built.layout_.push_back(std::move(column));
+      continue;
     }
-    const auto index = static_cast<std::size_t>(column);
-    if (seen[index]) return FileStatus::error(FileCode::kDuplicateColumn, kCaseColumns[index].name, "COLUMN GIVEN TWICE");
-    seen[index] = true;
-    built.layout_.push_back(static_cast<int>(index));
+    const auto index = static_cast<std::size_t>(column.column);
+    if (!givenNames[index].empty()) {
+      const std::string earlier(givenNames[index]);
+      const std::string here = layoutColumnName(column);
+      if (equalsIgnoringCase(earlier, here)) {
+        return FileStatus::error(FileCode::kDuplicateColumn, here, "COLUMN GIVEN TWICE");
+      }
+      return FileStatus::error(FileCode::kDuplicateColumn, here, "SAME QUANTITY AS " + earlier);
+    }
+    givenNames[index] = name;
     if (index < built.positions_.size()) built.positions_[index] = static_cast<int>(position);
+    built.layout_.push_back(std::move(column));
   }
   map = std::move(built);
   return FileStatus::ok();
 }
 
 int ColumnMap::columnAt(std::size_t position) const {
-  return position < layout_.size() ? layout_[position] : -1;
+  return position < layout_.size() ? layout_[position].column : -1;
+}
+
+const LayoutColumn* ColumnMap::find(Column column) const {
+  const int position = positionOf(column);
+  return position < 0 ? nullptr : &layout_[static_cast<std::size_t>(position)];
 }
 
 std::string_view ColumnMap::cell(std::span<const std::string_view> cells, Column column) const {
   const int position = positionOf(column);
   if (position < 0 || static_cast<std::size_t>(position) >= cells.size()) return {};
   return cells[static_cast<std::size_t>(position)];
+}
+
+CaseDraft ColumnMap::draftOf(std::span<const std::string_view> cells) const {
+  CaseDraft draft;
+  for (std::size_t f = 0; f < kCaseFieldCount; ++f) {
+    const auto field = static_cast<CaseField>(f);
+    const Column column = columnOf(field);
+    DraftInput& input = draft[field];
+    input.name = columnName(column);
+    const int position = positionOf(column);
+    if (position < 0) continue;
+    const LayoutColumn& l = layout_[static_cast<std::size_t>(position)];
+    input.text = static_cast<std::size_t>(position) < cells.size() ? cells[static_cast<std::size_t>(position)]
+                                                                    : std::string_view();
+    input.unit = l.unit;
+    input.dn = l.dn;
+    if (l.unit != Unit::kNone || l.dn) {
+      // The name as this header writes it; kept in a table that lives as long as the program.
+      for (const std::string_view& known : allColumnNames()) {
+        if (equalsIgnoringCase(known, layoutColumnName(l))) input.name = known;
+      }
+    }
+  }
+  return draft;
+}
+
+ColumnLayout ColumnMap::outputLayout() const {
+  const LayoutColumn* pressure = find(Column::kPressure);
+  const bool si = pressure && pressure->unit != Unit::kNone && unitRow(pressure->unit).si;
+  const LayoutColumn* maxDiff = find(Column::kMaxDiff);
+  const Unit siDifferential = maxDiff && maxDiff->unit != Unit::kNone ? maxDiff->unit : Unit::kMbar;
+  const Unit differential = maxDiff ? maxDiff->unit : Unit::kNone;
+  ColumnLayout layout;
+  // Carried columns by the known column they follow in the header (-1: first).
+  std::vector<std::pair<int, const LayoutColumn*>> carriedAfter;
+  int lastKnown = -1;
+  for (const LayoutColumn& l : layout_) {
+    if (l.column >= 0) {
+      lastKnown = l.column;
+    } else {
+      carriedAfter.emplace_back(lastKnown, &l);
+    }
+  }
+  const auto carry = [&](int after) {
+    for (const auto& [known, l] : carriedAfter) {
+      if (known == after) layout.push_back(*l);
+    }
+  };
+  carry(-1);
+  for (std::size_t n = 1; n < std::size(kCaseColumns); ++n) {
+    const CaseColumn& column = kCaseColumns[n];
+    const auto index = static_cast<int>(n);
+    const LayoutColumn* named = n <= static_cast<std::size_t>(Column::kStatus) ? find(static_cast<Column>(n)) : nullptr;
+    if (named) {
+      layout.push_back(*named);
+    } else if (!column.onlyWhenNamed) {
+      LayoutColumn l;
+      l.column = index;
+      if (column.family == UnitFamily::kDifferential && differential != Unit::kNone) {
+        l.unit = differential;  // the normal differential in the maximum's unit
+      } else if (si) {
+        l = siColumn(index, column.family, siDifferential);
+      }
+      layout.push_back(l);
+    }
+    carry(index);
+  }
+  return layout;
 }
 
 }  // namespace orifice

@@ -8,9 +8,8 @@
 namespace orifice {
 namespace {
 
-std::string_view nameAt(const ColumnMap& map, std::size_t position) {
-  const int column = map.columnAt(position);
-  return column < 0 ? std::string_view() : caseColumns()[static_cast<std::size_t>(column)].name;
+std::string nameAt(const ColumnMap& map, std::size_t position) {
+  return position < map.layout().size() ? layoutColumnName(map.layout()[position]) : std::string();
 }
 
 }  // namespace
@@ -104,13 +103,9 @@ ColumnLayout logLayoutOfHeader(std::string_view firstLine) {
   std::istringstream in{std::string(firstLine)};
   CsvReader csv(in);
   if (csv.next() != CsvRead::kRecord) return caseLogLayout();
-  ColumnLayout layout;
-  for (std::string_view name : csv.cells()) {
-    const int column = columnNamed(name);
-    if (column >= 0 && std::find(layout.begin(), layout.end(), column) != layout.end()) return caseLogLayout();
-    layout.push_back(column);
-  }
-  return layout;
+  ColumnMap map;
+  if (!ColumnMap::fromHeader(csv.cells(), map).isOk()) return caseLogLayout();
+  return map.layout();
 }
 
 std::string_view lineEndRepair(std::string_view tail) {

@@ -7,7 +7,7 @@
 
 #include "case/sizing_case.h"
 #include "casefile/case_columns.h"
-#include "casefile/file_status.h"
+#include "text/file_status.h"
 
 namespace orifice {
 

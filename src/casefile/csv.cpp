@@ -286,7 +286,7 @@ class FloatTexts {
     std::memcpy(&bits, &value, sizeof bits);
     Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
     if (slot.length == 0 || slot.bits != bits) {
-      const auto [end, ec] = std::to_chars(slot.text, slot.text + sizeof slot.text, value);
+      const auto [end, ec] = std::to_chars(slot.text, slot.text + sizeof slot.text, value, std::chars_format::fixed);
       slot.length = ec == std::errc() ? static_cast<std::uint8_t>(end - slot.text) : 0;
       slot.bits = bits;
     }
@@ -298,7 +298,7 @@ class FloatTexts {
   struct Slot {
     std::uint32_t bits = 0;
     std::uint8_t length = 0;  // 0: empty
-    char text[19];            // the longest float text, "-1.17549435e-38", has 15
+    char text[56];            // the longest plain float text, "-0.000000000000000000000000000000000000011754944", has 48
   };
   std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
 };
@@ -315,8 +315,16 @@ void CsvRowWriter::number(float value) {
 void CsvRowWriter::real(double value) {
   separate();
   if (!std::isfinite(value)) return;
-  char digits[32];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  char digits[400];  // the plain form of the largest double has 309 digits
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  if (ec == std::errc()) out_.append(digits, end);
+}
+
+void CsvRowWriter::decimals(float value, int places) {
+  separate();
+  if (!std::isfinite(value)) return;
+  char digits[64];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
   if (ec == std::errc()) out_.append(digits, end);
 }
 

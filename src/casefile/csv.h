@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "casefile/file_status.h"
+#include "text/file_status.h"
 
 namespace orifice {
 
@@ -92,7 +92,8 @@ class CsvReader {
 };
 
 // Appends the cells of one row to a string: text cells quoted when they must
-// be, numbers as the shortest decimal that reads back to the same float.
+// be, numbers as the shortest plain decimal (never an exponent: 500000, not
+// 5e+05) that reads back to the same value.
 class CsvRowWriter {
  public:
   explicit CsvRowWriter(std::string& out) : out_(out) {}
@@ -100,6 +101,9 @@ class CsvRowWriter {
   void number(float value);
   // A double-precision value (the ISO 5167-2 columns), shortest round-trip form.
   void real(double value);
+  // A result the calculation rounds to a fixed number of places, written with
+  // exactly those places (a bore 1.6449, not 1.6449001).
+  void decimals(float value, int places);
   void whole(int value);
   void empty();
   // Ends the row with CR LF.
@@ -111,8 +115,8 @@ class CsvRowWriter {
   bool first_ = true;
 };
 
-// The shortest decimal that reads back as the same single-precision value
-// (std::to_chars); empty for a value that is not finite, which the program
+// The shortest plain decimal that reads back as the same single-precision
+// value (std::to_chars, fixed); empty for a value that is not finite, which the program
 // never stores: no "nan" or "inf" is ever written.
 std::string floatText(float value);
 

@@ -1,6 +1,8 @@
 #include "dialogue/calc_screen.h"
 
-#include "calc/calculation.h"
+#include <utility>
+
+#include "calc/compute_case.h"
 
 namespace orifice {
 
@@ -23,12 +25,16 @@ void showCalcStop(Console& con, std::string_view message, const StopAlarm& alarm
   con.setNormalColours();
 }
 
-CalcOutcome calcOnScreen(SizingCase& c, Console& con) {
+CalcOutcome calcOnScreen(SizingCase& c, Console& con, CaseResult* result) {
   showComputing(con);
-  const CalcStatus status = runCalculation(c);
-  if (status.isOk()) return CalcOutcome::Completed;
-  showCalcStop(con, status.message(), c.method == CalcMethod::kSpink ? kSpinkStopAlarm : kMillerStopAlarm);
-  return CalcOutcome::Stopped;
+  CaseResult computed = computeCase(c);
+  c = computed.sizing;
+  const bool completed = computed.computed();
+  if (!completed) {
+    showCalcStop(con, computed.status.message(), c.method == CalcMethod::kSpink ? kSpinkStopAlarm : kMillerStopAlarm);
+  }
+  if (result) *result = std::move(computed);
+  return completed ? CalcOutcome::Completed : CalcOutcome::Stopped;
 }
 
 }  // namespace orifice

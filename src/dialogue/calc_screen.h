@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "calc/compute_case.h"
 #include "case/sizing_case.h"
 #include "console/console.h"
 
@@ -20,7 +21,8 @@ enum class CalcOutcome { Completed, Stopped };
 
 // The calculation driver: showComputing, runCalculation for c.method, and on a
 // stop showCalcStop with that method's alarm (Spink for method 1, Miller otherwise).
-CalcOutcome calcOnScreen(SizingCase& c, Console& con);
+// result, when given, receives the whole result value (the cross-check with it).
+CalcOutcome calcOnScreen(SizingCase& c, Console& con, CaseResult* result = nullptr);
 
 struct Beep {
   int frequencyHz;

@@ -270,10 +270,10 @@ void MainDialogue::open(const SizingCase& c) {
   opened_ = true;
 }
 
-bool MainDialogue::recordCase() {
+bool MainDialogue::recordCase(const CaseResult& computed) {
   notSaved_.clear();
   if (recorder_ == nullptr) return true;
-  const std::optional<std::string> reason = recorder_->record(case_, con_.localTime());
+  const std::optional<std::string> reason = recorder_->record(computed, con_.localTime());
   if (!reason) return true;
   notSaved_ = (std::string(kCaseNotSaved) + *reason).substr(0, kScreenColumns - 1);
   const int row = con_.cursorRow();
@@ -311,13 +311,14 @@ void MainDialogue::run() {
         state = State::Calculation;
         break;
       case State::Calculation: {
-        const CalcOutcome outcome = calcOnScreen(case_, con_);
+        CaseResult computed;
+        const CalcOutcome outcome = calcOnScreen(case_, con_, &computed);
         if (outcome == CalcOutcome::Stopped) {
           state = State::ReviewPrompt;
           break;
         }
         showResults(case_, con_);
-        if (recordCase()) showIsoCrossCheck(case_, con_);
+        if (recordCase(computed)) showIsoCrossCheck(case_, computed.iso, con_);
         switch (postResultMenu(con_, notSaved_)) {
           case PostResultChoice::Restart:
             restartCase(case_, con_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/compute_case.h"
 #include "case/sizing_case.h"
 #include "console/console.h"
 #include "text/report_printer.h"
@@ -16,10 +17,10 @@ namespace orifice {
 class CaseRecorder {
  public:
   virtual ~CaseRecorder() = default;
-  // Keeps the case just calculated, at that local time. Nothing when it was
+  // Keeps the case just calculated (its result value), at that local time. Nothing when it was
   // kept; otherwise why not, for the screen: printable ASCII, shown after
   // kCaseNotSaved on row 24 and cut there at 79 columns.
-  virtual std::optional<std::string> record(const SizingCase& c, const LocalTime& calculatedAt) = 0;
+  virtual std::optional<std::string> record(const CaseResult& computed, const LocalTime& calculatedAt) = 0;
 };
 
 // Row 24 of the results screen, in reverse video, when a case was not kept.
@@ -39,7 +40,7 @@ class MainDialogue {
 
  private:
   // Keeps the calculated case; false, with row 24 saying why, when it was not kept.
-  bool recordCase();
+  bool recordCase(const CaseResult& computed);
 
   Console& con_;
   PrinterOutput& printer_;

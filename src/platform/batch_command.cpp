@@ -399,7 +399,9 @@ int runBatchCommand(int argc, char** argv) {
     target.discard();
     return complain("cannot read " + inputName);
   }
-  if (outcome.end != BatchEnd::kCompleted) {
+  if (!outcome.carried.empty()) say("orifice batch: " + outcome.carriedNotice() + "\n");
+  // A printer that failed stops the sheets, not the list: its results are written whole.
+  if (outcome.end != BatchEnd::kCompleted && outcome.end != BatchEnd::kPrinterFailed) {
     target.discard();
     return finish(outcome, inputName);
   }

@@ -113,11 +113,11 @@ std::string isoLocalTime(const LocalTime& t) {
   return text;
 }
 
-std::optional<std::string> CaseLog::record(const SizingCase& c, const LocalTime& calculatedAt) {
-  return append(c, isoLocalTime(calculatedAt));
+std::optional<std::string> CaseLog::record(const CaseResult& computed, const LocalTime& calculatedAt) {
+  return append(computed, isoLocalTime(calculatedAt));
 }
 
-std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view calculatedAt) const {
+std::optional<std::string> CaseLog::append(const CaseResult& computed, std::string_view calculatedAt) const {
   if (place_.off) return std::nullopt;
   if (place_.path.empty()) return place_.problem.substr(0, kReasonWidth);
   const std::string& path = place_.path;
@@ -153,8 +153,16 @@ std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view
     text += lineEndRepair(readAt(fd, static_cast<off_t>(size - tailSize), tailSize));
   }
   if (size == 0) appendHeader(text, layout);
-  const Iso5167Check iso = crossCheckIso5167(c);
-  appendCaseRow(text, layout, {c, densityBasisOf(c), "ok", calculatedAt, &iso});
+  const SizingCase& c = computed.sizing;
+  CaseRowSource source{c, densityBasisOf(c), "ok", calculatedAt, &computed.iso};
+  std::string warnings;
+  for (const CaseWarning& warning : computed.warnings) {
+    if (!warnings.empty()) warnings += "; ";
+    if (warning.field != CaseField::kCount) warnings += std::string(columnName(columnOf(warning.field))) + ": ";
+    warnings += warning.text;
+  }
+  source.warnings = warnings;
+  appendCaseRow(text, layout, source);
 
   const Appended appended = appendWhole(fd, text, regular, kDeviceTimeoutMs);
   if (appended.timedOut) return withPath("TIMED OUT WRITING TO ", path, "", kReasonWidth);

@@ -31,13 +31,13 @@ std::string isoLocalTime(const LocalTime& t);
 class CaseLog : public CaseRecorder {
  public:
   explicit CaseLog(CaseLogPlace place) : place_(std::move(place)) {}
-  std::optional<std::string> record(const SizingCase& c, const LocalTime& calculatedAt) override;
+  std::optional<std::string> record(const CaseResult& computed, const LocalTime& calculatedAt) override;
   // Appends the row of a calculated case: one write on an O_APPEND descriptor
   // under an advisory lock, after the header when the file is empty and after
   // a line end when its last row is torn, in the columns of the file's header.
   // A write cut short is taken back. Nothing when the row was written (or the
   // log is off), otherwise the reason, sized to follow kCaseNotSaved on row 24.
-  std::optional<std::string> append(const SizingCase& c, std::string_view calculatedAt) const;
+  std::optional<std::string> append(const CaseResult& computed, std::string_view calculatedAt) const;
 
  private:
   CaseLogPlace place_;

@@ -157,7 +157,12 @@ Answer<float> acceptPipeSize(double typed) {
 
 Answer<float> acceptPipeSchedule(double typed) { return storable(typed, refusal::kIllegalValueSpaced); }
 
-Answer<float> acceptPipeId(double typed, float nominalPipeSizeIn) {
+Answer<float> acceptPipeId(double typed, float nominalPipeSizeIn, std::optional<double> scheduleIdIn) {
+  // An I.D. of the schedule table (to within its 1 %) is a real pipe, whatever
+  // the nominal size's 0.8 to 1.2 band says (1/2" schedule 40, 2" XXS).
+  if (scheduleIdIn && isScheduleId(typed, *scheduleIdIn)) {
+    if (const std::optional<float> pipeIdIn = storableSingle(typed)) return Answer<float>::accept(*pipeIdIn);
+  }
   const double smallestIn = nominalPipeSizeIn * kPipeIdMinFraction;
   const double largestIn = nominalPipeSizeIn * kPipeIdMaxFraction;
   const std::optional<float> pipeIdIn = storableSingle(typed);
@@ -165,6 +170,10 @@ Answer<float> acceptPipeId(double typed, float nominalPipeSizeIn) {
     return Answer<float>::refuse(Refusal{refusal::kPipeIdDisagrees, nominalPipeSizeIn, refusal::kPipeIdDisagreesTail});
   }
   return Answer<float>::accept(*pipeIdIn);
+}
+
+bool isScheduleId(double pipeIdIn, double scheduleIdIn) {
+  return std::fabs(pipeIdIn - scheduleIdIn) <= kScheduleIdTolerance * scheduleIdIn;
 }
 
 Answer<float> acceptBore(double typed, float pipeIdIn) {

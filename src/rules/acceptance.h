@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "case/sizing_case.h"
+#include "units/pipe_schedule.h"
 
 namespace orifice {
 
@@ -109,8 +110,11 @@ Answer<float> acceptNormalFlow(double typed, float maxFlow);
 // Inches; above 0 and small enough that its diameter bounds stay finite.
 Answer<float> acceptPipeSize(double typed);
 Answer<float> acceptPipeSchedule(double typed);
-// Inches; within 0.8 to 1.2 times the nominal size.
-Answer<float> acceptPipeId(double typed, float nominalPipeSizeIn);
+// Inches; within 0.8 to 1.2 times the nominal size, unless it is the I.D. of
+// the schedule table for the size and schedule given (scheduleIdIn), to
+// within 1 %, which is accepted as it is.
+Answer<float> acceptPipeId(double typed, float nominalPipeSizeIn, std::optional<double> scheduleIdIn = std::nullopt);
+bool isScheduleId(double pipeIdIn, double scheduleIdIn);
 // Inches, stored to four decimals; above 0 and not above 0.75 times the pipe I.D.
 Answer<float> acceptBore(double typed, float pipeIdIn);
 // Inches of water.

@@ -132,11 +132,15 @@ TEST(BatchRun, ExitStatusesAndTheirSummaries) {
   EXPECT_EQ(run(std::string(kHeader)).outcome.exitStatus(), 0);
   EXPECT_EQ(run("").outcome.exitStatus(), 0);
 
+  // A column this program does not know is carried through; the row lacks its inputs.
   const BatchResult unknown = run("tag,pressure_psi\r\nFE-1,100\r\n");
-  EXPECT_EQ(unknown.outcome.end, BatchEnd::kUnreadable);
-  EXPECT_EQ(unknown.outcome.exitStatus(), 2);
-  EXPECT_NE(unknown.outcome.fault.located().find("pressure_psi"), std::string::npos) << unknown.outcome.fault.located();
-  EXPECT_NE(unknown.outcome.fault.located().find("pressure_psig"), std::string::npos);
+  EXPECT_EQ(unknown.outcome.end, BatchEnd::kCompleted);
+  EXPECT_EQ(unknown.outcome.exitStatus(), 1);
+  EXPECT_EQ(unknown.outcome.carriedNotice(), "columns carried through unread: pressure_psi (did you mean pressure_psig?)");
+  const BatchResult twice = run("tag,pressure_psig,pressure_barg\r\nFE-1,100,7\r\n");
+  EXPECT_EQ(twice.outcome.end, BatchEnd::kUnreadable);
+  EXPECT_EQ(twice.outcome.exitStatus(), 2);
+  EXPECT_EQ(twice.outcome.fault.located(), "line 1: pressure_barg: SAME QUANTITY AS pressure_psig");
 
   const BatchResult unbalanced = run(std::string(kHeader) + kGoodGas + "\r\n\"FE-2,NATURAL GAS\r\n");
   EXPECT_EQ(unbalanced.outcome.end, BatchEnd::kUnreadable);

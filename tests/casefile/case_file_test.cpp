@@ -12,7 +12,7 @@
 #include "calc/calculation.h"
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
-#include "casefile/number_cell.h"
+#include "text/number_cell.h"
 #include "gas/gas_table.h"
 #include "support/case_fields.h"
 
@@ -171,27 +171,45 @@ TEST(CaseFile, EveryFieldOfACalculatedCaseReadsBackBitForBit) {
     SizingCase expected = typed.sizing;
     test::expectSameCase(expected, back, false);
 
-    // The result cells hold the stored results exactly.
+    // The result cells hold the stored results exactly, and a result the
+    // calculation rounds holds exactly the places it is rounded to.
     const ColumnMap& map = reader.columns();
     const auto cell = [&](std::string_view name) {
       return std::string(reader.cells()[static_cast<std::size_t>(
           std::find(map.layout().begin(), map.layout().end(), columnNamed(name)) - map.layout().begin())]);
     };
+    const auto places = [](float value, int decimals) {
+      char digits[64];
+      const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+      return std::string(digits, written.ptr);
+    };
     EXPECT_EQ(cell("calculated_at"), "2026-12-24T09:41:05");
     EXPECT_EQ(cell("status"), "ok");
     for (const auto& [name, value] :
-         {std::pair{"reynolds_rd", calculated.reynoldsRd}, std::pair{"thermal_fa", calculated.thermalFa},
-          std::pair{"expansion_y1", calculated.expansionY1}, std::pair{"sizing_index", calculated.sizingIndex},
-          std::pair{"mass_flow_lbhr", calculated.massFlowLbHr}, std::pair{"beta", calculated.beta},
-          std::pair{"normal_diff_inwc", calculated.normalDiffInWc}, std::pair{"bore_in", calculated.boreIn},
-          std::pair{"max_flow", calculated.maxFlow}, std::pair{"max_diff_inwc", calculated.maxDiffInWc}}) {
+         {std::pair{"sizing_index", calculated.sizingIndex}, std::pair{"mass_flow_lbhr", calculated.massFlowLbHr},
+          std::pair{"normal_diff_inwc", calculated.normalDiffInWc}, std::pair{"max_flow", calculated.maxFlow},
+          std::pair{"max_diff_inwc", calculated.maxDiffInWc}}) {
       SCOPED_TRACE(name);
       EXPECT_EQ(test::bitsOf(cellFloat(cell(name))), test::bitsOf(value));
     }
+    for (const auto& [name, value, decimals] :
+         {std::tuple{"reynolds_rd", calculated.reynoldsRd, 0}, std::tuple{"thermal_fa", calculated.thermalFa, 4},
+          std::tuple{"expansion_y1", calculated.expansionY1, 4}, std::tuple{"beta", calculated.beta, 5}}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(cell(name), places(value, decimals));
+    }
+    if (calculated.option == CalcOption::kBoreSize) {
+      EXPECT_EQ(cell("bore_in"), places(calculated.boreIn, 4));
+    } else {
+      EXPECT_EQ(test::bitsOf(cellFloat(cell("bore_in"))), test::bitsOf(calculated.boreIn));
+    }
     const bool spink = calculated.method == CalcMethod::kSpink;
     EXPECT_EQ(cell(spink ? "discharge_coeff_c" : "reynolds_corr_fc"), "");
-    EXPECT_EQ(test::bitsOf(cellFloat(cell(spink ? "reynolds_corr_fc" : "discharge_coeff_c"))),
-              test::bitsOf(spink ? calculated.reynoldsCorrFc : calculated.dischargeCoeffC));
+    if (spink) {
+      EXPECT_EQ(cell("reynolds_corr_fc"), places(calculated.reynoldsCorrFc, 4));
+    } else {
+      EXPECT_EQ(test::bitsOf(cellFloat(cell("discharge_coeff_c"))), test::bitsOf(calculated.dischargeCoeffC));
+    }
   }
 }
 
@@ -252,7 +270,8 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
       {"bore above the pipe", {{"option", "2"}, {"bore_in", "3.5"}}, "bore_in: VALUE > 0.75 PIPE I.D.--REENTER"},
       {"bore missing", {{"option", "3"}}, "bore_in: REQUIRED FOR OPTION 3"},
       {"unknown plate", {{"plate_material", "brass"}}, "plate_material: brass IS NOT 304/316 SS, CARBON STEEL OR MONEL"},
-      {"unknown taps", {{"taps", "corner"}}, "taps: corner IS NOT FLANGE OR PIPE TAPS"},
+      {"unknown taps", {{"taps", "orifice"}}, "taps: orifice IS NOT FLANGE, PIPE TAPS, CORNER OR D AND D/2"},
+      {"ISO taps for a seed method", {{"taps", "corner"}}, "taps: CORNER TAPS ARE FOR THE ISO 5167-2 METHOD ONLY"},
       {"basis of another fluid", {{"density_basis", "steam"}}, "density_basis: STEAM IS NOT A BASIS FOR GAS"},
       {"unknown basis", {{"density_basis", "guess"}},
        "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM OR MIXTURE"},
@@ -333,7 +352,8 @@ TEST(CaseFile, MalformedFilesNameTheLineAndTheColumn) {
     const char* message;
   };
   const Malformed cases[] = {
-      {"unknown column", "tag,pressure_psi\r\nFE-1,1\r\n", "line 1: pressure_psi: UNKNOWN COLUMN, DID YOU MEAN pressure_psig?"},
+      {"two columns of one quantity", "tag,pressure_psig,pressure_barg\r\nFE-1,1,1\r\n",
+       "line 1: pressure_barg: SAME QUANTITY AS pressure_psig"},
       {"column given twice", "tag,TAG\r\n", "line 1: tag: COLUMN GIVEN TWICE"},
       {"column without a name", "tag,,fluid\r\n", "line 1: COLUMN 2 HAS NO NAME"},
       {"bad number", header + row + row.substr(0, row.find("250")) + "25O" + row.substr(row.find("250") + 3),
@@ -516,10 +536,10 @@ TEST(CaseLogRows, RowsFollowTheHeaderOfTheLog) {
   // Columns of another version: an unknown one kept as an empty cell, the rest in the file's order.
   const ColumnLayout layout = logLayoutOfHeader("tag,calculated_at,future_column,pressure_psig\r\nrest");
   ASSERT_EQ(layout.size(), 4u);
-  EXPECT_EQ(layout[0], static_cast<int>(Column::kTag));
-  EXPECT_EQ(layout[1], static_cast<int>(Column::kCalculatedAt));
-  EXPECT_EQ(layout[2], -1);
-  EXPECT_EQ(layout[3], static_cast<int>(Column::kPressure));
+  EXPECT_EQ(layout[0].column, static_cast<int>(Column::kTag));
+  EXPECT_EQ(layout[1].column, static_cast<int>(Column::kCalculatedAt));
+  EXPECT_EQ(layout[2].column, -1);
+  EXPECT_EQ(layout[3].column, static_cast<int>(Column::kPressure));
   const ReadRow row = readFirstRow(csvOf(kGasMwZ));
   std::string text;
   appendCaseRow(text, layout, {row.sizing, row.basis, "ok", "2026-12-24T09:41:05"});

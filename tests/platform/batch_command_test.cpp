@@ -69,8 +69,9 @@ TEST_F(BatchCommand, ExitStatusesAndTheSummaryLine) {
   EXPECT_EQ(quote.status, 2);
   EXPECT_NE(quote.output.find("line 3"), std::string::npos) << quote.output;
   const test::Result unknown = run(batch("unknown.csv"), true);
-  EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.output.find("pressure_psi: UNKNOWN COLUMN, DID YOU MEAN pressure_psig?"), std::string::npos)
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.output.find("orifice batch: columns carried through unread: pressure_psi (did you mean pressure_psig?)\n"),
+            std::string::npos)
       << unknown.output;
   const test::Result missing = run(batch("nothere.csv"), true);
   EXPECT_EQ(missing.status, 2);

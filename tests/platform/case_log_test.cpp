@@ -115,11 +115,11 @@ std::size_t rowsIn(const std::string& text) {
 TEST_F(CaseLogFile, ANewFileGetsTheHeaderAndEveryRowIsAppendedWhole) {
   const fs::path file = dir_ / "cases.csv";
   const CaseLog log = logAt(file);
-  EXPECT_EQ(log.append(calculatedCase("FE-101"), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_EQ(log.append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
   const std::string first = contents(file);
   EXPECT_TRUE(first.starts_with("calculated_at,tag,fluid_name,option,")) << first;
   EXPECT_NE(first.find("\r\n2026-12-24T09:41:05,FE-101,\"NATURAL GAS, DRY\",1,1,GAS,250,"), std::string::npos);
-  EXPECT_EQ(log.append(calculatedCase("FE-101", 300), "2026-12-24T09:42:00"), std::nullopt);
+  EXPECT_EQ(log.append(computeCase(calculatedCase("FE-101", 300)), "2026-12-24T09:42:00"), std::nullopt);
   const std::string both = contents(file);
   EXPECT_TRUE(both.starts_with(first)) << "earlier rows are never rewritten";
   EXPECT_EQ(rowsIn(both), 3u);
@@ -143,10 +143,10 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
     SCOPED_TRACE(t.name);
     const fs::path file = dir_ / "torn.csv";
     fs::remove(file);
-    ASSERT_EQ(logAt(file).append(calculatedCase("FE-100"), "2026-12-24T08:00:00"), std::nullopt);
+    ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-100")), "2026-12-24T08:00:00"), std::nullopt);
     { std::ofstream(file, std::ios::app | std::ios::binary) << t.tail; }
     const std::string before = contents(file);
-    ASSERT_EQ(logAt(file).append(calculatedCase("FE-101"), "2026-12-24T09:41:05"), std::nullopt);
+    ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
     const std::string after = contents(file);
     ASSERT_TRUE(after.starts_with(before));
     EXPECT_TRUE(after.substr(before.size()).starts_with(t.repair + "2026-12-24T09:41:05,FE-101,"))
@@ -162,7 +162,7 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
 TEST_F(CaseLogFile, RowsFollowTheColumnsOfTheLogsHeader) {
   const fs::path file = dir_ / "older.csv";
   std::ofstream(file, std::ios::binary) << "tag,calculated_at,pressure_psig,retired_column\r\nFE-1,2026-01-01T00:00:00,5,x\r\n";
-  ASSERT_EQ(logAt(file).append(calculatedCase("FE-2"), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:05"), std::nullopt);
   EXPECT_EQ(contents(file),
             "tag,calculated_at,pressure_psig,retired_column\r\nFE-1,2026-01-01T00:00:00,5,x\r\n"
             "FE-2,2026-12-24T09:41:05,250,\r\n");
@@ -170,31 +170,31 @@ TEST_F(CaseLogFile, RowsFollowTheColumnsOfTheLogsHeader) {
 
 TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
   const fs::path missing = dir_ / "n" / "c.csv";
-  EXPECT_EQ(logAt(missing).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt(missing).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
             "CANNOT OPEN " + missing.string() + ": NO SUCH FILE OR DIRECTORY");
   EXPECT_FALSE(fs::exists(missing.parent_path()));
-  EXPECT_EQ(logAt("/dev/full").append(calculatedCase("FE-1"), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt("/dev/full").append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
             "CANNOT WRITE TO /dev/full: NO SPACE LEFT ON DEVICE");
-  EXPECT_EQ(logAt(dir_).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt(dir_).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
             "CANNOT OPEN " + dir_.string() + ": IS A DIRECTORY");
 
   // A row cut short by a file-size limit is taken back.
   const fs::path file = dir_ / "l.csv";
-  ASSERT_EQ(logAt(file).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
   const std::string before = contents(file);
   rlimit previous{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
   rlimit limited = previous;
   limited.rlim_cur = before.size() + 40;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::optional<std::string> reason = logAt(file).append(calculatedCase("FE-2"), "2026-12-24T09:41:06");
+  const std::optional<std::string> reason = logAt(file).append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:06");
   ::setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_EQ(reason, "CANNOT WRITE TO " + file.string() + ": FILE TOO LARGE");
   EXPECT_EQ(contents(file), before) << "no part of a row is left behind";
 
   // A long path loses its beginning so that the reason fits row 24 after "CASE NOT SAVED: ".
   const fs::path deep = dir_ / std::string(80, 'd') / "cases.csv";
-  const std::optional<std::string> shortened = logAt(deep).append(calculatedCase("FE-1"), "2026-12-24T09:41:05");
+  const std::optional<std::string> shortened = logAt(deep).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05");
   ASSERT_TRUE(shortened);
   EXPECT_EQ(shortened->size() + kCaseNotSaved.size(), 79u);
   EXPECT_TRUE(shortened->ends_with("ddd/cases.csv: NO SUCH FILE OR DIRECTORY")) << *shortened;
@@ -209,7 +209,7 @@ TEST_F(CaseLogFile, TwoProgramsAppendingAtOnceNeverInterleave) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const CaseLog log = logAt(file);
-      const SizingCase c = calculatedCase(tag);
+      const CaseResult c = computeCase(calculatedCase(tag));
       bool ok = true;
       for (int i = 0; i < kRowsEach; ++i) ok = ok && !log.append(c, "2026-12-24T09:41:05");
       ::_exit(ok ? 0 : 1);
@@ -267,7 +267,7 @@ TEST_F(CaseLogFile, TheDefaultPlaceIsMadeWithPrivateDirectories) {
   const std::string home = (dir_ / "home").string();
   fs::create_directories(home);
   const ScopedEnvironment env{{"ORIFICE_CASES", nullptr}, {"XDG_DATA_HOME", nullptr}, {"HOME", home.c_str()}};
-  ASSERT_EQ(CaseLog(caseLogPlace(nullptr)).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_EQ(CaseLog(caseLogPlace(nullptr)).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
   EXPECT_TRUE(fs::exists(home + "/.local/share/orifice/cases.csv"));
   for (const char* dir : {"/.local", "/.local/share", "/.local/share/orifice"}) {
     SCOPED_TRACE(dir);
@@ -278,13 +278,13 @@ TEST_F(CaseLogFile, TheDefaultPlaceIsMadeWithPrivateDirectories) {
   // Off: nothing is written, and nothing is said.
   const ScopedEnvironment off{{"ORIFICE_CASES", "off"}};
   fs::remove_all(home + "/.local");
-  EXPECT_EQ(CaseLog(caseLogPlace(nullptr)).append(calculatedCase("FE-1"), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_EQ(CaseLog(caseLogPlace(nullptr)).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
   EXPECT_FALSE(fs::exists(home + "/.local"));
 }
 
 TEST_F(CaseLogFile, OpenSaysWhyItFindsNoCase) {
   const fs::path file = dir_ / "cases.csv";
-  ASSERT_EQ(logAt(file).append(calculatedCase("FE-101"), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
   std::string damaged = contents(file);
   damaged.replace(damaged.find(",250,"), 5, ",abc,");
   std::ofstream(dir_ / "damaged.csv", std::ios::binary) << damaged;
@@ -381,12 +381,12 @@ TEST_F(CaseLogFile, ATypedCaseOpensAsTheDialogsStoredItBitForBit) {
 
 // Records nothing and says why.
 struct FailingRecorder : CaseRecorder {
-  std::optional<std::string> record(const SizingCase&, const LocalTime&) override { return reason; }
+  std::optional<std::string> record(const CaseResult&, const LocalTime&) override { return reason; }
   std::string reason = "CANNOT OPEN /x/cases.csv: NO SUCH FILE OR DIRECTORY";
 };
 struct KeepingRecorder : CaseRecorder {
-  std::optional<std::string> record(const SizingCase& c, const LocalTime& at) override {
-    kept.push_back(c);
+  std::optional<std::string> record(const CaseResult& computed, const LocalTime& at) override {
+    kept.push_back(computed.sizing);
     times.push_back(isoLocalTime(at));
     return std::nullopt;
   }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "case/sizing_case.h"
-#include "casefile/file_status.h"
+#include "text/file_status.h"
 
 namespace orifice {
 

@@ -1,4 +1,4 @@
-#include "casefile/number_cell.h"
+#include "text/number_cell.h"
 
 #include <bit>
 #include <cfloat>
@@ -36,6 +36,13 @@ bool isHuge(std::string_view text) {
 }
 
 }  // namespace
+
+std::string shortestPlainText(float value) {
+  if (!std::isfinite(value)) return {};
+  char digits[64];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(digits, end) : std::string();
+}
 
 std::string_view trimBlanks(std::string_view cell) {
   while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);

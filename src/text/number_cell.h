@@ -2,6 +2,7 @@
 // it, never as 0 when it is not a number.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace orifice {
@@ -18,6 +19,10 @@ enum class NumberCell { kEmpty, kNumber, kNotANumber };
 // range the double itself (the largest double when beyond that), which every
 // rule refuses as the dialogs do.
 NumberCell readNumberCell(std::string_view cell, double& value);
+
+// The shortest plain decimal (no exponent) that reads back as the same
+// single-precision value; empty for a value that is not finite.
+std::string shortestPlainText(float value);
 
 // The cell without surrounding blanks (spaces and tabs).
 std::string_view trimBlanks(std::string_view cell);

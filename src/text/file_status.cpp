@@ -1,4 +1,4 @@
-#include "casefile/file_status.h"
+#include "text/file_status.h"
 
 #include <array>
 #include <cstddef>

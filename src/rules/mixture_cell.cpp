@@ -1,10 +1,9 @@
-#include "casefile/mixture_cell.h"
+#include "rules/mixture_cell.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "casefile/case_columns.h"
-#include "casefile/number_cell.h"
+#include "text/number_cell.h"
 #include "gas/gas_table.h"
 #include "rules/acceptance.h"
 #include "text/ascii.h"
@@ -23,7 +22,7 @@ int gasNamed(std::string_view name) {
 }
 
 FileStatus refused(FileCode code, std::string text) {
-  return FileStatus::error(code, columnName(Column::kMixture), std::move(text));
+  return FileStatus::error(code, "mixture", std::move(text));
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ std::string mixtureCellText(const GasMixture& mixture) {
     if (!text.empty()) text += kSeparator;
     text += gasTable()[static_cast<std::size_t>(gas)].name;
     text += ' ';
-    text += floatText(percent);
+    text += shortestPlainText(percent);
   }
   return text;
 }

@@ -1,0 +1,456 @@
+#include "rules/accept_case.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "calc/steam.h"
+#include "gas/gas_law.h"
+#include "gas/mixture.h"
+#include "rules/acceptance.h"
+#include "rules/mixture_cell.h"
+#include "text/ascii.h"
+#include "text/number_cell.h"
+#include "text/numbers.h"
+#include "units/pipe_schedule.h"
+
+namespace orifice {
+namespace {
+
+// "GAS, STEAM, VAPOR OR LIQUID"
+template <std::size_t N>
+std::string choices(const std::array<std::string_view, N>& texts) {
+  std::string list;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) list += i + 1 == N ? " OR " : ", ";
+    list += asciiUpperCase(texts[i]);
+  }
+  return list;
+}
+
+// The names an input has when the draft gives none: the columns of a case
+// file in the seed's units. In the order of CaseField.
+constexpr std::array<std::string_view, kCaseFieldCount> kDefaultNames{
+    "tag", "fluid_name", "option", "method", "fluid", "pressure_psig", "temperature_f", "viscosity_cp",
+    "heat_ratio", "flow_units", "max_flow", "normal_flow", "pipe_size_in", "pipe_schedule", "pipe_id_in",
+    "bore_in", "plate_material", "taps", "max_diff_inwc", "density_basis", "density_lbft3",
+    "molecular_weight", "compressibility_z", "base_density_lbft3", "mixture_basis", "mixture",
+    "pipe_material", "upstream_fitting", "u_pipe_id_pct", "u_bore_pct", "u_diff_pct", "u_density_pct",
+};
+
+constexpr std::array<std::string_view, 2> kMixtureBases{"WEIGHT", "VOLUME"};
+constexpr std::array<std::string_view, 3> kOptionWords{"bore", "flow", "differential"};
+constexpr std::array<std::string_view, 3> kOptionNumbers{"1", "2", "3"};
+// PERSISTED: the method column's words.
+constexpr std::array<std::string_view, 3> kMethodWords{"spink", "miller", "iso5167"};
+constexpr std::array<std::string_view, 3> kMethodAliases{"1", "2", "ISO 5167-2"};
+constexpr std::array<std::string_view, 3> kMethodNumbers{"1", "2", "3"};
+// The taps of a file: the menu's two and the two only the ISO 5167-2 method takes.
+constexpr std::array<std::string_view, 4> kTapAliases{"FLANGE TAPS", "PIPE", "CORNER TAPS", "D-D/2"};
+// PERSISTED: the upstream_fitting column's texts (ISO 5167-2 table 3).
+constexpr std::array<std::string_view, 9> kUpstreamFittings{
+    "90 BEND", "2 BENDS SAME PLANE", "2 BENDS PERPENDICULAR", "TEE", "REDUCER", "EXPANDER",
+    "FULL BORE VALVE", "ABRUPT REDUCTION", "THERMOWELL"};
+
+
+// A chosen flow unit as the seed's methods take it: the seed's own four, or
+// the seed unit of its kind (mass to #/HR, standard volume per hour to SCFH,
+// per day to SCFD, liquid volume to GPM).
+Unit seedFlowUnit(Unit chosen) {
+  switch (chosen) {
+    case Unit::kGpm: case Unit::kScfh: case Unit::kScfd: case Unit::kLbHr: return chosen;
+    case Unit::kKgH: case Unit::kKgS: case Unit::kTH: return Unit::kLbHr;
+    case Unit::kNm3H: case Unit::kSm3H: return Unit::kScfh;
+    case Unit::kSm3D: case Unit::kMmscfd: return Unit::kScfd;
+    case Unit::kM3H: case Unit::kLMin: return Unit::kGpm;
+    default: return Unit::kNone;
+  }
+}
+
+std::string_view seedFlowText(Unit unit) {
+  switch (unit) {
+    case Unit::kGpm: return FlowUnits::kGpm;
+    case Unit::kScfh: return FlowUnits::kScfh;
+    case Unit::kScfd: return FlowUnits::kScfd;
+    default: return FlowUnits::kLbHr;
+  }
+}
+
+// The checks of one case, in dialog order; each returns false with status set.
+class CaseAcceptance {
+ public:
+  CaseAcceptance(const CaseDraft& draft, SizingCase& c) : draft_(draft), c_(c) {}
+
+  FileStatus status;
+
+  bool accept() {
+    return selections() && fluidAndConditions() && flows() && pipeAndPlate() && density() && isoInputs();
+  }
+
+ private:
+  const DraftInput& in(CaseField field) const { return draft_[field]; }
+  std::string_view cell(CaseField field) const { return in(field).text; }
+  std::string_view nameOf(CaseField field) const {
+    const std::string_view given = in(field).name;
+    return given.empty() ? kDefaultNames[static_cast<std::size_t>(field)] : given;
+  }
+
+  bool fail(CaseField field, FileCode code, std::string text) {
+    status = FileStatus::error(code, nameOf(field), std::move(text));
+    return false;
+  }
+  bool required(CaseField field, std::string_view forWhat = {}) {
+    return fail(field, FileCode::kRequired, forWhat.empty() ? "REQUIRED" : "REQUIRED FOR " + std::string(forWhat));
+  }
+
+  // An enumeration: the index of its text among texts (and aliases), or a refusal.
+  template <std::size_t N>
+  bool enumeration(CaseField field, const std::array<std::string_view, N>& texts, std::size_t& index,
+                   const std::array<std::string_view, N>* aliases = nullptr,
+                   const std::array<std::string_view, N>* moreAliases = nullptr) {
+    const std::string_view text = trimBlanks(cell(field));
+    if (text.empty()) return required(field);
+    for (std::size_t i = 0; i < N; ++i) {
+      if (equalsIgnoringCase(text, texts[i]) || (aliases && equalsIgnoringCase(text, (*aliases)[i])) ||
+          (moreAliases && equalsIgnoringCase(text, (*moreAliases)[i]))) {
+        index = i;
+        return true;
+      }
+    }
+    return fail(field, FileCode::kBadEnumeration, std::string(text) + " IS NOT " + choices(texts));
+  }
+
+  // A number: false when empty (required says why) or not a number.
+  bool number(CaseField field, double& typed, std::string_view forWhat = {}) {
+    switch (readNumberCell(cell(field), typed)) {
+      case NumberCell::kNumber: return true;
+      case NumberCell::kEmpty: return required(field, forWhat);
+      case NumberCell::kNotANumber: break;
+    }
+    return fail(field, FileCode::kNotANumber, "NOT A NUMBER: " + std::string(trimBlanks(cell(field))));
+  }
+
+  // The typed number in its unit, converted in double precision to seedUnit.
+  double inSeedUnit(CaseField field, double typed, Unit seedUnit) const {
+    const Unit unit = in(field).unit;
+    if (unit == Unit::kNone || unit == seedUnit || !convertible(unit, seedUnit)) return typed;
+    return convertUnits(typed, unit, seedUnit);
+  }
+  void keepGiven(CaseField field, GivenValue* given, double typed, Unit seedUnit) const {
+    if (!given) return;
+    const Unit unit = in(field).unit;
+    *given = GivenValue{typed, unit == Unit::kNone || !convertible(unit, seedUnit) ? seedUnit : unit};
+  }
+
+  // A number through its dialog's rule, stored in field; given keeps it as given.
+  template <typename Rule>
+  bool input(CaseField field, float& stored, Rule rule, std::string_view forWhat = {}, GivenValue* given = nullptr,
+             Unit seedUnit = Unit::kNone) {
+    double typed = 0;
+    if (!number(field, typed, forWhat)) return false;
+    const Answer<float> answer = rule(inSeedUnit(field, typed, seedUnit));
+    if (!answer.accepted()) return fail(field, FileCode::kRefused, answer.refusal().message());
+    stored = answer.value();
+    keepGiven(field, given, typed, seedUnit);
+    return true;
+  }
+
+  bool molecularWeightValues(CaseField field, const Answer<MolecularWeightValues>& answer) {
+    if (!answer.accepted()) return fail(field, FileCode::kRefused, answer.refusal().message());
+    c_.molecularWeight = answer.value().molecularWeight;
+    c_.baseDensity = answer.value().baseDensity;
+    return true;
+  }
+
+  bool text(CaseField field, std::string& stored) {
+    const std::string_view value = cell(field);
+    for (char ch : value) {
+      const auto byte = static_cast<unsigned char>(ch);
+      if (byte < 0x20 || byte == 0x7F) return fail(field, FileCode::kBadText, "CONTROL CHARACTER IN THE TEXT");
+    }
+    stored = value;
+    return true;
+  }
+
+  bool selections();
+  bool fluidAndConditions();
+  bool flows();
+  bool pipeAndPlate();
+  bool pipeSize();
+  bool pipeId();
+  bool taps();
+  bool density();
+  bool densityByGasLaw(DensityBasis basis);
+  bool computedDensity(float densityLbFt3) {
+    const Answer<float> usable = acceptComputedDensity(densityLbFt3);
+    if (!usable.accepted()) return fail(CaseField::kDensity, FileCode::kRefused, usable.refusal().message());
+    c_.densityLbFt3 = usable.value();
+    return true;
+  }
+  bool isoInputs();
+  bool percent(CaseField field, double& stored);
+  std::string optionName() const { return "OPTION " + std::to_string(c_.option); }
+
+  const CaseDraft& draft_;
+  SizingCase& c_;
+};
+
+bool CaseAcceptance::selections() {
+  std::size_t index = 0;
+  if (!enumeration(CaseField::kOption, kOptionNumbers, index, &kOptionWords)) return false;
+  c_.option = static_cast<int>(index) + 1;
+  if (!enumeration(CaseField::kMethod, kMethodNumbers, index, &kMethodWords, &kMethodAliases)) return false;
+  c_.method = static_cast<int>(index) + 1;
+  return true;
+}
+
+bool CaseAcceptance::fluidAndConditions() {
+  std::size_t index = 0;
+  if (!enumeration(CaseField::kFluid, FluidType::kMenu, index)) return false;
+  c_.fluidType = FluidType::kMenu[index];
+  if (!text(CaseField::kFluidName, c_.fluidName) || !text(CaseField::kTag, c_.tagNumber)) return false;
+  if (!input(CaseField::kPressure, c_.pressurePsig, acceptPressure, {}, &c_.given.pressure, Unit::kPsig)) return false;
+  if (isSteam(c_)) steamSaturationTemp(c_);
+  const bool steam = isSteam(c_);
+  const float saturation = c_.steamSatTempF;
+  if (!input(CaseField::kTemperature, c_.temperatureF,
+             [&](double typed) { return acceptTemperature(typed, steam, saturation); }, {}, &c_.given.temperature,
+             Unit::kDegF)) {
+    return false;
+  }
+  if (!input(CaseField::kViscosity, c_.viscosityCp, acceptViscosity, {}, &c_.given.viscosity, Unit::kCp)) return false;
+  if (!isLiquid(c_) && !input(CaseField::kHeatRatio, c_.heatRatio, acceptHeatRatio, c_.fluidType)) return false;
+  return true;
+}
+
+bool CaseAcceptance::flows() {
+  const std::string_view units = trimBlanks(cell(CaseField::kFlowUnits));
+  Unit chosen = Unit::kLbHr;
+  if (!units.empty() || !isSteam(c_)) {
+    if (units.empty()) return required(CaseField::kFlowUnits);
+    const std::optional<Unit> named = flowUnitNamed(units);
+    if (!named) {
+      return fail(CaseField::kFlowUnits, FileCode::kBadEnumeration,
+                  std::string(units) + " IS NOT " + choices(FlowUnits::kMenu));
+    }
+    chosen = *named;
+    // Steam flows by mass in any mass unit; the seed's checks decide the rest.
+    const std::string_view seedText = seedFlowText(seedFlowUnit(chosen));
+    const Answer<std::string_view> accepted = acceptFlowUnits(seedText, c_.fluidType);
+    if (!accepted.accepted()) {
+      return fail(CaseField::kFlowUnits, FileCode::kRefused, accepted.refusal().message());
+    }
+    c_.flowUnits = accepted.value();
+  } else {
+    c_.flowUnits = FlowUnits::kLbHr;
+  }
+  const Unit seedUnit = seedFlowUnit(chosen);
+  if (chosen != seedUnit) c_.given.flowUnits = chosen;
+  if (c_.option == CalcOption::kMaxFlow) return true;  // both flows are results
+  if (!input(CaseField::kMaxFlow, c_.maxFlow, acceptMaxFlow, optionName(), &c_.given.maxFlow, seedUnit)) return false;
+  if (c_.option != CalcOption::kBoreSize) {
+    c_.normalFlow = c_.maxFlow;
+    c_.given.normalFlow = c_.given.maxFlow;
+    return true;
+  }
+  const float maxFlow = c_.maxFlow;
+  return input(CaseField::kNormalFlow, c_.normalFlow, [&](double typed) { return acceptNormalFlow(typed, maxFlow); },
+               optionName(), &c_.given.normalFlow, seedUnit);
+}
+
+bool CaseAcceptance::pipeSize() {
+  if (!in(CaseField::kPipeSize).dn) {
+    return input(CaseField::kPipeSize, c_.nominalPipeSizeIn, acceptPipeSize, {}, &c_.given.pipeSize, Unit::kInch);
+  }
+  double dn = 0;
+  if (!number(CaseField::kPipeSize, dn)) return false;
+  const std::optional<double> nps = npsOfDn(dn);
+  if (!nps) return fail(CaseField::kPipeSize, FileCode::kRefused, "DN " + std::string(trimBlanks(cell(CaseField::kPipeSize))) + " IS NOT IN THE PIPE TABLE");
+  const Answer<float> answer = acceptPipeSize(*nps);
+  if (!answer.accepted()) return fail(CaseField::kPipeSize, FileCode::kRefused, answer.refusal().message());
+  c_.nominalPipeSizeIn = answer.value();
+  c_.given.pipeSize = GivenValue{*nps, Unit::kInch};
+  c_.given.pipeSizeDn = static_cast<int>(dn);
+  return true;
+}
+
+bool CaseAcceptance::pipeId() {
+  const std::optional<double> tableIdIn =
+      scheduleIdIn(c_.given.pipeSize.value, hasNamedSchedule(c_) ? std::string_view(c_.pipeScheduleName)
+                                                                : std::string_view(pipeScheduleText(cell(CaseField::kPipeSchedule))));
+  if (trimBlanks(cell(CaseField::kPipeId)).empty()) {
+    if (!tableIdIn) {
+      return fail(CaseField::kPipeId, FileCode::kRequired,
+                  "REQUIRED: THE SIZE AND SCHEDULE ARE NOT IN THE PIPE TABLE");
+    }
+    const std::optional<float> stored = storableSingle(*tableIdIn);
+    c_.pipeIdIn = stored.value_or(0.0f);
+    c_.given.pipeId = GivenValue{*tableIdIn, Unit::kInch};
+    return true;
+  }
+  const float nominal = c_.nominalPipeSizeIn;
+  return input(CaseField::kPipeId, c_.pipeIdIn,
+               [&](double typed) { return acceptPipeId(typed, nominal, tableIdIn); }, {}, &c_.given.pipeId,
+               Unit::kInch);
+}
+
+bool CaseAcceptance::taps() {
+  std::size_t index = 0;
+  if (!enumeration(CaseField::kTaps, TapLocation::kAll, index, &kTapAliases)) return false;
+  const bool iso = c_.method == CalcMethod::kIso5167;
+  if (iso && TapLocation::kAll[index] == TapLocation::kPipeTaps) {
+    return fail(CaseField::kTaps, FileCode::kRefused, "ISO 5167-2 HAS NO PIPE TAPS");
+  }
+  if (!iso && index >= TapLocation::kMenu.size()) {
+    return fail(CaseField::kTaps, FileCode::kRefused,
+                std::string(TapLocation::kAll[index]) + " TAPS ARE FOR THE ISO 5167-2 METHOD ONLY");
+  }
+  c_.tapLocation = TapLocation::kAll[index];
+  return true;
+}
+
+bool CaseAcceptance::pipeAndPlate() {
+  if (!pipeSize()) return false;
+  const std::string schedule = pipeScheduleText(cell(CaseField::kPipeSchedule));
+  if (isNamedSchedule(schedule)) {
+    c_.pipeScheduleName = schedule;
+    c_.pipeSchedule = 0;
+  } else if (!input(CaseField::kPipeSchedule, c_.pipeSchedule, acceptPipeSchedule)) {
+    return false;
+  }
+  if (!pipeId()) return false;
+  if (c_.option != CalcOption::kBoreSize) {
+    const float pipeIdIn = c_.pipeIdIn;
+    if (!input(CaseField::kBore, c_.boreIn, [&](double typed) { return acceptBore(typed, pipeIdIn); }, optionName(),
+               &c_.given.bore, Unit::kInch)) {
+      return false;
+    }
+  }
+  std::size_t index = 0;
+  if (!enumeration(CaseField::kPlateMaterial, PlateMaterial::kMenu, index)) return false;
+  c_.plateMaterial = PlateMaterial::kMenu[index];
+  if (!taps()) return false;
+  if (c_.option != CalcOption::kDiffPressure &&
+      !input(CaseField::kMaxDiff, c_.maxDiffInWc, acceptMaxDiff, optionName(), &c_.given.maxDiff, Unit::kInWc)) {
+    return false;
+  }
+  return true;
+}
+
+// Z, then the gas law, as the density dialog's last step.
+bool CaseAcceptance::densityByGasLaw(DensityBasis basis) {
+  float z = 0;
+  if (!input(CaseField::kCompressibility, z, acceptCompressibility, asciiUpperCase(densityBasisText(basis)))) {
+    return false;
+  }
+  if (!computedDensity(roundDensity(gasLawDensity(c_.molecularWeight, z, c_.temperatureF, c_.pressurePsig)))) {
+    return false;
+  }
+  c_.compressibilityZ = z;
+  return true;
+}
+
+bool CaseAcceptance::density() {
+  DensityBasis basis = DensityBasis::kTyped;
+  const std::string_view basisText = trimBlanks(cell(CaseField::kDensityBasis));
+  if (basisText.empty()) {
+    if (!isLiquid(c_)) return required(CaseField::kDensityBasis, c_.fluidType);
+  } else {
+    std::size_t index = 0;
+    if (!enumeration(CaseField::kDensityBasis, kDensityBasisTexts, index)) return false;
+    basis = static_cast<DensityBasis>(index);
+  }
+  c_.densityBasis = basis;
+  // The bases the density dialog offers the fluid.
+  const bool allowed = basis == DensityBasis::kTyped || (basis == DensityBasis::kSteam ? isSteam(c_) : isGasOrVapor(c_));
+  if (!allowed) {
+    return fail(CaseField::kDensityBasis, FileCode::kRefused,
+                asciiUpperCase(densityBasisText(basis)) + " IS NOT A BASIS FOR " + c_.fluidType);
+  }
+  double typed = 0;
+  switch (basis) {
+    case DensityBasis::kTyped:
+      c_.molecularWeight = 0;
+      c_.compressibilityZ = 0;
+      if (!input(CaseField::kDensity, c_.densityLbFt3, acceptTypedDensity, {}, &c_.given.density, Unit::kLbFt3)) {
+        return false;
+      }
+      if (startsWith(c_.flowUnits, 'S') && isGasOrVapor(c_)) {
+        if (!number(CaseField::kMolecularWeight, typed, c_.flowUnits)) return false;
+        return molecularWeightValues(CaseField::kMolecularWeight, acceptMolecularWeight(typed));
+      }
+      return true;
+    case DensityBasis::kMwZ:
+      if (!number(CaseField::kMolecularWeight, typed, "MW_Z")) return false;
+      if (!molecularWeightValues(CaseField::kMolecularWeight, acceptMolecularWeight(typed))) return false;
+      return densityByGasLaw(basis);
+    case DensityBasis::kBaseZ:
+      if (!number(CaseField::kBaseDensity, typed, "BASE_Z")) return false;
+      typed = inSeedUnit(CaseField::kBaseDensity, typed, Unit::kLbFt3);
+      if (!molecularWeightValues(CaseField::kBaseDensity, acceptBaseDensity(typed))) return false;
+      return densityByGasLaw(basis);
+    case DensityBasis::kSteam:
+      return computedDensity(roundDensity(steamDensity(c_.temperatureF, c_.pressurePsig)));
+    case DensityBasis::kMixture: {
+      std::size_t index = 0;
+      if (trimBlanks(cell(CaseField::kMixtureBasis)).empty()) return required(CaseField::kMixtureBasis, "MIXTURE");
+      if (!enumeration(CaseField::kMixtureBasis, kMixtureBases, index)) return false;
+      GasMixture mixture;
+      mixture.mixtureBasis = kMixtureBases[index];
+      status = readMixtureCell(cell(CaseField::kMixture), mixture);
+      if (!status.isOk()) return false;
+      c_.mixture = mixture;
+      convertMixture(c_);
+      if (mixtureProperties(c_).status != MixtureStatus::kComputed) {
+        return fail(CaseField::kDensity, FileCode::kRefused, std::string(refusal::kDensityNotComputable));
+      }
+      return true;
+    }
+  }
+  return true;
+}
+
+bool CaseAcceptance::percent(CaseField field, double& stored) {
+  if (trimBlanks(cell(field)).empty()) {
+    stored = 0;
+    return true;
+  }
+  double typed = 0;
+  if (!number(field, typed)) return false;
+  if (!(typed >= 0 && typed <= 100)) return fail(field, FileCode::kRefused, std::string(refusal::kPercentRange));
+  stored = typed;
+  return true;
+}
+
+// The inputs only files give: the pipe's material, the upstream fitting and
+// the uncertainties of the inputs.
+bool CaseAcceptance::isoInputs() {
+  std::size_t index = 0;
+  if (trimBlanks(cell(CaseField::kPipeMaterial)).empty()) {
+    c_.pipeMaterial.clear();
+  } else {
+    if (!enumeration(CaseField::kPipeMaterial, PlateMaterial::kMenu, index)) return false;
+    c_.pipeMaterial = PlateMaterial::kMenu[index];
+  }
+  if (trimBlanks(cell(CaseField::kUpstreamFitting)).empty()) {
+    c_.upstreamFitting.clear();
+  } else {
+    if (!enumeration(CaseField::kUpstreamFitting, kUpstreamFittings, index)) return false;
+    c_.upstreamFitting = kUpstreamFittings[index];
+  }
+  return percent(CaseField::kUPipeIdPct, c_.uPipeIdPct) && percent(CaseField::kUBorePct, c_.uBorePct) &&
+         percent(CaseField::kUDiffPct, c_.uDiffPct) && percent(CaseField::kUDensityPct, c_.uDensityPct);
+}
+
+}  // namespace
+
+FileStatus acceptCase(const CaseDraft& draft, SizingCase& c) {
+  c = SizingCase{};
+  CaseAcceptance acceptance(draft, c);
+  if (!acceptance.accept()) return acceptance.status;
+  return FileStatus::ok();
+}
+
+}  // namespace orifice

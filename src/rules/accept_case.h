@@ -1,0 +1,45 @@
+// Whole-case acceptance: a case as given (a text per input, a unit per
+// number) checked in the order of the dialogs, with their dependencies and
+// messages, into the case record the calculations take. A case file row, a
+// batch run and any other front end that takes a whole case at once go
+// through acceptCase; the screens check input by input through the same rules
+// (rules/acceptance.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "case/case_field.h"
+#include "case/sizing_case.h"
+#include "text/file_status.h"
+#include "units/units.h"
+
+namespace orifice {
+
+// One input as given.
+struct DraftInput {
+  std::string_view text;     // the cell or the answer; empty: not given
+  Unit unit = Unit::kNone;   // the unit of a number; kNone: the seed's unit of the field
+  bool dn = false;           // the pipe size given as a DN
+  std::string_view name;     // how a refusal names the input (a column name)
+};
+
+struct CaseDraft {
+  std::array<DraftInput, kCaseFieldCount> inputs{};
+  DraftInput& operator[](CaseField field) { return inputs[static_cast<std::size_t>(field)]; }
+  const DraftInput& operator[](CaseField field) const { return inputs[static_cast<std::size_t>(field)]; }
+};
+
+// Reads the draft into c (a fresh case) exactly as the dialogs would store the
+// inputs were they typed: numbers converted from their units in double
+// precision and stored in single precision through the dialogs' rules, the
+// results of the option 0, the derived values of the density basis computed
+// (a mixture converted and evaluated), the steam saturation temperature set
+// for steam, the given values kept beside the fields. The first refusal in
+// dialog order is returned, naming the input by its draft name
+// ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE").
+FileStatus acceptCase(const CaseDraft& draft, SizingCase& c);
+
+}  // namespace orifice
