@@ -31,7 +31,11 @@ void inputNumber(W& w, float field, const GivenValue& given, Unit seedUnit, Unit
   if (given.given() && given.unit == columnUnit && toSingle(convertUnits(given.value, given.unit, seedUnit)) == field) {
     return w.real(given.value);
   }
-  w.real(convertUnits(static_cast<double>(field), seedUnit, columnUnit));
+  // The shortest form that still reads back to the field.
+  const double exact = convertUnits(static_cast<double>(field), seedUnit, columnUnit);
+  const float converted = toSingle(exact);
+  if (toSingle(convertUnits(static_cast<double>(converted), columnUnit, seedUnit)) == field) return w.number(converted);
+  w.real(exact);
 }
 
 // A result in the column's unit: the seed's value in its own unit, else its

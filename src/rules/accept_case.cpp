@@ -132,15 +132,22 @@ class CaseAcceptance {
     return fail(field, FileCode::kNotANumber, "NOT A NUMBER: " + std::string(trimBlanks(cell(field))));
   }
 
+  // The unit a number was given in: its own, or for the flows the flow unit chosen.
+  Unit unitOf(CaseField field) const {
+    if ((field == CaseField::kMaxFlow || field == CaseField::kNormalFlow) && c_.given.flowUnits != Unit::kNone) {
+      return c_.given.flowUnits;
+    }
+    return in(field).unit;
+  }
   // The typed number in its unit, converted in double precision to seedUnit.
   double inSeedUnit(CaseField field, double typed, Unit seedUnit) const {
-    const Unit unit = in(field).unit;
+    const Unit unit = unitOf(field);
     if (unit == Unit::kNone || unit == seedUnit || !convertible(unit, seedUnit)) return typed;
     return convertUnits(typed, unit, seedUnit);
   }
   void keepGiven(CaseField field, GivenValue* given, double typed, Unit seedUnit) const {
     if (!given) return;
-    const Unit unit = in(field).unit;
+    const Unit unit = unitOf(field);
     *given = GivenValue{typed, unit == Unit::kNone || !convertible(unit, seedUnit) ? seedUnit : unit};
   }
 

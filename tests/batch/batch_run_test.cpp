@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "calc/compute_case.h"
+#include "casefile/case_reader.h"
 #include "support/case_rows.h"
 
 namespace orifice {
@@ -204,5 +208,145 @@ TEST(BatchRun, SheetsAreThoseOfTheScreensAndAFailedSheetEndsTheRun) {
   EXPECT_EQ(failed.outcome.exitStatus(), 2);
 }
 
+
+// The same cases in a list written wholly in SI units and in a list in the
+// seed's units: each SI value below is the exact conversion of the US value
+// beside it, so both lists must give the same results to the last digit of
+// single precision.
+struct UnitsPair {
+  const char* what;
+  const char* usHeader;
+  const char* usRow;
+  const char* siHeader;
+  const char* siRow;
+};
+
+TEST(BatchUnits, AListWhollyInSiGivesTheResultsOfTheSameCaseInUsUnits) {
+  const UnitsPair pairs[] = {
+      {"air bore, mass flow, schedule I.D. from the table",
+       "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,max_flow,"
+       "normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,plate_material,taps,max_diff_inwc,density_basis,"
+       "molecular_weight,compressibility_z\r\n",
+       "FE-1,AIR,1,1,GAS,100,212,0.011,1.4,#/HR,22046.226218487757,11023.113109243879,6,80,5.761,304/316 SS,FLANGE,"
+       "100,mw_z,29,1\r\n",
+       "tag,fluid_name,option,method,fluid,pressure_barg,temperature_c,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+       "normal_flow,pipe_size_dn,pipe_schedule,pipe_id_mm,plate_material,taps,max_diff_mbar,density_basis,"
+       "molecular_weight,compressibility_z\r\n",
+       "FE-1,AIR,1,1,GAS,6.894757293168,100,0.011,1.4,KG/H,10000,5000,150,80,,304/316 SS,FLANGE,248.84,mw_z,29,1\r\n"},
+      {"water flow through a bore, typed density",
+       "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,flow_units,pipe_size_in,"
+       "pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,density_basis,density_lbft3\r\n",
+       "FT-2,WATER,2,2,LIQUID,50,68,1,GPM,4,40,4.026,2,CARBON STEEL,FLANGE,100,typed,62.427960576144606\r\n",
+       "tag,fluid_name,option,method,fluid,pressure_kpag,temperature_c,viscosity_pas,flow_units,pipe_size_in,"
+       "pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_kpa,density_basis,density_kgm3\r\n",
+       "FT-2,WATER,2,2,LIQUID,344.7378646584,20,0.001,M3/H,4,40,102.2604,50.8,CARBON STEEL,FLANGE,24.884,typed,1000\r\n"},
+      {"steam differential, bar absolute and tonnes an hour",
+       "tag,fluid_name,option,method,fluid,pressure_psia,temperature_f,viscosity_cp,heat_ratio,flow_units,max_flow,"
+       "pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,density_basis\r\n",
+       "FS-3,STEAM,3,1,STEAM,145.03773773020922,482,0.018,1.3,#/HR,4409.2452436975515,4,STD,4.026,2.5,MONEL,FLANGE,"
+       "steam\r\n",
+       "tag,fluid_name,option,method,fluid,pressure_bara,temperature_k,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+       "pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,density_basis\r\n",
+       "FS-3,STEAM,3,1,STEAM,10,523.15,0.018,1.3,T/H,2,100,std,102.2604,63.5,MONEL,FLANGE,steam\r\n"},
+  };
+  for (const UnitsPair& p : pairs) {
+    SCOPED_TRACE(p.what);
+    SizingCase us;
+    SizingCase si;
+    for (auto [header, row, into] : {std::tuple{p.usHeader, p.usRow, &us}, std::tuple{p.siHeader, p.siRow, &si}}) {
+      std::istringstream in(std::string(header) + row);
+      CaseCsvReader reader(in);
+      ASSERT_TRUE(reader.readHeader().isOk());
+      ASSERT_EQ(reader.next(), CsvRead::kRecord);
+      DensityBasis basis{};
+      const FileStatus taken = reader.readCase(*into, basis);
+      ASSERT_TRUE(taken.isOk()) << taken.located();
+      const CaseResult computed = computeCase(*into);
+      ASSERT_TRUE(computed.computed()) << computed.statusText();
+      *into = computed.sizing;
+    }
+    const std::pair<const char*, float SizingCase::*> fields[] = {
+        {"pressurePsig", &SizingCase::pressurePsig},     {"temperatureF", &SizingCase::temperatureF},
+        {"viscosityCp", &SizingCase::viscosityCp},       {"maxFlow", &SizingCase::maxFlow},
+        {"normalFlow", &SizingCase::normalFlow},         {"pipeIdIn", &SizingCase::pipeIdIn},
+        {"boreIn", &SizingCase::boreIn},                 {"maxDiffInWc", &SizingCase::maxDiffInWc},
+        {"densityLbFt3", &SizingCase::densityLbFt3},     {"massFlowLbHr", &SizingCase::massFlowLbHr},
+        {"beta", &SizingCase::beta},                     {"reynoldsRd", &SizingCase::reynoldsRd},
+        {"sizingIndex", &SizingCase::sizingIndex},       {"normalDiffInWc", &SizingCase::normalDiffInWc},
+        {"expansionY1", &SizingCase::expansionY1},       {"thermalFa", &SizingCase::thermalFa},
+    };
+    for (const auto& [name, field] : fields) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(us.*field, si.*field);
+    }
+  }
+}
+
+TEST(BatchUnits, AnSiListIsWrittenBackInItsOwnUnitsWithItsResultsInSi) {
+  const BatchResult r = run(
+      "tag,fluid_name,option,method,fluid,pressure_barg,temperature_c,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+      "normal_flow,pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_mbar,density_basis,"
+      "molecular_weight,compressibility_z\r\n"
+      "FE-1,AIR,1,1,GAS,6.894757293168,100,0.011,1.4,KG/H,10000,5000,150,80,,,304/316 SS,FLANGE,248.84,mw_z,29,1\r\n");
+  ASSERT_EQ(r.cell(0, "status"), "ok") << r.output;
+  const std::pair<const char*, const char*> cells[] = {
+      {"pressure_barg", "6.894757293168"}, {"temperature_c", "100"}, {"flow_units", "KG/H"},
+      {"max_flow", "10000"},               {"normal_flow", "5000"},  {"pipe_size_dn", "150"},
+      {"pipe_id_mm", "146.3294"},          {"bore_mm", "93.76156"},  {"max_diff_mbar", "248.84"},
+      {"mass_flow_kgh", "9999.987"},       {"normal_diff_mbar", "62.21"}, {"density_kgm3", "7.392521"},
+      {"beta", "0.64075"},                 {"reynolds_rd", "1099337"}, {"warnings", ""},
+  };
+  for (const auto& [column, text] : cells) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(r.cell(0, column), text);
+  }
+}
+
+TEST(BatchUnits, ColumnsThisProgramDoesNotKnowAreCarriedThroughInTheirPlaces) {
+  const std::string header = std::string("notes,") + kHeader;
+  std::string withNotes = header.substr(0, header.size() - 2) + ",Remark\r\n";
+  withNotes.insert(withNotes.find("pipe_size_in"), "presure_psig,");
+  const std::string good = std::string(kGoodGas);
+  std::string row = "first row," + good + ",\"a, b\"\r\n";
+  row.insert(row.find(",4,40,") + 1, "x,");
+  const BatchResult r = run(withNotes + row + "second,1\r\n");
+  EXPECT_EQ(r.outcome.carriedNotice(),
+            "columns carried through unread: notes, presure_psig (did you mean pressure_psig?), Remark");
+  ASSERT_EQ(r.header.front(), "notes");
+  EXPECT_EQ(r.header.back(), "warnings");
+  const auto place = [&](const std::string& name) {
+    return std::find(r.header.begin(), r.header.end(), name) - r.header.begin();
+  };
+  EXPECT_EQ(place("presure_psig"), place("normal_flow") + 1);
+  EXPECT_EQ(place("Remark"), place("mixture") + 1);
+  EXPECT_EQ(r.cell(0, "notes"), "first row");
+  EXPECT_EQ(r.cell(0, "presure_psig"), "x");
+  EXPECT_EQ(r.cell(0, "Remark"), "a, b");
+  EXPECT_EQ(r.cell(0, "status"), "ok");
+  // A refused row carries its cells too.
+  EXPECT_EQ(r.cell(1, "notes"), "second");
+}
+
+TEST(BatchUnits, ThePipeTableFillsAndChecksTheInternalDiameter) {
+  const std::string header = "tag,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,"
+                             "max_flow,normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,plate_material,taps,"
+                             "max_diff_inwc,density_basis,molecular_weight,compressibility_z\r\n";
+  const auto row = [](const std::string& size, const std::string& schedule, const std::string& id) {
+    return "FE," "1,1,GAS,100,60,0.011,1.3,SCFH,5000,4000," + size + "," + schedule + "," + id +
+           ",304/316 SS,FLANGE,100,mw_z,16.8,0.985\r\n";
+  };
+  const BatchResult r = run(header + row("6", "80", "") + row("6", "80", "6.065") + row("6", "35", "") +
+                            row("0.5", "40", "0.622") + row("6", "xs", "5.78") + row("2", "XXS", "1.503"));
+  EXPECT_EQ(r.cell(0, "pipe_id_in"), "5.761");
+  EXPECT_EQ(r.cell(0, "warnings"), "");
+  EXPECT_EQ(r.cell(1, "warnings"), "pipe_id_in: 6.065 IS NOT SCHEDULE 80 (5.761)");
+  EXPECT_EQ(r.cell(2, "status"), "pipe_id_in: REQUIRED: THE SIZE AND SCHEDULE ARE NOT IN THE PIPE TABLE");
+  // Real pipes the seed's 0.8 to 1.2 band refused: 1/2" schedule 40 and 2" XXS.
+  EXPECT_EQ(r.cell(3, "pipe_id_in"), "0.622");
+  EXPECT_NE(r.cell(3, "status").find("pipe_id_in"), 0u) << r.cell(3, "status");
+  EXPECT_EQ(r.cell(4, "pipe_schedule"), "XS");
+  EXPECT_EQ(r.cell(4, "warnings"), "");
+  EXPECT_NE(r.cell(5, "status").find("pipe_id_in"), 0u) << r.cell(5, "status");
+}
 }  // namespace
 }  // namespace orifice
