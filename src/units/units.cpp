@@ -1,75 +1,138 @@
+// The table of units: quantity, column suffix, name, kind and factor to SI.
 #include "units/units.h"
 
-#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "text/ascii.h"
+#include "units/answer_text.h"
 
 namespace orifice {
+using namespace factors;
 namespace {
-constexpr double kPaPerPsi = 6894.757293168;
-constexpr double kAtmPa = 14.696 * kPaPerPsi;
-constexpr double kKmolPerScf = 0.45359237 / 379.48;
-constexpr UnitRow kUnits[] = {
-    {Unit::kPsig, Quantity::kPressure, "psig", "PSIG", false, FlowKind::kNone, kPaPerPsi, kAtmPa},
-    {Unit::kPsia, Quantity::kPressure, "psia", "PSIA", false, FlowKind::kNone, kPaPerPsi, 0},
-    {Unit::kBarg, Quantity::kPressure, "barg", "BARG", true, FlowKind::kNone, 1e5, kAtmPa},
-    {Unit::kBara, Quantity::kPressure, "bara", "BARA", true, FlowKind::kNone, 1e5, 0},
-    {Unit::kKpag, Quantity::kPressure, "kpag", "KPAG", true, FlowKind::kNone, 1e3, kAtmPa},
-    {Unit::kKpaa, Quantity::kPressure, "kpaa", "KPAA", true, FlowKind::kNone, 1e3, 0},
-    {Unit::kMpag, Quantity::kPressure, "mpag", "MPAG", true, FlowKind::kNone, 1e6, kAtmPa},
-    {Unit::kKgCm2g, Quantity::kPressure, "kgcm2g", "KG/CM2G", true, FlowKind::kNone, 98066.5, kAtmPa},
-    {Unit::kDegF, Quantity::kTemperature, "f", "DEG F", false, FlowKind::kNone, 1 / 1.8, 273.15 - 32 / 1.8},
-    {Unit::kDegC, Quantity::kTemperature, "c", "DEG C", true, FlowKind::kNone, 1, 273.15},
-    {Unit::kKelvin, Quantity::kTemperature, "k", "K", true, FlowKind::kNone, 1, 0},
-    {Unit::kCp, Quantity::kViscosity, "cp", "CP", false, FlowKind::kNone, 1e-3, 0},
-    {Unit::kMPaS, Quantity::kViscosity, "mpas", "MPA.S", true, FlowKind::kNone, 1e-3, 0},
-    {Unit::kPaS, Quantity::kViscosity, "pas", "PA.S", true, FlowKind::kNone, 1, 0},
-    {Unit::kInch, Quantity::kDiameter, "in", "INCHES", false, FlowKind::kNone, 0.0254, 0},
-    {Unit::kMm, Quantity::kDiameter, "mm", "MM", true, FlowKind::kNone, 0.001, 0},
-    {Unit::kInWc, Quantity::kDifferential, "inwc", "INCHES W.C.", false, FlowKind::kNone, 248.84, 0},
-    {Unit::kMbar, Quantity::kDifferential, "mbar", "MBAR", true, FlowKind::kNone, 100, 0},
-    {Unit::kKPaDiff, Quantity::kDifferential, "kpa", "KPA", true, FlowKind::kNone, 1000, 0},
-    {Unit::kPaDiff, Quantity::kDifferential, "pa", "PA", true, FlowKind::kNone, 1, 0},
-    {Unit::kMmH2O, Quantity::kDifferential, "mmh2o", "MMH2O", true, FlowKind::kNone, 9.80665, 0},
-    {Unit::kLbFt3, Quantity::kDensity, "lbft3", "LB/FT3", false, FlowKind::kNone, 0.45359237 / 0.028316846592, 0},
-    {Unit::kKgM3, Quantity::kDensity, "kgm3", "KG/M3", true, FlowKind::kNone, 1, 0},
-    {Unit::kGpm, Quantity::kFlow, "GPM", "GPM", false, FlowKind::kLiquidVolume, 0.003785411784 / 60, 0},
-    {Unit::kScfh, Quantity::kFlow, "SCFH", "SCFH", false, FlowKind::kStandardVolume, kKmolPerScf / 3600, 0},
-    {Unit::kScfd, Quantity::kFlow, "SCFD", "SCFD", false, FlowKind::kStandardVolume, kKmolPerScf / 86400, 0},
-    {Unit::kLbHr, Quantity::kFlow, "#/HR", "#/HR", false, FlowKind::kMass, 0.45359237 / 3600, 0},
-    {Unit::kKgH, Quantity::kFlow, "KG/H", "KG/H", true, FlowKind::kMass, 1.0 / 3600, 0},
-    {Unit::kKgS, Quantity::kFlow, "KG/S", "KG/S", true, FlowKind::kMass, 1, 0},
-    {Unit::kTH, Quantity::kFlow, "T/H", "T/H", true, FlowKind::kMass, 1000.0 / 3600, 0},
-    {Unit::kNm3H, Quantity::kFlow, "NM3/H", "NM3/H", true, FlowKind::kStandardVolume, 1 / 22.413969545 / 3600, 0},
-    {Unit::kSm3H, Quantity::kFlow, "SM3/H", "SM3/H", true, FlowKind::kStandardVolume, 1 / 23.644830036 / 3600, 0},
-    {Unit::kSm3D, Quantity::kFlow, "SM3/D", "SM3/D", true, FlowKind::kStandardVolume, 1 / 23.644830036 / 86400, 0},
-    {Unit::kMmscfd, Quantity::kFlow, "MMSCFD", "MMSCFD", false, FlowKind::kStandardVolume, 1e6 * kKmolPerScf / 86400, 0},
-    {Unit::kM3H, Quantity::kFlow, "M3/H", "M3/H", true, FlowKind::kLiquidVolume, 1.0 / 3600, 0},
-    {Unit::kLMin, Quantity::kFlow, "L/MIN", "L/MIN", true, FlowKind::kLiquidVolume, 0.001 / 60, 0},
-};
+
+using enum Unit;
+constexpr Quantity kP = Quantity::kPressure;
+constexpr Quantity kT = Quantity::kTemperature;
+constexpr Quantity kV = Quantity::kViscosity;
+constexpr Quantity kD = Quantity::kDiameter;
+constexpr Quantity kDp = Quantity::kDifferential;
+constexpr Quantity kRho = Quantity::kDensity;
+constexpr Quantity kQ = Quantity::kFlow;
+constexpr FlowKind kNotFlow = FlowKind::kNone;
+constexpr FlowKind kMassFlow = FlowKind::kMass;
+constexpr FlowKind kStdFlow = FlowKind::kStandardVolume;
+constexpr FlowKind kLiqFlow = FlowKind::kLiquidVolume;
+
+// kmol in one standard cubic foot (60 °F, 14.696 psia), through the pound-mole.
+constexpr double kKmolPerScf = kKmolPerLbmol / kScfPerLbmol;
+// °F to K: K = (°F - 32) / 1.8 + 273.15.
+constexpr double kKelvinPerDegF = 1.0 / 1.8;
+constexpr double kKelvinAtZeroF = kKelvinAtZeroC - 32.0 / 1.8;
+
+// One row per Unit, in the order of the enumeration (checked below). To add a
+// unit: add its enumerator to Unit, add its row here at the same place, give
+// it its suffix, its name, whether it is SI, its flow kind and the factor to
+// the quantity's SI base (Pa absolute, K, Pa s, m, Pa, kg/m3; flows kg/s,
+// kmol/s, m3/s), then describe it in docs/units.md and, if it can be typed at a
+// question, add its words to the table of unit_words.cpp.
+constexpr std::array<UnitRow, 36> kUnits{{
+    {kPsig, kP, "psig", "PSIG", false, kNotFlow, kPaPerPsi, kAtmospherePa},
+    {kPsia, kP, "psia", "PSIA", false, kNotFlow, kPaPerPsi, 0.0},
+    {kBarg, kP, "barg", "BARG", true, kNotFlow, kPaPerBar, kAtmospherePa},
+    {kBara, kP, "bara", "BARA", true, kNotFlow, kPaPerBar, 0.0},
+    {kKpag, kP, "kpag", "KPAG", true, kNotFlow, 1000.0, kAtmospherePa},
+    {kKpaa, kP, "kpaa", "KPAA", true, kNotFlow, 1000.0, 0.0},
+    {kMpag, kP, "mpag", "MPAG", true, kNotFlow, 1000000.0, kAtmospherePa},
+    {kKgCm2g, kP, "kgcm2g", "KG/CM2G", true, kNotFlow, kPaPerKgfCm2, kAtmospherePa},
+    {kDegF, kT, "f", "DEG F", false, kNotFlow, kKelvinPerDegF, kKelvinAtZeroF},
+    {kDegC, kT, "c", "DEG C", true, kNotFlow, 1.0, kKelvinAtZeroC},
+    {kKelvin, kT, "k", "K", true, kNotFlow, 1.0, 0.0},
+    {kCp, kV, "cp", "CP", false, kNotFlow, kPaSPerCp, 0.0},
+    {kMPaS, kV, "mpas", "MPA.S", true, kNotFlow, kPaSPerCp, 0.0},
+    {kPaS, kV, "pas", "PA.S", true, kNotFlow, 1.0, 0.0},
+    {kInch, kD, "in", "INCHES", false, kNotFlow, kMPerInch, 0.0},
+    {kMm, kD, "mm", "MM", true, kNotFlow, 0.001, 0.0},
+    {kInWc, kDp, "inwc", "INCHES W.C.", false, kNotFlow, kPaPerInWc, 0.0},
+    {kMbar, kDp, "mbar", "MBAR", true, kNotFlow, 100.0, 0.0},
+    {kKPaDiff, kDp, "kpa", "KPA", true, kNotFlow, 1000.0, 0.0},
+    {kPaDiff, kDp, "pa", "PA", true, kNotFlow, 1.0, 0.0},
+    {kMmH2O, kDp, "mmh2o", "MMH2O", true, kNotFlow, kPaPerMmH2O, 0.0},
+    {kLbFt3, kRho, "lbft3", "LB/FT3", false, kNotFlow, kKgM3PerLbFt3, 0.0},
+    {kKgM3, kRho, "kgm3", "KG/M3", true, kNotFlow, 1.0, 0.0},
+    {kGpm, kQ, "GPM", "GPM", false, kLiqFlow, kM3PerUsGallon / kSecondsPerMinute, 0.0},
+    {kScfh, kQ, "SCFH", "SCFH", false, kStdFlow, kKmolPerScf / kSecondsPerHour, 0.0},
+    {kScfd, kQ, "SCFD", "SCFD", false, kStdFlow, kKmolPerScf / kSecondsPerDay, 0.0},
+    {kLbHr, kQ, "#/HR", "#/HR", false, kMassFlow, kKgPerLb / kSecondsPerHour, 0.0},
+    {kKgH, kQ, "KG/H", "KG/H", true, kMassFlow, 1.0 / kSecondsPerHour, 0.0},
+    {kKgS, kQ, "KG/S", "KG/S", true, kMassFlow, 1.0, 0.0},
+    {kTH, kQ, "T/H", "T/H", true, kMassFlow, 1000.0 / kSecondsPerHour, 0.0},
+    {kNm3H, kQ, "NM3/H", "NM3/H", true, kStdFlow, 1.0 / kNm3PerKmol / kSecondsPerHour, 0.0},
+    {kSm3H, kQ, "SM3/H", "SM3/H", true, kStdFlow, 1.0 / kSm3PerKmol / kSecondsPerHour, 0.0},
+    {kSm3D, kQ, "SM3/D", "SM3/D", true, kStdFlow, 1.0 / kSm3PerKmol / kSecondsPerDay, 0.0},
+    {kMmscfd, kQ, "MMSCFD", "MMSCFD", false, kStdFlow, 1000000.0 * kKmolPerScf / kSecondsPerDay, 0.0},
+    {kM3H, kQ, "M3/H", "M3/H", true, kLiqFlow, 1.0 / kSecondsPerHour, 0.0},
+    {kLMin, kQ, "L/MIN", "L/MIN", true, kLiqFlow, 0.001 / kSecondsPerMinute, 0.0},
+}};
+
+constexpr bool rowsFollowTheEnumeration() {
+  for (std::size_t i = 0; i < kUnits.size(); ++i) {
+    if (static_cast<std::size_t>(kUnits[i].unit) != i + 1) return false;
+  }
+  return static_cast<std::size_t>(kLMin) == kUnits.size();
+}
+static_assert(rowsFollowTheEnumeration(), "kUnits must hold one row per Unit, in enumeration order");
+
 }  // namespace
 
 std::span<const UnitRow> unitTable() { return kUnits; }
-const UnitRow& unitRow(Unit unit) { return kUnits[static_cast<std::size_t>(unit) - 1]; }
-double toSi(double value, Unit unit) { return value * unitRow(unit).toSiScale + unitRow(unit).toSiOffset; }
-double fromSi(double si, Unit unit) { return (si - unitRow(unit).toSiOffset) / unitRow(unit).toSiScale; }
-bool convertible(Unit from, Unit to) {
-  if (from == Unit::kNone || to == Unit::kNone) return false;
-  return unitRow(from).quantity == unitRow(to).quantity && unitRow(from).flowKind == unitRow(to).flowKind;
+
+const UnitRow& unitRow(Unit unit) {
+  // kNone (a broken REQUIRES) falls back to the first row rather than reading
+  // outside the table.
+  const auto index = static_cast<std::size_t>(unit);
+  return index == 0 || index > kUnits.size() ? kUnits[0] : kUnits[index - 1];
 }
-double convertUnits(double value, Unit from, Unit to) { return from == to ? value : fromSi(toSi(value, from), to); }
+
+double toSi(double value, Unit unit) {
+  const UnitRow& row = unitRow(unit);
+  return value * row.toSiScale + row.toSiOffset;
+}
+
+double fromSi(double si, Unit unit) {
+  const UnitRow& row = unitRow(unit);
+  return (si - row.toSiOffset) / row.toSiScale;
+}
+
+bool convertible(Unit from, Unit to) {
+  if (from == kNone || to == kNone) return false;
+  const UnitRow& a = unitRow(from);
+  const UnitRow& b = unitRow(to);
+  return a.quantity == b.quantity && a.flowKind == b.flowKind;
+}
+
+double convertUnits(double value, Unit from, Unit to) {
+  if (from == to) return value;
+  const UnitRow& a = unitRow(from);
+  const UnitRow& b = unitRow(to);
+  // Two gauge pressures (or two units without an offset): scales only, so the
+  // atmosphere is not added and taken off again.
+  if (a.toSiOffset == b.toSiOffset) return value * a.toSiScale / b.toSiScale;
+  return fromSi(toSi(value, from), to);
+}
+
 std::optional<Unit> unitWithSuffix(Quantity quantity, std::string_view suffix) {
   for (const UnitRow& row : kUnits) {
     if (row.quantity == quantity && equalsIgnoringCase(row.suffix, suffix)) return row.unit;
   }
   return std::nullopt;
 }
+
 std::optional<Unit> flowUnitNamed(std::string_view text) {
-  std::string squeezed;
-  for (char c : text) if (c != ' ' && c != '\t') squeezed += c;
+  const std::string compact = compactUpper(text);
   for (const UnitRow& row : kUnits) {
-    if (row.quantity == Quantity::kFlow && equalsIgnoringCase(row.name, squeezed)) return row.unit;
+    if (row.quantity == Quantity::kFlow && row.name == compact) return row.unit;
   }
   return std::nullopt;
 }
