@@ -20,16 +20,11 @@ std::string plain(double value, std::optional<int> places = std::nullopt) {
   return ec == std::errc() ? std::string(digits, end) : std::string();
 }
 
-// The schedule as a file or the sheet names it: "80", "STD".
-std::string scheduleName(const SizingCase& c) {
-  return hasNamedSchedule(c) ? c.pipeScheduleName : shortestPlainText(c.pipeSchedule);
-}
-
 // A pipe I.D. more than the tolerance off the schedule table's for its size
 // and schedule: "6.065 IS NOT SCHEDULE 80 (5.761)", in the unit it was given in.
 std::optional<CaseWarning> pipeIdWarning(const SizingCase& c) {
-  const std::string schedule = scheduleName(c);
-  const std::optional<double> tableIdIn = scheduleIdIn(static_cast<double>(c.nominalPipeSizeIn), schedule);
+  const std::string schedule = scheduleText(c);
+  const std::optional<double> tableIdIn = scheduleTableIdIn(c);
   if (!tableIdIn || c.pipeIdIn <= 0.0f) return std::nullopt;
   const bool givenHere = c.given.pipeId.given() && givenHolds(c.given.pipeId, c.pipeIdIn, Unit::kInch);
   const Unit unit = givenHere ? c.given.pipeId.unit : Unit::kInch;

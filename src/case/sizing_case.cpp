@@ -1,12 +1,22 @@
 #include "case/sizing_case.h"
 
+#include "text/number_cell.h"
 #include "text/numbers.h"
+#include "units/pipe_schedule.h"
 
 namespace orifice {
 
 bool givenHolds(const GivenValue& given, float field, Unit seedUnit) {
   if (!given.given() || !convertible(given.unit, seedUnit)) return false;
   return toSingle(convertUnits(given.value, given.unit, seedUnit)) == field;
+}
+
+std::string scheduleText(const SizingCase& c) {
+  return hasNamedSchedule(c) ? c.pipeScheduleName : shortestPlainText(c.pipeSchedule);
+}
+
+std::optional<double> scheduleTableIdIn(const SizingCase& c) {
+  return scheduleIdIn(static_cast<double>(c.nominalPipeSizeIn), scheduleText(c));
 }
 
 double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -181,6 +182,11 @@ double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit);
 // The schedule as the review screen and the sheet show it: a named schedule
 // as typed, else the number.
 inline bool hasNamedSchedule(const SizingCase& c) { return !c.pipeScheduleName.empty(); }
+// The schedule as text: the name, or the number's shortest plain form ("80").
+std::string scheduleText(const SizingCase& c);
+// The pipe table's I.D. for the case's size and schedule, inches; nothing
+// when the table has no such pipe.
+std::optional<double> scheduleTableIdIn(const SizingCase& c);
 
 // Tests made on the stored texts. Only the listed texts are ever stored, so a
 // first-letter test is the same as a test of the enumerator.

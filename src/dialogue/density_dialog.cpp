@@ -2,6 +2,10 @@
 // Z by the ideal gas law, from the steam correlation, or from a gas mixture.
 #include "dialogue/density_dialog.h"
 
+#include <string>
+
+#include "units/units.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -96,11 +100,12 @@ enum class Step {
 
 // Writes the question's lines, each ending its line, and reads the answer at the
 // input position. Rows between the lines are left as they are.
-double ask(Console& con, const Prompt& prompt) {
+std::string askLine(Console& con, const Prompt& prompt) {
   printPlacedLines(con, prompt.lines);
   con.locate(prompt.inputRow, prompt.inputColumn);
-  return leadingNumber(con.lineInput());
+  return con.lineInput();
 }
+double ask(Console& con, const Prompt& prompt) { return leadingNumber(askLine(con, prompt)); }
 
 // A message in reverse video at column 1 of the row; it stays while the question is asked again.
 void showMessage(Console& con, int row, std::string_view message) {
@@ -145,6 +150,7 @@ Step basis(SizingCase& c, Console& con) {
         return Step::OptionMenu;
       }
       c.densityLbFt3 = densityLbFt3;
+      c.densityBasis = DensityBasis::kSteam;
       return Step::ReturnClearing;
     }
     const double v = ask(con, kBasisMenu);
@@ -153,7 +159,10 @@ Step basis(SizingCase& c, Console& con) {
       continue;
     }
     if (v == 4) {
-      if (mixGasScreen(c, con) == MixScreenExit::kDensitySet) return Step::ReturnAsIs;
+      if (mixGasScreen(c, con) == MixScreenExit::kDensitySet) {
+        c.densityBasis = DensityBasis::kMixture;
+        return Step::ReturnAsIs;
+      }
       // No mixture computes at these flowing conditions and the user asked for
       // another basis: the menu again on a cleared screen, the density not set.
       con.clearScreen();
@@ -166,8 +175,10 @@ Step basis(SizingCase& c, Console& con) {
         con.locate(12, 1);
         return Step::DirectDensity;
       case 2:
+        c.densityBasis = DensityBasis::kBaseZ;
         return Step::BaseDensity;
       default:
+        c.densityBasis = DensityBasis::kMwZ;
         return Step::BasisMolecularWeight;
     }
   }
@@ -177,13 +188,22 @@ Step directDensity(SizingCase& c, Console& con) {
   for (;;) {
     c.molecularWeight = 0;
     c.compressibilityZ = 0;
-    const Answer<float> densityLbFt3 = acceptTypedDensity(ask(con, kDirectDensity));
+    // A density typed with KG/M3 after it is taken in kg/m3.
+    const UnitAnswer typed = readAnswerWithUnit(askLine(con, kDirectDensity), Unit::kLbFt3);
+    if (typed.outcome == UnitWordOutcome::kWrongUnit) {
+      showMessage(con, kDialogMessageRow, wrongUnitMessage(Unit::kLbFt3));
+      con.locate(12, 1);
+      continue;
+    }
+    const Answer<float> densityLbFt3 = acceptTypedDensity(typed.inQuestionUnit);
     if (!densityLbFt3.accepted()) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       con.locate(12, 1);
       continue;
     }
     c.densityLbFt3 = densityLbFt3.value();
+    c.densityBasis = DensityBasis::kTyped;
+    c.given.density = GivenValue{typed.typed, typed.typedUnit};
     if (startsWith(c.flowUnits, 'S') && isGasOrVapor(c)) {
       clearRowsFrom(con, 12);
       return Step::StandardFlowMw;

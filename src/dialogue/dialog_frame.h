@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "console/console.h"
+#include "case/sizing_case.h"
 #include "rules/acceptance.h"
+#include "units/units.h"
 
 namespace orifice::dialog {
 
@@ -35,6 +37,23 @@ template <typename T, typename Field>
 Verdict storeIfAccepted(const Answer<T>& answer, Field& field) {
   if (!answer.accepted()) return answer.refusal();
   field = answer.value();
+  return {};
+}
+
+// A number typed at a question whose unit is questionUnit, with or without a
+// unit word after it ("17.2 BARG"): converted to the question's unit in double
+// precision, checked by the rule, stored in field, and kept as given. A unit
+// word the question cannot take is refused naming the question's unit.
+template <typename Rule>
+Verdict storeWithUnit(const std::string& typed, Unit questionUnit, Rule rule, float& field, GivenValue& given) {
+  const UnitAnswer answer = readAnswerWithUnit(typed, questionUnit);
+  if (answer.outcome == UnitWordOutcome::kWrongUnit) {
+    return Refusal{refusal::kUnitsAre, std::nullopt, unitRow(questionUnit).name, refusal::kUnitsAreTail};
+  }
+  const auto accepted = rule(answer.inQuestionUnit);
+  if (!accepted.accepted()) return accepted.refusal();
+  field = accepted.value();
+  given = GivenValue{answer.typed, answer.typedUnit};
   return {};
 }
 

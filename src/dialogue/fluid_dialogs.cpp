@@ -15,6 +15,7 @@ namespace {
 using dialog::askUntilAccepted;
 using dialog::Layout;
 using dialog::storeIfAccepted;
+using dialog::storeWithUnit;
 using dialog::Verdict;
 
 constexpr int kStatusFluidTypeRow = 1;
@@ -94,7 +95,7 @@ void askTagNumber(SizingCase& c, Console& con) {
 // densityLbFt3, temperatureF to decide whether the temperature or density must follow.
 void askPressure(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPressureLayout, [&](const std::string& typed) -> Verdict {
-    return storeIfAccepted(acceptPressure(leadingNumber(typed)), c.pressurePsig);
+    return storeWithUnit(typed, Unit::kPsig, acceptPressure, c.pressurePsig, c.given.pressure);
   });
   if (isSteam(c) && c.densityLbFt3 > 0.0f) {
     steamSaturationTemp(c);
@@ -133,7 +134,9 @@ void askTemperature(SizingCase& c, Console& con) {
   };
   askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
     // steamSatTempF is the one the hint above shows, computed on this redraw.
-    return storeIfAccepted(acceptTemperature(leadingNumber(typed), isSteam(c), c.steamSatTempF), c.temperatureF);
+    return storeWithUnit(
+        typed, Unit::kDegF, [&](double value) { return acceptTemperature(value, isSteam(c), c.steamSatTempF); },
+        c.temperatureF, c.given.temperature);
   });
   if (c.densityLbFt3 > 0.0f) askDensityAgain(c, con);
 }
@@ -141,7 +144,7 @@ void askTemperature(SizingCase& c, Console& con) {
 // Sets viscosityCp.
 void askViscosity(SizingCase& c, Console& con) {
   askUntilAccepted(con, kViscosityLayout, [&](const std::string& typed) -> Verdict {
-    return storeIfAccepted(acceptViscosity(leadingNumber(typed)), c.viscosityCp);
+    return storeWithUnit(typed, Unit::kCp, acceptViscosity, c.viscosityCp, c.given.viscosity);
   });
 }
 
@@ -170,7 +173,8 @@ void askMaxFlow(SizingCase& c, Console& con) {
   askUntilAccepted(
       con, [&] { dialog::writeTitle(con, title); },
       [&](const std::string& typed) -> Verdict {
-        return storeIfAccepted(acceptMaxFlow(leadingNumber(typed)), c.maxFlow);
+        return storeWithUnit(typed, flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr), acceptMaxFlow, c.maxFlow,
+                             c.given.maxFlow);
       });
   if (c.maxFlow < c.normalFlow) {
     dialog::clearWorkingArea(con);
@@ -182,6 +186,7 @@ void askMaxFlow(SizingCase& c, Console& con) {
 void askNormalFlow(SizingCase& c, Console& con) {
   if (c.option != CalcOption::kBoreSize) {
     c.normalFlow = c.maxFlow;
+    c.given.normalFlow = c.given.maxFlow;
     return;
   }
   const std::string title = "INPUT NORMAL FLOW " + c.flowUnits;
@@ -192,7 +197,9 @@ void askNormalFlow(SizingCase& c, Console& con) {
         dialog::writeHint(con, kNormalFlowHint);
       },
       [&](const std::string& typed) -> Verdict {
-        return storeIfAccepted(acceptNormalFlow(leadingNumber(typed), c.maxFlow), c.normalFlow);
+        return storeWithUnit(
+            typed, flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr),
+            [&](double value) { return acceptNormalFlow(value, c.maxFlow); }, c.normalFlow, c.given.normalFlow);
       });
 }
 

@@ -6,6 +6,8 @@
 
 #include "dialogue/dialog_frame.h"
 #include "text/numbers.h"
+#include "units/pipe_schedule.h"
+#include "units/units.h"
 
 namespace orifice {
 namespace {
@@ -43,7 +45,17 @@ void askMenuChoice(Console& con, const Layout& layout, Answer<std::string_view> 
 // Sets nominalPipeSizeIn; with a pipe diameter already entered the schedule and diameter follow.
 void askPipeSize(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeSizeLayout, [&](const std::string& typed) -> Verdict {
-    return storeIfAccepted(acceptPipeSize(leadingNumber(typed)), c.nominalPipeSizeIn);
+    // "DN 150" or "150 DN": the nominal size of that DN in the pipe table.
+    if (const std::optional<double> dn = readDnAnswer(typed)) {
+      const std::optional<double> nps = npsOfDn(*dn);
+      if (!nps) return Refusal{refusal::kIllegalValueSpaced, std::nullopt, {}};
+      const Verdict verdict = storeIfAccepted(acceptPipeSize(*nps), c.nominalPipeSizeIn);
+      if (!verdict) c.given.pipeSize = GivenValue{*nps, Unit::kInch}, c.given.pipeSizeDn = static_cast<int>(*dn);
+      return verdict;
+    }
+    const Verdict verdict = storeIfAccepted(acceptPipeSize(leadingNumber(typed)), c.nominalPipeSizeIn);
+    if (!verdict) c.given.pipeSize = GivenValue{leadingNumber(typed), Unit::kInch}, c.given.pipeSizeDn = 0;
+    return verdict;
   });
   if (c.pipeIdIn > 0.0f) {
     dialog::clearWorkingArea(con);
@@ -54,7 +66,16 @@ void askPipeSize(SizingCase& c, Console& con) {
 // Sets pipeSchedule; with a pipe diameter already entered the diameter follows.
 void askPipeSchedule(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeScheduleLayout, [&](const std::string& typed) -> Verdict {
-    return storeIfAccepted(acceptPipeSchedule(leadingNumber(typed)), c.pipeSchedule);
+    // A named schedule ("STD", "40S") is kept as its text; a number as the number.
+    const std::string schedule = pipeScheduleText(typed);
+    if (isNamedSchedule(schedule)) {
+      c.pipeScheduleName = schedule;
+      c.pipeSchedule = 0;
+      return {};
+    }
+    const Verdict verdict = storeIfAccepted(acceptPipeSchedule(leadingNumber(typed)), c.pipeSchedule);
+    if (!verdict) c.pipeScheduleName.clear();
+    return verdict;
   });
   if (c.pipeIdIn > 0.0f) {
     dialog::clearWorkingArea(con);
@@ -69,12 +90,23 @@ void askPipeId(SizingCase& c, Console& con) {
     dialog::writeTitle(con, "INPUT ACTUAL PIPE INTERNAL DIAMETER");
     con.locateColumn(dialog::kHintColumn);
     con.printText("IN INCHES.  (");
-    con.printUsing(kSizeHintMask, c.nominalPipeSizeIn * kPipeIdHintFraction);
+    // The pipe table's I.D. when it has the pipe, else a typical one.
+    const std::optional<double> tableIdIn = scheduleTableIdIn(c);
+    con.printUsing(kSizeHintMask, tableIdIn ? toSingle(*tableIdIn) : c.nominalPipeSizeIn * kPipeIdHintFraction);
     con.printText(" , ETC.)");
     con.newLine();
   };
   askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
-    return storeIfAccepted(acceptPipeId(leadingNumber(typed), c.nominalPipeSizeIn), c.pipeIdIn);
+    const std::optional<double> tableIdIn = scheduleTableIdIn(c);
+    // An empty answer takes the table's I.D.
+    if (tableIdIn && typed.find_first_not_of(" \t") == std::string::npos) {
+      const Verdict verdict = storeIfAccepted(acceptPipeId(*tableIdIn, c.nominalPipeSizeIn, tableIdIn), c.pipeIdIn);
+      if (!verdict) c.given.pipeId = GivenValue{*tableIdIn, Unit::kInch};
+      return verdict;
+    }
+    return dialog::storeWithUnit(
+        typed, Unit::kInch, [&](double value) { return acceptPipeId(value, c.nominalPipeSizeIn, tableIdIn); },
+        c.pipeIdIn, c.given.pipeId);
   });
   if (c.option != CalcOption::kBoreSize && c.boreIn > 0.0f) {
     dialog::clearWorkingArea(con);
@@ -98,7 +130,8 @@ void askBoreSize(SizingCase& c, Console& con) {
     con.newLine();
   };
   askUntilAccepted(con, drawLines, [&](const std::string& typed) -> Verdict {
-    return storeIfAccepted(acceptBore(leadingNumber(typed), c.pipeIdIn), c.boreIn);
+    return dialog::storeWithUnit(
+        typed, Unit::kInch, [&](double value) { return acceptBore(value, c.pipeIdIn); }, c.boreIn, c.given.bore);
   });
 }
 
@@ -115,7 +148,7 @@ void askTapLocation(SizingCase& c, Console& con) {
 // Sets maxDiffInWc.
 void askMaxDiff(SizingCase& c, Console& con) {
   askUntilAccepted(con, kMaxDiffLayout, [&](const std::string& typed) -> Verdict {
-    return storeIfAccepted(acceptMaxDiff(leadingNumber(typed)), c.maxDiffInWc);
+    return dialog::storeWithUnit(typed, Unit::kInWc, acceptMaxDiff, c.maxDiffInWc, c.given.maxDiff);
   });
 }
 

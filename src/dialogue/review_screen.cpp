@@ -114,7 +114,13 @@ void drawLine(const SizingCase& c, Console& con, int line) {
       break;
     case 11:
       label(con, "11. Pipe Schedule");
-      printPlain(con, c.pipeSchedule, "");
+      if (hasNamedSchedule(c)) {
+        // A named schedule as typed, where a number's first digit would stand.
+        con.locateColumn(kPlainValueColumn);
+        con.printText(" " + c.pipeScheduleName);
+      } else {
+        printPlain(con, c.pipeSchedule, "");
+      }
       break;
     case 12:
       label(con, "12. Pipe I.D.");

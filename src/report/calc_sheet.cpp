@@ -171,7 +171,12 @@ void printLine(ReportPrinter& p, const SheetLine& line, const SizingCase& c) {
       break;
     case Shape::kPlain:
       p.tab(kNumberColumn);
-      p.printNumber(c.*line.number);
+      if (line.number == &SizingCase::pipeSchedule && hasNamedSchedule(c)) {
+        // A named schedule as typed, where a number's first digit would stand.
+        p.printText(" " + c.pipeScheduleName);
+      } else {
+        p.printNumber(c.*line.number);
+      }
       p.printText(line.unit);
       break;
     case Shape::kPlainFlow:

@@ -60,6 +60,7 @@ std::string Refusal::message() const {
   std::string whole(text);
   if (number) whole += numberText(*number) + " ";
   whole += tail;
+  whole += end;
   return whole;
 }
 

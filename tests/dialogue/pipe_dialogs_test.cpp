@@ -260,7 +260,7 @@ TEST(PipeDialogChains, NominalSizeRunsScheduleInternalDiameterAndBore) {
     PipeCase s(2);
     ASSERT_FALSE(s.ask(askPipeSize, {"6", "80"}));
     EXPECT_EQ(s.sizingCase.pipeSchedule, 80.0f);
-    EXPECT_TRUE(s.textAt(13, 25, "IN INCHES.  ( 6.120 , ETC.)")) << s.dump();
+    EXPECT_TRUE(s.textAt(13, 25, "IN INCHES.  ( 5.761 , ETC.)")) << s.dump();  // the table's 6" schedule 80
     EXPECT_EQ(s.row(15, 20, 4), "?   ") << "the schedule entry was cleared\n" << s.dump();
   }
   {
