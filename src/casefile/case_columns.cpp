@@ -142,7 +142,7 @@ constexpr CaseColumn kCaseColumns[] = {
     {"iso_c", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::dischargeC); }},
     {"iso_epsilon", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::epsilon); }},
     {"iso_result", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::result); }},
-    {"iso_deviation_pct", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::deviationPct); }},
+    {"iso_deviation_pct", ColumnRole::kResult, [](W& w, const S& s) { isoValue(w, s, &IsoValues::flowDeviationPct); }},
     {"iso_uncertainty_pct", ColumnRole::kResult,
      [](W& w, const S& s) { isoValue(w, s, &IsoValues::uncertaintyPct); }},
 };

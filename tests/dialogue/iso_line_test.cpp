@@ -57,12 +57,12 @@ TEST(IsoLine, InRangeCaseShowsTheAnswerDeviationAndUncertainty) {
     showBoth(c, r);
     expectRowsAbove24Unchanged(r);
     char deviation[32];
-    std::snprintf(deviation, sizeof deviation, "%+.2f %%", check.values->deviationPct);
+    std::snprintf(deviation, sizeof deviation, "%+.2f %%", check.values->flowDeviationPct);
     const std::string line = r.with.trimmedRow(24);
     EXPECT_TRUE(line.starts_with("ISO 5167-2 BORE ")) << line;
     EXPECT_NE(line.find(deviation), std::string::npos) << line;
     EXPECT_LE(line.size(), 79u);
-    const bool within = std::abs(check.values->deviationPct) <= check.values->uncertaintyPct;
+    const bool within = std::abs(check.values->flowDeviationPct) <= check.values->uncertaintyPct;
     EXPECT_EQ(isReverse(r.with, 24, 1), !within);
     EXPECT_EQ(r.with.con.foreground(), kLightGrey);
   }
@@ -82,7 +82,7 @@ TEST(IsoLine, EachOptionGivesItsAnswerInTheResultsScreensUnits) {
     ASSERT_TRUE(runCalculation(c).isOk());
     const IsoLine line = isoCrossCheckLine(c, crossCheckIso5167(c));
     EXPECT_TRUE(line.text.starts_with(start)) << line.text;
-    EXPECT_NE(line.text.find(c.option == CalcOption::kMaxFlow ? " LB/HR, DEVIATION " : " INCHES WATER, DEVIATION "),
+    EXPECT_NE(line.text.find(c.option == CalcOption::kMaxFlow ? " LB/HR, FLOW " : " INCHES WATER, FLOW "),
               std::string::npos)
         << line.text;
   }
@@ -99,7 +99,7 @@ TEST(IsoLine, OutsideTheLimitsIsReverseVideoAndNamesThem) {
   const std::string line = r.with.trimmedRow(24);
   EXPECT_TRUE(line.starts_with("ISO 5167-2 OUTSIDE LIMITS: ")) << line;
   EXPECT_NE(line.find("D < 50 mm; BORE "), std::string::npos) << line;
-  EXPECT_NE(line.find(" INCHES, DEVIATION "), std::string::npos) << line;
+  EXPECT_NE(line.find(" INCHES, FLOW "), std::string::npos) << line;
   EXPECT_TRUE(isReverse(r.with, 24, 1));
   EXPECT_LE(line.size(), 79u);
 }
