@@ -1,8 +1,10 @@
-// The ISO 5167-2:2003 cross-check of a computed case: the Reader-Harris/Gallagher
-// discharge coefficient of a concentric square-edged orifice plate with flange
-// taps, the expansibility factor, the flow equation of ISO 5167-1:2003, the
-// limits of use and the uncertainty, and the one-dimensional solve of the
-// quantity the case's option computes.
+// ISO 5167-2:2003 for a concentric square-edged orifice plate: the
+// Reader-Harris/Gallagher discharge coefficient for corner, flange and D and
+// D/2 taps, the expansibility factor, the flow equation of ISO 5167-1:2003,
+// the limits of use and the uncertainty, the linear expansion of bore and
+// pipe; and the cross-check of a case computed by the older methods (flange
+// taps), with the one-dimensional solve of the quantity its option computes.
+// The sizing by the standard itself is calc/iso5167_method.h.
 //
 // The equations take and return double precision SI values: metres, kg/s, Pa,
 // kg/m3, Pa s. Only the standard's equations are used: no extension of the
