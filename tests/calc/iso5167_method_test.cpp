@@ -226,8 +226,9 @@ std::string tapsWord(IsoTaps taps) {
   }
 }
 
-// C of each tap kind over the range of 5.3.1, against fluids' equation.
-TEST(Iso5167Method, DischargeCoefficientOfEachTapKindMatchesFluids) {
+// C of each tap kind over the range of 5.3.1, and epsilon from p2/p1 0.75 to
+// 0.99, against fluids' equations.
+TEST(Iso5167Method, DischargeCoefficientOfEachTapKindAndExpansibilityMatchFluids) {
   SKIP_WITHOUT_FLUIDS();
   struct Point {
     double pipe, bore, rho, mu, massFlow;
@@ -246,6 +247,18 @@ TEST(Iso5167Method, DischargeCoefficientOfEachTapKindMatchesFluids) {
                         queryNumber(p.rho) + " " + queryNumber(p.mu) + " " + queryNumber(p.massFlow));
       got.push_back(iso5167CForTaps(taps, p.bore, p.pipe, iso5167ReynoldsD(p.massFlow, p.pipe, p.mu)));
     }
+  }
+  const struct {
+    double pipe, bore, p1, p2OverP1, kappa;
+  } kExpansions[] = {
+      {0.1, 0.075, 5e5, 0.75, 1.3}, {0.1, 0.01, 2e6, 0.99, 1.4},  {0.3, 0.15, 1e5, 0.9, 1.667},
+      {0.05, 0.02, 8e5, 0.8, 1.1},  {0.5, 0.35, 3e6, 0.95, 1.31},
+  };
+  for (const auto& e : kExpansions) {
+    const double p2 = e.p1 * e.p2OverP1;
+    queries.push_back("eps " + queryNumber(e.pipe) + " " + queryNumber(e.bore) + " " + queryNumber(e.p1) + " " +
+                      queryNumber(p2) + " " + queryNumber(e.kappa));
+    got.push_back(iso5167Epsilon(e.bore, e.pipe, e.p1, e.p1 - p2, e.kappa));
   }
   const std::vector<std::string> answers = askFluids(queries);
   for (std::size_t i = 0; i < queries.size(); ++i) {

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """ISO 5167-2 orifice values from python3-fluids, one query a line on standard input.
 
-The program's ISO 5167-2 tests (tests/calc/iso5167_*_test.cpp) write the
-queries and compare each answer; a query and its answer:
+The program's ISO 5167-2 tests (tests/calc/iso5167_test.cpp and
+iso5167_method_test.cpp) write the queries and compare each answer; a query
+and its answer:
 
   C TAPS D Do rho mu m          C_Reader_Harris_Gallagher(D, Do, rho, mu, m, taps)
   eps D Do P1 P2 k              orifice_expansibility(D, Do, P1, P2, k)
