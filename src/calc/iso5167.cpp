@@ -1,9 +1,11 @@
 #include "calc/iso5167.h"
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <utility>
 
+#include "calc/iso5167_solve.h"
 #include "calc/units.h"
 
 namespace orifice {
@@ -33,10 +35,18 @@ double epsilonCoefficient(double beta) {
   return 0.351 + 0.256 * beta4 + 0.93 * beta4 * beta4;
 }
 
-// Equation 4 for one pipe, its terms grouped by what they depend on: D alone
-// (worked out once), beta alone, ReD alone, and both. A solve for beta keeps
-// the ReD terms and a solve for qm the beta terms; iso5167C is one evaluation.
-class FlangeTapsC {
+const IsoTapRow& tapRow(IsoTaps taps) {
+  for (const IsoTapRow& row : kIsoTaps) {
+    if (row.taps == taps) return row;
+  }
+  return kIsoTaps[1];  // flange taps; every IsoTaps has its row
+}
+
+// Equation 4 for one pipe and tap kind, its terms grouped by what they depend
+// on: D alone (worked out once), beta alone, ReD alone, and both. A solve for
+// beta keeps the ReD terms and a solve for qm the beta terms; iso5167C is one
+// evaluation.
+class ReaderHarrisGallagherC {
  public:
   struct BetaTerms {
     double beta, beta2, beta4, beta8;
@@ -49,9 +59,10 @@ class FlangeTapsC {
     double inverse03;  // (1e6 / ReD)^0.3
   };
 
-  explicit FlangeTapsC(double pipeM)
+  ReaderHarrisGallagherC(IsoTaps taps, double pipeM)
       : pipe_(pipeM),
-        l1_(kMetrePerInch / pipeM),  // L1 = L2' = 25.4 / D, D in mm
+        l1_(tapRow(taps).l1 + tapRow(taps).spacingM / pipeM),
+        l2Prime_(tapRow(taps).l2Prime + tapRow(taps).spacingM / pipeM),
         upstream_(0.043 + 0.080 * std::exp(-10.0 * l1_) - 0.123 * std::exp(-7.0 * l1_)) {}
 
   BetaTerms ofBeta(double beta) const {
@@ -62,7 +73,7 @@ class FlangeTapsC {
     t.beta8 = t.beta4 * t.beta4;
     t.beta35 = t.beta2 * beta * std::sqrt(beta);
     t.beta13 = std::pow(beta, 1.3);
-    const double m2 = 2.0 * l1_ / (1.0 - beta);
+    const double m2 = 2.0 * l2Prime_ / (1.0 - beta);
     t.m2Term = m2 - 0.8 * std::pow(m2, 1.1);
     return t;
   }
@@ -81,6 +92,7 @@ class FlangeTapsC {
  private:
   double pipe_;
   double l1_;
+  double l2Prime_;
   double upstream_;  // 0.043 + 0.080 e^(-10 L1) - 0.123 e^(-7 L1)
 };
 
@@ -147,29 +159,9 @@ std::optional<double> brentRoot(F&& f, double a, double b, double fa, double fb)
 }
 
 // A root, or why there is none.
-struct Root {
-  std::optional<double> x;
-  std::string_view failure;  // when x is empty
-};
-
+using Root = IsoRoot;
 Root found(std::optional<double> x) { return x ? Root{x, {}} : Root{std::nullopt, isotext::kNotConverged}; }
 Root none(std::string_view failure) { return Root{std::nullopt, failure}; }
-
-// The case in SI, double precision.
-struct IsoInputs {
-  int option;
-  bool gas;
-  double pipe;     // D, m
-  double rho;      // rho1, kg/m3
-  double mu;       // Pa s
-  double kappa;
-  double p1;       // Pa absolute
-  double dp;       // Pa
-  double qm;       // kg/s
-  double fa;       // thermal expansion correction of the bore
-  double bore;     // d at the flowing temperature, m
-  double caseResult;  // the method's result, in the unit of IsoValues::result
-};
 
 // The golden section of [a, c], for a function below 0 at a and c that rises
 // to one maximum between them: a bracket [x-, x+] with excess(x-) < 0 <=
@@ -210,13 +202,13 @@ std::optional<Bracket> bracketBelowMaximum(F&& excess, double a, double fa, doub
 // falls below 0 as beta approaches 1, so the flow may reach a maximum and
 // fall: the steps towards beta 1 then stop, and the answer is the root below
 // that maximum (none when the maximum is below qm).
-Root solveBeta(const IsoInputs& in, double reD) {
-  const FlangeTapsC flangeC(in.pipe);
-  const FlangeTapsC::ReynoldsTerms reynolds = FlangeTapsC::ofReynolds(reD);
+Root solveBeta(const IsoFlowInputs& in, double reD) {
+  const ReaderHarrisGallagherC rhgC(in.taps, in.pipe);
+  const ReaderHarrisGallagherC::ReynoldsTerms reynolds = ReaderHarrisGallagherC::ofReynolds(reD);
   const double pressureTerm = in.gas ? epsilonPressureTerm(in.p1, in.dp, in.kappa) : 0.0;
   auto excess = [&](double beta) {
     const double eps = 1.0 - epsilonCoefficient(beta) * pressureTerm;
-    return iso5167MassFlowKgS(flangeC.at(flangeC.ofBeta(beta), reynolds), eps, beta * in.pipe, in.pipe, in.dp,
+    return iso5167MassFlowKgS(rhgC.at(rhgC.ofBeta(beta), reynolds), eps, beta * in.pipe, in.pipe, in.dp,
                               in.rho) -
            in.qm;
   };
@@ -265,17 +257,17 @@ Root solveBeta(const IsoInputs& in, double reD) {
 // with C = 0.6 and one correction of C, the bracket is widened geometrically:
 // C grows without bound as ReD falls to 0, so the excess is positive below the
 // answer and negative above it.
-Root solveMassFlow(const IsoInputs& in) {
+Root solveMassFlow(const IsoFlowInputs& in) {
   const double eps = in.gas ? iso5167Epsilon(in.bore, in.pipe, in.p1, in.dp, in.kappa) : 1.0;
   const double perC = iso5167MassFlowKgS(1.0, eps, in.bore, in.pipe, in.dp, in.rho);
-  const FlangeTapsC flangeC(in.pipe);
-  const FlangeTapsC::BetaTerms beta = flangeC.ofBeta(in.bore / in.pipe);
+  const ReaderHarrisGallagherC rhgC(in.taps, in.pipe);
+  const ReaderHarrisGallagherC::BetaTerms beta = rhgC.ofBeta(in.bore / in.pipe);
   auto excess = [&](double qm) {
-    return perC * flangeC.at(beta, FlangeTapsC::ofReynolds(iso5167ReynoldsD(qm, in.pipe, in.mu))) - qm;
+    return perC * rhgC.at(beta, ReaderHarrisGallagherC::ofReynolds(iso5167ReynoldsD(qm, in.pipe, in.mu))) - qm;
   };
   if (!(perC > 0) || !std::isfinite(perC)) return none(isotext::kOutOfRange);
   const double estimate =
-      perC * flangeC.at(beta, FlangeTapsC::ofReynolds(iso5167ReynoldsD(0.6 * perC, in.pipe, in.mu)));
+      perC * rhgC.at(beta, ReaderHarrisGallagherC::ofReynolds(iso5167ReynoldsD(0.6 * perC, in.pipe, in.mu)));
   if (!(estimate > 0) || !std::isfinite(estimate)) return none(isotext::kFlowNotFound);
   const double fEstimate = excess(estimate);
   double lo = estimate, flo = fEstimate, hi = estimate, fhi = fEstimate;
@@ -305,7 +297,7 @@ Root solveMassFlow(const IsoInputs& in) {
 // falls towards p2 = 0; the answer is the root on the rising side, and there
 // is none when the maximum is below qm. (For kappa < 1, met in no real gas,
 // the first maximum found is taken.)
-Root solveDiffGas(const IsoInputs& in, double c) {
+Root solveDiffGas(const IsoFlowInputs& in, double c) {
   auto excess = [&](double dp) {
     return iso5167MassFlowKgS(c, iso5167Epsilon(in.bore, in.pipe, in.p1, dp, in.kappa), in.bore, in.pipe, dp,
                               in.rho) -
@@ -352,66 +344,32 @@ Root solveDiffGas(const IsoInputs& in, double c) {
   }
 }
 
-// The first input check that fails, as its status text; empty when all pass.
-std::string checkPositive(std::string_view symbol, double value) {
-  if (!std::isfinite(value)) return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " not finite";
-  if (!(value > 0)) return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " <= 0";
-  return {};
-}
-
-std::string checkInputs(const IsoInputs& in) {
-  struct Needed {
-    std::string_view symbol;
-    double value;
-    bool needed;
-  };
-  const bool boreKnown = in.option != CalcOption::kBoreSize;
-  const Needed needed[] = {
-      {"D", in.pipe, true},
-      {"rho1", in.rho, true},
-      {"mu", in.mu, true},
-      {"Fa", in.fa, true},
-      {"d", in.bore, boreKnown},
-      {"dp", in.dp, in.option != CalcOption::kDiffPressure},
-      {"qm", in.qm, in.option != CalcOption::kMaxFlow},
-      {"kappa", in.kappa, in.gas},
-      {"p1", in.p1, in.gas},
-  };
-  for (const Needed& n : needed) {
-    if (!n.needed) continue;
-    std::string failure = checkPositive(n.symbol, n.value);
-    if (!failure.empty()) return failure;
-  }
-  if (boreKnown && !(in.bore < in.pipe)) return std::string(isotext::kBoreNotBelowPipe);
-  if (in.gas && in.option != CalcOption::kDiffPressure && !(in.dp < in.p1)) {
-    return std::string(isotext::kNoDownstreamPressure);
-  }
-  if (!std::isfinite(in.caseResult)) return std::string(isotext::kNotComputablePrefix) + "case result not finite";
-  return {};
-}
-
-Iso5167Check stopped(IsoStatus status, std::string text) {
-  Iso5167Check check;
-  check.status = status;
-  check.isoStatus = std::move(text);
-  return check;
-}
-
-bool allFinite(const IsoValues& v) {
-  for (double x : {v.dischargeC, v.epsilon, v.result, v.deviationPct, v.uncertaintyPct, v.cUncertaintyPct,
-                   v.epsilonUncertaintyPct, v.boreM, v.beta, v.reynoldsD, v.diffPa, v.massFlowKgS}) {
-    if (!std::isfinite(x)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 double iso5167ReynoldsD(double massFlowKgS, double pipeM, double viscosityPaS) {
   return 4.0 * massFlowKgS / (std::numbers::pi * pipeM * viscosityPaS);
 }
 
-double iso5167C(double boreM, double pipeM, double reD) { return FlangeTapsC(pipeM).at(boreM / pipeM, reD); }
+double iso5167C(double boreM, double pipeM, double reD) { return iso5167CForTaps(IsoTaps::kFlange, boreM, pipeM, reD); }
+
+double iso5167CForTaps(IsoTaps taps, double boreM, double pipeM, double reD) {
+  return ReaderHarrisGallagherC(taps, pipeM).at(boreM / pipeM, reD);
+}
+
+std::optional<IsoMaterial> isoMaterialFromText(std::string_view text) {
+  for (const IsoMaterialRow& row : kIsoMaterials) {
+    if (row.text == text) return row.material;
+  }
+  return std::nullopt;
+}
+
+double isoExpansionFactor(IsoMaterial material, double temperatureF) {
+  double alpha = 0;
+  for (const IsoMaterialRow& row : kIsoMaterials) {
+    if (row.material == material) alpha = row.alphaPerF;
+  }
+  return 1.0 + alpha * (temperatureF - static_cast<double>(kPlateReferenceTemperatureF));
+}
 
 double iso5167Epsilon(double boreM, double pipeM, double p1Pa, double dpPa, double kappa) {
   return 1.0 - epsilonCoefficient(boreM / pipeM) * epsilonPressureTerm(p1Pa, dpPa, kappa);
@@ -448,6 +406,10 @@ double iso5167UncertaintyPct(double cUncertaintyPct, double epsilonUncertaintyPc
 }
 
 IsoLimits iso5167Limits(double boreM, double pipeM, double reD, std::optional<double> p2OverP1) {
+  return iso5167Limits(IsoTaps::kFlange, boreM, pipeM, reD, p2OverP1);
+}
+
+IsoLimits iso5167Limits(IsoTaps taps, double boreM, double pipeM, double reD, std::optional<double> p2OverP1) {
   const double dMm = boreM * 1000.0;
   const double pipeMm = pipeM * 1000.0;
   const double beta = boreM / pipeM;
@@ -460,76 +422,165 @@ IsoLimits iso5167Limits(double boreM, double pipeM, double reD, std::optional<do
   mark(IsoLimit::kPipeAbove, pipeMm > 1000.0);
   mark(IsoLimit::kBetaBelow, beta < 0.1);
   mark(IsoLimit::kBetaAbove, beta > 0.75);
-  mark(IsoLimit::kReynoldsBelow, reD < 5000.0);
-  mark(IsoLimit::kReynoldsBelowBeta, reD < 170.0 * beta * beta * pipeMm);
+  if (taps == IsoTaps::kFlange) {
+    mark(IsoLimit::kReynoldsBelow, reD < 5000.0);
+    mark(IsoLimit::kReynoldsBelowBeta, reD < 170.0 * beta * beta * pipeMm);
+  } else if (beta <= 0.56) {
+    mark(IsoLimit::kReynoldsBelow, reD < 5000.0);
+  } else {
+    mark(IsoLimit::kReynoldsBelowCorner, reD < 16000.0 * beta * beta);
+  }
   mark(IsoLimit::kPressureRatioBelow, p2OverP1 && *p2OverP1 < 0.75);
   return broken;
 }
 
-std::string isoLimitsText(const IsoLimits& limits) {
+std::string isoLimitsText(const IsoLimits& limits, std::string_view separator) {
   std::string text;
   for (std::size_t i = 0; i < kIsoLimitCount; ++i) {
     if (!limits.test(i)) continue;
-    if (!text.empty()) text += ", ";
+    if (!text.empty()) text += separator;
     text += kIsoLimitTexts[i];
   }
   return text;
 }
 
-Iso5167Check crossCheckIso5167(const SizingCase& c) {
+
+IsoRoot iso5167SolveBeta(const IsoFlowInputs& in, double reD) { return solveBeta(in, reD); }
+
+IsoRoot iso5167SolveMassFlow(const IsoFlowInputs& in) { return solveMassFlow(in); }
+
+IsoRoot iso5167SolveDiff(const IsoFlowInputs& in) {
+  const double c = iso5167CForTaps(in.taps, in.bore, in.pipe, iso5167ReynoldsD(in.qm, in.pipe, in.mu));
+  if (in.gas) return solveDiffGas(in, c);
+  // With epsilon = 1 the flow equation gives dp directly.
+  const double perRootDp = iso5167MassFlowKgS(c, 1.0, in.bore, in.pipe, 1.0, in.rho);
+  if (!(perRootDp > 0) || !std::isfinite(perRootDp)) return none(isotext::kOutOfRange);
+  const double dp = (in.qm / perRootDp) * (in.qm / perRootDp);
+  if (!std::isfinite(dp)) return none(isotext::kOutOfRange);
+  return Root{dp, {}};
+}
+
+namespace {
+
+// The first input check that fails, as its status text; empty when all pass.
+std::string checkPositive(std::string_view symbol, double value) {
+  if (!std::isfinite(value)) return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " not finite";
+  if (!(value > 0)) return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " <= 0";
+  return {};
+}
+
+// The case in SI, double precision, for the cross-check.
+struct CheckInputs {
+  int option;
+  IsoFlowInputs flow;
+  double temperatureF;
+  double caseResult;  // the method's result, in the unit of IsoValues::result
+};
+
+std::string checkInputs(const CheckInputs& ci) {
+  const IsoFlowInputs& in = ci.flow;
+  struct Needed {
+    std::string_view symbol;
+    double value;
+    bool needed;
+  };
+  const Needed needed[] = {
+      {"D", in.pipe, true},
+      {"rho1", in.rho, true},
+      {"mu", in.mu, true},
+      {"d", in.bore, true},
+      {"dp", in.dp, true},
+      {"qm", in.qm, true},
+      {"kappa", in.kappa, in.gas},
+      {"p1", in.p1, in.gas},
+  };
+  if (!std::isfinite(ci.temperatureF)) return std::string(isotext::kNotComputablePrefix) + "T not finite";
+  if (!std::isfinite(ci.caseResult)) return std::string(isotext::kNotComputablePrefix) + "case result not finite";
+  for (const Needed& n : needed) {
+    if (!n.needed) continue;
+    std::string failure = checkPositive(n.symbol, n.value);
+    if (!failure.empty()) return failure;
+  }
+  if (!(in.bore < in.pipe)) return std::string(isotext::kBoreNotBelowPipe);
+  if (in.gas && !(in.dp < in.p1)) return std::string(isotext::kNoDownstreamPressure);
+  return {};
+}
+
+Iso5167Check stopped(IsoStatus status, std::string text) {
+  Iso5167Check check;
+  check.status = status;
+  check.isoStatus = std::move(text);
+  return check;
+}
+
+bool allFinite(const IsoValues& v) {
+  for (double x : {v.dischargeC, v.epsilon, v.result, v.flowDeviationPct, v.uncertaintyPct, v.cUncertaintyPct,
+                   v.epsilonUncertaintyPct, v.boreM, v.pipeM, v.beta, v.reynoldsD, v.diffPa, v.massFlowKgS,
+                   v.sheet.pressureLossPa, v.sheet.combinedUncertaintyPct, v.sheet.thickness.plateMaxM}) {
+    if (!std::isfinite(x)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Iso5167Check crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs) {
   if (isPipeTaps(c)) return stopped(IsoStatus::kNotCovered, std::string(isotext::kPipeTaps));
   if (!isFlangeTaps(c)) return stopped(IsoStatus::kNotComputable, std::string(isotext::kTaps));
   if (c.option != CalcOption::kBoreSize && c.option != CalcOption::kMaxFlow &&
       c.option != CalcOption::kDiffPressure) {
     return stopped(IsoStatus::kNotComputable, std::string(isotext::kOption));
   }
+  const std::optional<IsoMaterial> plate = isoMaterialFromText(c.plateMaterial);
+  if (!plate) return stopped(IsoStatus::kNotComputable, std::string(isotext::kPlateMaterial));
 
-  IsoInputs in{};
-  in.option = c.option;
+  CheckInputs ci{};
+  ci.option = c.option;
+  ci.temperatureF = static_cast<double>(c.temperatureF);
+  IsoFlowInputs& in = ci.flow;
+  in.taps = IsoTaps::kFlange;
   in.gas = !isLiquid(c);
-  in.pipe = static_cast<double>(c.pipeIdIn) * kMetrePerInch;
+  const double pipeIdM68 = static_cast<double>(c.pipeIdIn) * kMetrePerInch;
+  const double plateExpansion = isoExpansionFactor(*plate, ci.temperatureF);
+  in.pipe = pipeIdM68 * isoExpansionFactor(inputs.pipeMaterial, ci.temperatureF);
+  in.bore = static_cast<double>(c.boreIn) * kMetrePerInch * plateExpansion;
   in.rho = static_cast<double>(c.densityLbFt3) * kKgM3PerLbFt3;
   in.mu = static_cast<double>(c.viscosityCp) * kPaSPerCp;
   in.kappa = static_cast<double>(c.heatRatio);
   in.p1 = (static_cast<double>(c.pressurePsig) + si::kAtmospherePsia) * kPaPerPsi;
   in.dp = static_cast<double>(c.maxDiffInWc) * kPaPerInWc;
   in.qm = static_cast<double>(c.massFlowLbHr) * kKgSPerLbHr;
-  in.fa = static_cast<double>(c.thermalFa);
-  in.bore = static_cast<double>(c.boreIn) * kMetrePerInch * std::sqrt(in.fa);
   switch (c.option) {
-    case CalcOption::kBoreSize: in.caseResult = static_cast<double>(c.boreIn); break;
-    case CalcOption::kMaxFlow: in.caseResult = static_cast<double>(c.massFlowLbHr); break;
-    default: in.caseResult = static_cast<double>(c.maxDiffInWc); break;
+    case CalcOption::kBoreSize: ci.caseResult = static_cast<double>(c.boreIn); break;
+    case CalcOption::kMaxFlow: ci.caseResult = static_cast<double>(c.massFlowLbHr); break;
+    default: ci.caseResult = static_cast<double>(c.maxDiffInWc); break;
   }
-  if (std::string failure = checkInputs(in); !failure.empty()) {
+  if (std::string failure = checkInputs(ci); !failure.empty()) {
     return stopped(IsoStatus::kNotComputable, std::move(failure));
   }
+
+  // The ISO flow through the case's bore at the case's differential: for
+  // option 2 the answer itself, for options 1 and 3 the flow compared.
+  const Root caseFlow = iso5167SolveMassFlow(in);
+  if (!caseFlow.x) return stopped(IsoStatus::kNoSolution, std::string(caseFlow.failure));
 
   // The answer: d, qm and dp, whichever the option solves for.
   double bore = in.bore, qm = in.qm, dp = in.dp;
   if (c.option == CalcOption::kBoreSize) {
-    const Root beta = solveBeta(in, iso5167ReynoldsD(in.qm, in.pipe, in.mu));
+    const Root beta = iso5167SolveBeta(in, iso5167ReynoldsD(in.qm, in.pipe, in.mu));
     if (!beta.x) return stopped(IsoStatus::kNoSolution, std::string(beta.failure));
     bore = *beta.x * in.pipe;
   } else if (c.option == CalcOption::kMaxFlow) {
-    const Root flow = solveMassFlow(in);
-    if (!flow.x) return stopped(IsoStatus::kNoSolution, std::string(flow.failure));
-    qm = *flow.x;
+    qm = *caseFlow.x;
   } else {
-    const double cFixed = iso5167C(in.bore, in.pipe, iso5167ReynoldsD(in.qm, in.pipe, in.mu));
-    if (in.gas) {
-      const Root diff = solveDiffGas(in, cFixed);
-      if (!diff.x) return stopped(IsoStatus::kNoSolution, std::string(diff.failure));
-      dp = *diff.x;
-    } else {
-      // With epsilon = 1 the flow equation gives dp directly.
-      const double perRootDp = iso5167MassFlowKgS(cFixed, 1.0, in.bore, in.pipe, 1.0, in.rho);
-      dp = (in.qm / perRootDp) * (in.qm / perRootDp);
-    }
+    const Root diff = iso5167SolveDiff(in);
+    if (!diff.x) return stopped(IsoStatus::kNoSolution, std::string(diff.failure));
+    dp = *diff.x;
   }
 
   IsoValues v;
   v.boreM = bore;
+  v.pipeM = in.pipe;
   v.beta = bore / in.pipe;
   v.massFlowKgS = qm;
   v.diffPa = dp;
@@ -537,14 +588,16 @@ Iso5167Check crossCheckIso5167(const SizingCase& c) {
   v.dischargeC = iso5167C(bore, in.pipe, v.reynoldsD);
   v.epsilon = in.gas ? iso5167Epsilon(bore, in.pipe, in.p1, dp, in.kappa) : 1.0;
   switch (c.option) {
-    case CalcOption::kBoreSize: v.result = bore / (kMetrePerInch * std::sqrt(in.fa)); break;
+    case CalcOption::kBoreSize: v.result = bore / (kMetrePerInch * plateExpansion); break;
     case CalcOption::kMaxFlow: v.result = qm / kKgSPerLbHr; break;
     default: v.result = dp / kPaPerInWc; break;
   }
-  v.deviationPct = (in.caseResult - v.result) / v.result * 100.0;
+  v.flowDeviationPct = (*caseFlow.x / in.qm - 1.0) * 100.0;
   v.cUncertaintyPct = iso5167CUncertaintyPct(v.beta, in.pipe, v.reynoldsD);
   v.epsilonUncertaintyPct = in.gas ? iso5167EpsilonUncertaintyPct(dp, in.p1, in.kappa) : 0.0;
   v.uncertaintyPct = iso5167UncertaintyPct(v.cUncertaintyPct, v.epsilonUncertaintyPct);
+  v.sheet = iso5167DataSheet({v.beta, v.dischargeC, dp, v.cUncertaintyPct, v.epsilonUncertaintyPct, pipeIdM68,
+                              inputs.uncertainties, inputs.fitting});
   if (!allFinite(v) || !(v.result > 0)) return stopped(IsoStatus::kNoSolution, std::string(isotext::kOutOfRange));
 
   Iso5167Check check;
@@ -559,6 +612,17 @@ Iso5167Check crossCheckIso5167(const SizingCase& c) {
   }
   check.values = v;
   return check;
+}
+
+std::string isoFlowDeviationWarning(const Iso5167Check& check) {
+  if (!check.values) return {};
+  const IsoValues& v = *check.values;
+  if (!(std::fabs(v.flowDeviationPct) > v.uncertaintyPct)) return {};
+  char text[96];
+  const int length = std::snprintf(text, sizeof text, "iso: FLOW DEVIATION %+.2f %% IS BEYOND THE UNCERTAINTY %.2f %%",
+                                   v.flowDeviationPct, v.uncertaintyPct);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return {};
+  return std::string(text, static_cast<std::size_t>(length));
 }
 
 }  // namespace orifice

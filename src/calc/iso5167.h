@@ -1,8 +1,10 @@
-// The ISO 5167-2:2003 cross-check of a computed case: the Reader-Harris/Gallagher
-// discharge coefficient of a concentric square-edged orifice plate with flange
-// taps, the expansibility factor, the flow equation of ISO 5167-1:2003, the
-// limits of use and the uncertainty, and the one-dimensional solve of the
-// quantity the case's option computes.
+// ISO 5167-2:2003 for a concentric square-edged orifice plate: the
+// Reader-Harris/Gallagher discharge coefficient for corner, flange and D and
+// D/2 taps, the expansibility factor, the flow equation of ISO 5167-1:2003,
+// the limits of use and the uncertainty, the linear expansion of bore and
+// pipe; and the cross-check of a case computed by the older methods (flange
+// taps), with the one-dimensional solve of the quantity its option computes.
+// The sizing by the standard itself is calc/iso5167_method.h.
 //
 // The equations take and return double precision SI values: metres, kg/s, Pa,
 // kg/m3, Pa s. Only the standard's equations are used: no extension of the
@@ -13,13 +15,60 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "calc/iso5167_sheet.h"
 #include "case/sizing_case.h"
 
 namespace orifice {
+
+// The pressure tappings of ISO 5167-2:2003 (5.2), by their spacings L1 from
+// the upstream face and L2' from the downstream face, each over D.
+enum class IsoTaps : std::uint8_t { kCorner, kFlange, kDAndDOver2 };
+
+// L1 = l1 + spacingM / D and L2' = l2Prime + spacingM / D (5.2.2 and the
+// terms of equation 4): corner taps 0 and 0; D and D/2 taps 1 and 0.47;
+// flange taps 25.4 mm / D both. To add a tap kind: append it to IsoTaps and
+// its row here.
+struct IsoTapRow {
+  IsoTaps taps;
+  double l1;
+  double l2Prime;
+  double spacingM;
+};
+inline constexpr std::array<IsoTapRow, 3> kIsoTaps{{
+    {IsoTaps::kCorner, 0.0, 0.0, 0.0},
+    {IsoTaps::kFlange, 0.0, 0.0, 0.0254},
+    {IsoTaps::kDAndDOver2, 1.0, 0.47, 0.0},
+}};
+
+// The materials of plate and pipe, and their linear expansion coefficients
+// per deg F. The texts are those of the case's plate material (PlateMaterial).
+// To add a material: append it to IsoMaterial and its row here.
+enum class IsoMaterial : std::uint8_t { kStainless, kCarbonSteel, kMonel };
+struct IsoMaterialRow {
+  IsoMaterial material;
+  std::string_view text;
+  double alphaPerF;
+};
+inline constexpr std::array<IsoMaterialRow, 3> kIsoMaterials{{
+    {IsoMaterial::kStainless, PlateMaterial::kStainless, 9.25e-6},
+    {IsoMaterial::kCarbonSteel, PlateMaterial::kCarbonSteel, 6.20e-6},
+    {IsoMaterial::kMonel, PlateMaterial::kMonel, 7.95e-6},
+}};
+// The material of a PlateMaterial text, exactly as stored; nullopt for another text.
+std::optional<IsoMaterial> isoMaterialFromText(std::string_view text);
+
+// A diameter at the flowing temperature over the same diameter at 68 deg F,
+// by linear expansion:
+//   d / d68 = 1 + alpha (T - 68)
+// temperatureF T in deg F, alpha per deg F from kIsoMaterials; dimensionless.
+// Valid where the expansion is linear (about -100 to 1000 deg F for these steels).
+// Example: stainless at 250 deg F gives 1 + 9.25e-6 x 182 = 1.0016835.
+double isoExpansionFactor(IsoMaterial material, double temperatureF);
 
 // Pipe Reynolds number.
 //   ReD = 4 qm / (pi mu D)                       (ISO 5167-1:2003, the definition of ReD)
@@ -46,6 +95,15 @@ double iso5167ReynoldsD(double massFlowKgS, double pipeM, double viscosityPaS);
 // Example: d = 0.0222 m, D = 0.07391 m, ReD = 111741.99838972857 (0.12 kg/s,
 // mu = 1.85e-5 Pa s) gives 0.5990326277163659.
 double iso5167C(double boreM, double pipeM, double reD);
+
+// The same equation 4 for any tap kind, L1 and L2' from kIsoTaps; the
+// small-pipe term applies alike. Valid (5.3.1) for d >= 12.5 mm,
+// 50 mm <= D <= 1000 mm, 0.1 <= beta <= 0.75 and, for corner and D and D/2
+// taps, ReD >= 5000 for beta <= 0.56 and ReD >= 16000 beta^2 above; for
+// flange taps as iso5167C.
+// Examples (d = 0.0222 m, D = 0.07391 m, ReD = 111741.99838972857, as above):
+// corner taps 0.6000369582715808, D and D/2 taps 0.5988502791013337.
+double iso5167CForTaps(IsoTaps taps, double boreM, double pipeM, double reD);
 
 // Expansibility factor of a gas or vapour:
 //   epsilon = 1 - (0.351 + 0.256 beta^4 + 0.93 beta^8) [1 - (p2 / p1)^(1 / kappa)],
@@ -100,18 +158,21 @@ enum class IsoLimit : std::size_t {
   kBetaBelow,           // beta < 0.1
   kBetaAbove,           // beta > 0.75
   kReynoldsBelow,       // ReD < 5000
-  kReynoldsBelowBeta,   // ReD < 170 beta^2 D, D in mm
+  kReynoldsBelowBeta,   // ReD < 170 beta^2 D, D in mm; flange taps
+  kReynoldsBelowCorner, // ReD < 16000 beta^2 for beta > 0.56; corner and D and D/2 taps
   kPressureRatioBelow,  // p2 / p1 < 0.75, gases only
 };
-inline constexpr std::size_t kIsoLimitCount = 8;
+inline constexpr std::size_t kIsoLimitCount = 9;
 using IsoLimits = std::bitset<kIsoLimitCount>;  // bit i set: IsoLimit i is broken
 
-// How each broken limit is named, by its symbol, indexed by IsoLimit. To add a
-// limit: append it to IsoLimit, raise kIsoLimitCount, add its text here and
-// its test to iso5167Limits.
+// How each broken limit is named, by its symbol, indexed by IsoLimit; the
+// texts of a status follow this order. PERSISTED: the status columns of case
+// files and logs hold them. To add a limit: put it in IsoLimit where its text
+// should stand in a status, raise kIsoLimitCount, add its text here at the
+// same place and its test to iso5167Limits.
 inline constexpr std::array<std::string_view, kIsoLimitCount> kIsoLimitTexts{
-    "d < 12.5 mm", "D < 50 mm",  "D > 1000 mm",          "beta < 0.1",
-    "beta > 0.75", "ReD < 5000", "ReD < 170 beta^2 D", "p2/p1 < 0.75",
+    "d < 12.5 mm", "D < 50 mm",  "D > 1000 mm",        "beta < 0.1",         "beta > 0.75",
+    "ReD < 5000",  "ReD < 170 beta^2 D", "ReD < 16000 beta^2", "p2/p1 < 0.75",
 };
 constexpr std::string_view isoLimitText(IsoLimit limit) {
   return kIsoLimitTexts[static_cast<std::size_t>(limit)];
@@ -126,9 +187,16 @@ inline bool isBroken(const IsoLimits& limits, IsoLimit limit) {
 // breaks beta > 0.75 and p2/p1 < 0.75 (170 beta^2 D = 10880 is kept).
 IsoLimits iso5167Limits(double boreM, double pipeM, double reD, std::optional<double> p2OverP1);
 
-// The texts of the broken limits in IsoLimit order, separated by ", "; empty
-// when none is broken. Example: "beta > 0.75, ReD < 5000".
-std::string isoLimitsText(const IsoLimits& limits);
+// The same for any tap kind: flange taps as above; corner and D and D/2 taps
+// ReD < 5000 when beta <= 0.56, and ReD < 16000 beta^2 above.
+// Example: corner taps, d = 0.06 m, D = 0.1 m, ReD = 5500 break ReD < 16000 beta^2
+// (5760); at d = 0.05 m the same ReD keeps every limit.
+IsoLimits iso5167Limits(IsoTaps taps, double boreM, double pipeM, double reD, std::optional<double> p2OverP1);
+
+// The texts of the broken limits in IsoLimit order, separated by separator;
+// empty when none is broken. Example: "beta > 0.75, ReD < 5000" (the
+// cross-check) or, with "; ", "beta > 0.75; ReD < 5000" (the sizing).
+std::string isoLimitsText(const IsoLimits& limits, std::string_view separator = ", ");
 
 // How a cross-check ended. The codes are stable; isoStatus gives the text.
 enum class IsoStatus {
@@ -151,11 +219,13 @@ inline constexpr std::string_view kDiffNotReached = "no ISO solution: flow not r
 inline constexpr std::string_view kNotConverged = "no ISO solution: not converged";
 inline constexpr std::string_view kOutOfRange = "no ISO solution: result out of range";
 // "not computable: " then the input by its symbol and " <= 0" or " not finite"
-// (rho1, mu, D, d, Fa, dp, qm, kappa, p1, and "case result" for the method's
-// result compared with), or one of the texts below.
+// (rho1, mu, D, d, T, dp, qm, kappa, p1, "qm normal", "u", and "case result"
+// for the method's result compared with), or one of the texts below.
 inline constexpr std::string_view kNotComputablePrefix = "not computable: ";
 inline constexpr std::string_view kOption = "not computable: option not 1, 2 or 3";
 inline constexpr std::string_view kTaps = "not computable: tap location";
+inline constexpr std::string_view kPlateMaterial = "not computable: plate material";
+inline constexpr std::string_view kMaterial = "not computable: material";
 inline constexpr std::string_view kBoreNotBelowPipe = "not computable: d >= D";
 inline constexpr std::string_view kNoDownstreamPressure = "not computable: p2 <= 0";
 }  // namespace isotext
@@ -164,20 +234,29 @@ inline constexpr std::string_view kNoDownstreamPressure = "not computable: p2 <=
 struct IsoValues {
   double dischargeC = 0;      // C at the answer's d and ReD
   double epsilon = 0;         // at the answer's d and dp; 1 for a liquid
-  // Option 1: bore, inches, at the plate's reference temperature
-  // (d / (0.0254 sqrt(thermalFa))); option 2: mass flow, lb/hr; option 3:
-  // differential, inches of water (dp / 248.84).
+  // Option 1: bore, inches, at 68 deg F as it is machined (d / (0.0254 (1 +
+  // alpha (T - 68)))); option 2: mass flow, lb/hr; option 3: differential,
+  // inches of water (dp / 248.84).
   double result = 0;
-  double deviationPct = 0;    // (the case's result - result) / result x 100
-  double uncertaintyPct = 0;  // of the ISO flow, C and epsilon combined
+  // The ISO flow at the case's own answer over the flow that answer stands
+  // for, minus 1, x 100: option 1 the flow through boreIn at maxDiffInWc over
+  // massFlowLbHr; option 2 the ISO flow through boreIn over the method's
+  // massFlowLbHr; option 3 the flow through boreIn at the method's
+  // maxDiffInWc over massFlowLbHr.
+  double flowDeviationPct = 0;
+  double uncertaintyPct = 0;  // of the ISO flow, C and epsilon combined (5.3.3)
   double cUncertaintyPct = 0;
   double epsilonUncertaintyPct = 0;  // 0 for a liquid
   // The answer the limits were checked on, SI.
   double boreM = 0;  // at the flowing temperature
+  double pipeM = 0;  // at the flowing temperature
   double beta = 0;
   double reynoldsD = 0;
   double diffPa = 0;
   double massFlowKgS = 0;
+  // The data sheet's quantities at the answer: the loss at diffPa, the
+  // combined uncertainty, the straight lengths and the plate at pipeIdIn.
+  IsoDataSheet sheet;
 };
 
 struct Iso5167Check {
@@ -187,26 +266,44 @@ struct Iso5167Check {
   std::optional<IsoValues> values;  // present for kOk and kOutsideLimits only
 };
 
+// What the cross-check takes besides the case record.
+struct IsoCheckInputs {
+  IsoMaterial pipeMaterial = IsoMaterial::kCarbonSteel;
+  IsoInputUncertainties uncertainties;  // for the combined uncertainty
+  std::optional<UpstreamFitting> fitting;
+};
+
 // The cross-check of a case whose method has run (its results are in the
 // record). Each float field is taken to double first:
-//   D = pipeIdIn x 0.0254 m;  rho1 = densityLbFt3 x 16.01846337 kg/m3;
-//   mu = viscosityCp x 0.001 Pa s;  kappa = heatRatio;
-//   p1 = (pressurePsig + 14.696) x 6894.757293168 Pa;
-//   dp = maxDiffInWc x 248.84 Pa;  qm = massFlowLbHr x 0.45359237 / 3600 kg/s;
-//   d = boreIn x 0.0254 x sqrt(thermalFa) m, at the flowing temperature.
+//   D = pipeIdIn x 0.0254 (1 + alpha_pipe (T - 68)) m;
+//   d = boreIn x 0.0254 (1 + alpha_plate (T - 68)) m, both at the flowing
+//       temperature T = temperatureF, alpha_plate of plateMaterial and
+//       alpha_pipe of the pipe material (isoExpansionFactor);
+//   rho1 = densityLbFt3 x 16.01846337 kg/m3;  mu = viscosityCp x 0.001 Pa s;
+//   kappa = heatRatio;  p1 = (pressurePsig + 14.696) x 6894.757293168 Pa;
+//   dp = maxDiffInWc x 248.84 Pa;  qm = massFlowLbHr x 0.45359237 / 3600 kg/s.
 // By option, each a one-dimensional root found by a bracketing solver to a
 // relative 1e-12, with C and epsilon then evaluated at the answer:
-//   1: d for qm at dp, C at the ReD of qm; compared with boreIn;
-//   2: qm for d at dp, C at the ReD of the answer; compared with massFlowLbHr;
+//   1: d for qm at dp, C at the ReD of qm, answered at 68 deg F;
+//   2: qm for d at dp, C at the ReD of the answer;
 //   3: dp for qm through d, C at the ReD of qm (gas: p2 > 0; liquid: closed
-//      form, no upper limit); compared with maxDiffInWc.
-// Liquids (isLiquid) have epsilon = 1; steam, vapour and gas use equation 5.
-// Pipe taps are not covered. No field of the result is NaN or infinite.
+//      form, no upper limit).
+// and the flow deviation of IsoValues, each option's ISO flow solved as
+// option 2's is. Liquids (isLiquid) have epsilon = 1; steam, vapour and gas
+// use equation 5. Pipe taps are not covered. No field of the result is NaN or
+// infinite.
 // Example: natural gas, option 1, pipeIdIn 4.026, boreIn 1.3295 (the method's
-// bore), thermalFa 1.0012, 0.3637 lb/ft3, 0.011 cP, k 1.3, 100 psig, 100 in
-// W.C., 2290 lb/hr: "ok", C = 0.5991159140640316, epsilon = 0.991395345718166,
-// ISO bore 1.3295376714408478 in, deviation -0.0028364367538529 %,
-// uncertainty 0.5071264181727013 %.
-Iso5167Check crossCheckIso5167(const SizingCase& c);
+// bore), a stainless plate in a carbon-steel pipe at 150 deg F, 0.3637 lb/ft3,
+// 0.011 cP, k 1.3, 100 psig, 100 in W.C., 2290 lb/hr: "ok",
+// C = 0.5991128921154963, epsilon = 0.9913955066210043, ISO bore
+// 1.329338087619243 in, flow deviation 0.0247676777421102 %, uncertainty
+// 0.5071264181727013 %.
+Iso5167Check crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs = {});
+
+// The warning of a cross-check whose flow deviation is beyond its
+// uncertainty (|deviation| > uncertainty), with two decimals:
+// "iso: FLOW DEVIATION -2.35 % IS BEYOND THE UNCERTAINTY 1.16 %"; empty when
+// within it or without values. PERSISTED: the warnings column of case files.
+std::string isoFlowDeviationWarning(const Iso5167Check& check);
 
 }  // namespace orifice

@@ -251,7 +251,7 @@ constexpr CaseColumn kCaseColumns[] = {
     {"iso_c", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::dischargeC); }},
     {"iso_epsilon", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::epsilon); }},
     {"iso_result", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::result); }},
-    {"iso_deviation_pct", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::deviationPct); }},
+    {"iso_flow_deviation_pct", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::flowDeviationPct); }},
     {"iso_uncertainty_pct", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::uncertaintyPct); }},
     {"warnings", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.warnings); }},

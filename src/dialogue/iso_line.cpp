@@ -25,8 +25,9 @@ std::string answerText(const SizingCase& c, const IsoValues& v) {
   }
 }
 
-// "DEVIATION -0.07 %": the method's result against the ISO answer.
-std::string deviationText(const IsoValues& v) { return "DEVIATION " + formatted("%+.2f", v.deviationPct) + " %"; }
+// "FLOW -0.15 %": the ISO flow at the method's answer against the flow that
+// answer stands for.
+std::string deviationText(const IsoValues& v) { return "FLOW " + formatted("%+.2f", v.flowDeviationPct) + " %"; }
 
 }  // namespace
 
@@ -37,12 +38,12 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
       const IsoValues& v = *check.values;
       line.text = "ISO 5167-2 " + answerText(c, v) + ", " + deviationText(v) + ", UNCERTAINTY " +
                   formatted("%.2f", v.uncertaintyPct) + " %";
-      line.reverse = !(std::fabs(v.deviationPct) <= v.uncertaintyPct);
+      line.reverse = !(std::fabs(v.flowDeviationPct) <= v.uncertaintyPct);
       break;
     }
     case IsoStatus::kOutsideLimits: {
-      // The broken limits first; then the answer and the deviation, or the
-      // deviation alone, as far as they fit whole.
+      // The broken limits first; then the answer and the flow deviation, or
+      // the flow deviation alone, as far as they fit whole.
       line.text = "ISO 5167-2 OUTSIDE LIMITS: " + isoLimitsText(check.brokenLimits);
       const IsoValues& v = *check.values;
       const std::string deviation = deviationText(v);

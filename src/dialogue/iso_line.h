@@ -11,7 +11,7 @@ namespace orifice {
 
 // The line for a computed case and its cross-check: at most 79 characters,
 // starting with "ISO 5167-2", and whether it stands in reverse video (a
-// deviation beyond the uncertainty, limits broken, no ISO answer).
+// flow deviation beyond the uncertainty, limits broken, no ISO answer).
 struct IsoLine {
   std::string text;
   bool reverse = false;

@@ -1,7 +1,8 @@
 // The ISO 5167-2:2003 cross-check: the worked value of each equation, C and
 // epsilon against python3-fluids, whole cross-checks of computed cases against
-// fluids' solves, the three solves run backwards, the limits, liquids, pipe
-// taps and inputs the equations cannot take.
+// fluids' solves (copied, and the flow deviations asked of fluids where it is
+// installed), the three solves run backwards, the limits, liquids, pipe taps
+// and inputs the equations cannot take.
 //
 // Reference values: fluids 1.0.22 (Debian python3-fluids), run by hand with
 // /usr/bin/python3 and copied here with their inputs:
@@ -26,6 +27,10 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "calc/fluids_reference.h"
+#include "calc/units.h"
 
 namespace orifice::test {
 namespace {
@@ -41,7 +46,7 @@ void expectRelNear(double got, double expected, double relTol) {
 struct CaseFields {
   int option;
   std::string_view fluidType;
-  float pipeIdIn, boreIn, thermalFa, densityLbFt3, viscosityCp, heatRatio, pressurePsig, maxDiffInWc,
+  float pipeIdIn, boreIn, temperatureF, densityLbFt3, viscosityCp, heatRatio, pressurePsig, maxDiffInWc,
       massFlowLbHr;
 };
 
@@ -52,7 +57,8 @@ SizingCase makeCase(const CaseFields& f) {
   c.tapLocation = TapLocation::kFlange;
   c.pipeIdIn = f.pipeIdIn;
   c.boreIn = f.boreIn;
-  c.thermalFa = f.thermalFa;
+  c.temperatureF = f.temperatureF;
+  c.plateMaterial = PlateMaterial::kStainless;
   c.densityLbFt3 = f.densityLbFt3;
   c.viscosityCp = f.viscosityCp;
   c.heatRatio = f.heatRatio;
@@ -70,9 +76,9 @@ constexpr int kFlow = CalcOption::kMaxFlow;
 constexpr int kDiff = CalcOption::kDiffPressure;
 
 // Natural gas in a 4-inch schedule 40 line, 100 psig, 100 in W.C., 2290 lb/hr.
-constexpr CaseFields kGasCase{kBore, kGas, 4.026f, 1.3295f, 1.0f, 0.3637f, 0.011f, 1.3f, 100, 100, 2290};
+constexpr CaseFields kGasCase{kBore, kGas, 4.026f, 1.3295f, 68, 0.3637f, 0.011f, 1.3f, 100, 100, 2290};
 // Water in a 3-inch line.
-constexpr CaseFields kWaterCase{kFlow, kLiquid, 3.068f, 1.5f, 1.0f, 62.3f, 0.68f, 0, 50, 100, 40000};
+constexpr CaseFields kWaterCase{kFlow, kLiquid, 3.068f, 1.5f, 68, 62.3f, 0.68f, 0, 50, 100, 40000};
 
 // The worked value in the comment of each equation in iso5167.h.
 TEST(Iso5167Equations, WorkedValuesOfTheHeader) {
@@ -147,63 +153,64 @@ struct CrossCase {
   CaseFields fields;
   IsoStatus status;
   std::string_view text;
-  double c, epsilon, result, deviationPct, uncertaintyPct;
+  double c, epsilon, result, uncertaintyPct;
 };
 
 // Computed cases (the method's result in boreIn, massFlowLbHr or maxDiffInWc)
-// and the fluids answer of each.
+// and the fluids answer of each; a stainless plate in a carbon-steel pipe, at
+// 68 deg F unless named.
 const CrossCase kCrossCases[] = {
-    {"gas bore, 4 in, Fa 1.0012",
-     {kBore, kGas, 4.026f, 1.3295f, 1.0012f, 0.3637f, 0.011f, 1.3f, 100, 100, 2290},
+    {"gas bore, 4 in, 150 deg F",
+     {kBore, kGas, 4.026f, 1.3295f, 150, 0.3637f, 0.011f, 1.3f, 100, 100, 2290},
      IsoStatus::kOk, "ok",
-     0.5991159140640316, 0.991395345718166, 1.3295376714408478, -0.002836436753852902, 0.5071264181727013},
+     0.59911289211549634, 0.99139550662100429, 1.3293380876192429, 0.50712641817270132},
     {"gas flow, 4 in",
-     {kFlow, kGas, 4.026f, 1.3295f, 1.0f, 0.3637f, 0.011f, 1.3f, 100, 100, 2287.1f},
+     {kFlow, kGas, 4.026f, 1.3295f, 68, 0.3637f, 0.011f, 1.3f, 100, 100, 2287.1f},
      IsoStatus::kOk, "ok",
-     0.5991121149405002, 0.9913955478301785, 2287.0769798293395, 0.0010108023085527301, 0.5071264181727013},
+     0.5991121149405002, 0.9913955478301785, 2287.0769798293395, 0.5071264181727013},
     {"gas differential, 4 in",
-     {kDiff, kGas, 4.026f, 1.3295f, 1.0f, 0.3637f, 0.011f, 1.3f, 100, 100.3f, 2290},
+     {kDiff, kGas, 4.026f, 1.3295f, 68, 0.3637f, 0.011f, 1.3f, 100, 100.3f, 2290},
      IsoStatus::kOk, "ok",
-     0.5991114274607316, 0.9913730448782213, 100.26055673341625, 0.03934380540738984, 0.5071633406617707},
+     0.5991114274607316, 0.9913730448782213, 100.26055673341625, 0.5071633406617707},
     {"water differential, 3 in",
-     {kDiff, kLiquid, 3.068f, 1.5f, 1.0f, 52.3f, 1.5f, 0, 20, 120, 40000},
+     {kDiff, kLiquid, 3.068f, 1.5f, 68, 52.3f, 1.5f, 0, 20, 120, 40000},
      IsoStatus::kOk, "ok",
-     0.6071728426203441, 1.0, 119.87162871919502, 0.10709062868053623, 0.5},
+     0.6071728426203441, 1.0, 119.87162871919502, 0.5},
     {"water bore, 1.939 in",
-     {kBore, kLiquid, 1.939f, 0.8377f, 1.0f, 62, 0.68f, 0, 50, 150, 15000},
+     {kBore, kLiquid, 1.939f, 0.8377f, 68, 62, 0.68f, 0, 50, 150, 15000},
      IsoStatus::kOutsideLimits, "outside ISO 5167-2: D < 50 mm",
-     0.6064437661756671, 1.0, 0.8377027157679718, -0.00032307666103929415, 0.7463963322549313},
-    {"steam flow, 2.067 in (D < 71.12 mm), Fa 1.0047",
-     {kFlow, kSteam, 2.067f, 1.0f, 1.0047f, 0.3538f, 0.015f, 1.3f, 150, 200, 1870},
+     0.6064437661756671, 1.0, 0.8377027157679718, 0.7463963322549313},
+    {"steam flow, 2.067 in (D < 71.12 mm), 400 deg F",
+     {kFlow, kSteam, 2.067f, 1.0f, 400, 0.3538f, 0.015f, 1.3f, 150, 200, 1870},
      IsoStatus::kOk, "ok",
-     0.6052969040381733, 0.9875295011162551, 1866.2982241433378, 0.19834857091831234, 0.6851056779058547},
+     0.60526742526680699, 0.9875330782906242, 1868.6190793148191, 0.68452363465585864},
     {"viscous oil flow, beta 0.76, ReD 4626",
-     {kFlow, kLiquid, 4.026f, 3.06f, 1.0f, 55, 70, 0, 50, 100, 206000},
+     {kFlow, kLiquid, 4.026f, 3.06f, 68, 55, 70, 0, 50, 100, 206000},
      IsoStatus::kOutsideLimits, "outside ISO 5167-2: beta > 0.75, ReD < 5000, ReD < 170 beta^2 D",
-     0.6757641593521758, 1.0, 206429.91450249776, -0.20826172579389435, 1.2670193431728076},
+     0.6757641593521758, 1.0, 206429.91450249776, 1.2670193431728076},
     {"gas differential near the largest flow the bore passes (p2/p1 0.2)",
-     {kDiff, kGas, 4.026f, 1.3295f, 1.0f, 0.3637f, 0.011f, 1.3f, 100, 2540, 8700},
+     {kDiff, kGas, 4.026f, 1.3295f, 68, 0.3637f, 0.011f, 1.3f, 100, 2540, 8700},
      IsoStatus::kOutsideLimits, "outside ISO 5167-2: p2/p1 < 0.75",
-     0.5986081384694537, 0.7482422587909666, 2544.587404582854, -0.18028088068785122, 2.212958609946122},
+     0.5986081384694537, 0.7482422587909666, 2544.587404582854, 2.212958609946122},
     // At dp / p1 0.8 epsilon falls below 0 towards beta 1, so the flow has a
     // maximum (near beta 0.85): the answer is the bore below it.
     {"gas bore at dp/p1 0.8, beta 0.81",
-     {kBore, kGas, 4.026f, 3.25f, 1.0f, 0.3637f, 0.011f, 1.3f, 100, 2540, 50000},
+     {kBore, kGas, 4.026f, 3.25f, 68, 0.3637f, 0.011f, 1.3f, 100, 2540, 50000},
      IsoStatus::kOutsideLimits, "outside ISO 5167-2: beta > 0.75, p2/p1 < 0.75",
-     0.5925724671390962, 0.5546657230266229, 3.250916334247823, -0.02818695264991825, 2.31220225066035},
+     0.5925724671390962, 0.5546657230266229, 3.250916334247823, 2.31220225066035},
     // 51500 lb/hr is just below that maximum (about 51502 lb/hr near beta 0.8528).
     {"gas bore at dp/p1 0.8, just below the largest flow",
-     {kBore, kGas, 4.026f, 3.4f, 1.0f, 0.3637f, 0.011f, 1.3f, 100, 2540, 51500},
+     {kBore, kGas, 4.026f, 3.4f, 68, 0.3637f, 0.011f, 1.3f, 100, 2540, 51500},
      IsoStatus::kOutsideLimits, "outside ISO 5167-2: beta > 0.75, p2/p1 < 0.75",
-     0.5843050212007467, 0.4741363748555111, 3.426650811867226, -0.7777482434888633, 2.3398079834798797},
+     0.5843050212007467, 0.4741363748555111, 3.426650811867226, 2.3398079834798797},
     {"water bore, beta 0.97",
-     {kBore, kLiquid, 4.026f, 3.9f, 1.0f, 62.3f, 1, 0, 50, 100, 1e6f},
+     {kBore, kLiquid, 4.026f, 3.9f, 68, 62.3f, 1, 0, 50, 100, 1e6f},
      IsoStatus::kOutsideLimits, "outside ISO 5167-2: beta > 0.75",
-     0.741991465367506, 1.0, 3.916877467694899, -0.43088844281360605, 1.1218168657543355},
+     0.741991465367506, 1.0, 3.916877467694899, 1.1218168657543355},
     {"gas bore below 12.5 mm",
-     {kBore, kGas, 4.026f, 0.3f, 1.0f, 0.3637f, 0.011f, 1.3f, 100, 100, 100},
+     {kBore, kGas, 4.026f, 0.3f, 68, 0.3637f, 0.011f, 1.3f, 100, 100, 100},
      IsoStatus::kOutsideLimits, "outside ISO 5167-2: d < 12.5 mm, beta < 0.1",
-     0.5976803497220388, 0.991472560237133, 0.27915603957788915, 7.466781795069847, 0.6363264654541735},
+     0.5976803497220388, 0.991472560237133, 0.27915603957788915, 0.6363264654541735},
 };
 
 TEST(Iso5167CrossCheck, ComputedCasesMatchTheFluidsSolves) {
@@ -217,9 +224,144 @@ TEST(Iso5167CrossCheck, ComputedCasesMatchTheFluidsSolves) {
     expectRelNear(v.dischargeC, k.c, kSolveRelTol);
     expectRelNear(v.epsilon, k.epsilon, kSolveRelTol);
     expectRelNear(v.result, k.result, kSolveRelTol);
-    EXPECT_NEAR(v.deviationPct, k.deviationPct, 1e-8);
     EXPECT_NEAR(v.uncertaintyPct, k.uncertaintyPct, 1e-10);
   }
+}
+
+// The ISO answer and the flow deviation of each computed case against fluids:
+// the case's float fields taken to SI as crossCheckIso5167 documents, the
+// diameters taken to the flowing temperature, then fluids' own equations
+// solved for the answer and for the flow through the case's bore at the case's
+// differential.
+TEST(Iso5167CrossCheck, AnswersAndFlowDeviationsMatchFluids) {
+  SKIP_WITHOUT_FLUIDS();
+  std::vector<std::string> queries;
+  for (const CrossCase& k : kCrossCases) {
+    const CaseFields& f = k.fields;
+    const double t = static_cast<double>(f.temperatureF);
+    const double pipe = static_cast<double>(f.pipeIdIn) * 0.0254 * (1 + 6.20e-6 * (t - 68));
+    const double bore = static_cast<double>(f.boreIn) * 0.0254 * (1 + 9.25e-6 * (t - 68));
+    const bool liquid = f.fluidType == kLiquid;
+    const std::string fluid = queryNumber(static_cast<double>(f.densityLbFt3) * si::kKgM3PerLbFt3) + " " +
+                              queryNumber(static_cast<double>(f.viscosityCp) * 0.001) + " " +
+                              queryNumber(liquid ? 0.0 : static_cast<double>(f.heatRatio)) + " " +
+                              queryNumber((static_cast<double>(f.pressurePsig) + 14.696) * si::kPaPerPsi);
+    const std::string dp = queryNumber(static_cast<double>(f.maxDiffInWc) * si::kPaPerInWc);
+    const std::string qm = queryNumber(static_cast<double>(f.massFlowLbHr) * si::kKgSPerLbHr);
+    const std::string flow = "flow flange " + queryNumber(pipe) + " " + queryNumber(bore) + " " + fluid + " " + dp;
+    queries.push_back(flow);
+    if (f.option == kBore) queries.push_back("bore flange " + queryNumber(pipe) + " " + fluid + " " + dp + " " + qm);
+    if (f.option == kFlow) queries.push_back(flow);
+    if (f.option == kDiff) {
+      queries.push_back("diff flange " + queryNumber(pipe) + " " + queryNumber(bore) + " " + fluid + " " + qm);
+    }
+  }
+  const std::vector<std::string> answers = askFluids(queries);
+  std::size_t i = 0;
+  for (const CrossCase& k : kCrossCases) {
+    SCOPED_TRACE(k.name);
+    const CaseFields& f = k.fields;
+    const double caseFlow = fluidsNumber(answers, i, queries[i]);
+    const double answer = fluidsNumber(answers, i + 1, queries[i + 1]);
+    i += 2;
+    const Iso5167Check check = crossCheckIso5167(makeCase(f));
+    ASSERT_TRUE(check.values.has_value()) << check.isoStatus;
+    const IsoValues& v = *check.values;
+    const double qm = static_cast<double>(f.massFlowLbHr) * si::kKgSPerLbHr;
+    EXPECT_NEAR(v.flowDeviationPct, (caseFlow / qm - 1) * 100, 1e-7);
+    const double t = static_cast<double>(f.temperatureF);
+    const double expected = f.option == kBore   ? answer / (0.0254 * (1 + 9.25e-6 * (t - 68)))
+                            : f.option == kFlow ? answer / si::kKgSPerLbHr
+                                                : answer / si::kPaPerInWc;
+    expectRelNear(v.result, expected, 1e-9);
+  }
+}
+
+// The deviation is of the flow for every option: a bore 1 % small passes
+// about 2 / (1 - beta^4) % less, a differential 1 % high about 0.5 % more.
+TEST(Iso5167CrossCheck, TheDeviationIsInFlowTermsForEveryOption) {
+  SizingCase exact = makeCase(kGasCase);
+  exact.option = kFlow;
+  const Iso5167Check flow = crossCheckIso5167(exact);
+  ASSERT_TRUE(flow.values.has_value());
+  exact.massFlowLbHr = static_cast<float>(flow.values->result);
+
+  SizingCase smallBore = exact;
+  smallBore.option = kBore;
+  smallBore.boreIn = exact.boreIn * 0.99f;
+  const Iso5167Check bore = crossCheckIso5167(smallBore);
+  ASSERT_TRUE(bore.values.has_value());
+  const double beta4 = std::pow(bore.values->beta, 4);
+  EXPECT_NEAR(bore.values->flowDeviationPct, -2.0 / (1 - beta4), 0.05);
+  expectRelNear(bore.values->result, exact.boreIn, 2e-7);
+
+  SizingCase highDiff = exact;
+  highDiff.option = kDiff;
+  highDiff.maxDiffInWc = exact.maxDiffInWc * 1.01f;
+  const Iso5167Check diff = crossCheckIso5167(highDiff);
+  ASSERT_TRUE(diff.values.has_value());
+  EXPECT_NEAR(diff.values->flowDeviationPct, 0.5, 0.05);
+}
+
+// Both diameters go to the flowing temperature by their own material: a
+// stainless plate in a stainless pipe keeps beta; in carbon steel the pipe
+// grows less.
+TEST(Iso5167CrossCheck, BoreAndPipeExpandByTheirMaterials) {
+  SizingCase c = makeCase(kWaterCase);
+  c.temperatureF = 568;  // 500 deg F above 68
+  const Iso5167Check carbon = crossCheckIso5167(c);
+  const Iso5167Check stainless = crossCheckIso5167(c, {IsoMaterial::kStainless, {}, std::nullopt});
+  c.plateMaterial = PlateMaterial::kMonel;
+  const Iso5167Check monel = crossCheckIso5167(c);
+  ASSERT_TRUE(carbon.values && stainless.values && monel.values);
+  const double pipe68 = static_cast<double>(c.pipeIdIn) * 0.0254, bore68 = static_cast<double>(c.boreIn) * 0.0254;
+  expectRelNear(carbon.values->pipeM, pipe68 * (1 + 6.20e-6 * 500), 1e-14);
+  expectRelNear(stainless.values->pipeM, pipe68 * (1 + 9.25e-6 * 500), 1e-14);
+  expectRelNear(carbon.values->boreM, bore68 * (1 + 9.25e-6 * 500), 1e-14);
+  expectRelNear(monel.values->boreM, bore68 * (1 + 7.95e-6 * 500), 1e-14);
+  expectRelNear(stainless.values->beta, bore68 / pipe68, 1e-14);
+  // The plate is sized at the pipe I.D. as given.
+  expectRelNear(carbon.values->sheet.thickness.orificeMaxM, 0.02 * pipe68, 1e-14);
+}
+
+// A flange-tap row gets the data sheet's quantities too.
+TEST(Iso5167CrossCheck, FlangeTapRowsGetTheDataSheet) {
+  SizingCase c = makeCase(kGasCase);
+  const Iso5167Check check = crossCheckIso5167(
+      c, {IsoMaterial::kCarbonSteel, {0, 0.05, 0.25, 0}, UpstreamFitting::kBend90});
+  ASSERT_TRUE(check.values.has_value());
+  const IsoValues& v = *check.values;
+  expectRelNear(v.sheet.pressureLossPa, iso5167PressureLossPa(v.beta, v.dischargeC, v.diffPa), 1e-15);
+  expectRelNear(v.sheet.combinedUncertaintyPct,
+                iso5167CombinedUncertaintyPct(v.cUncertaintyPct, v.epsilonUncertaintyPct, v.beta, {0, 0.05, 0.25, 0}),
+                1e-15);
+  EXPECT_EQ(v.sheet.uncertaintyBasis, "C, epsilon, bore, diff");
+  EXPECT_EQ(v.sheet.straightLengths, iso5167StraightLengths(UpstreamFitting::kBend90, v.beta));
+  expectRelNear(v.sheet.thickness.plateMaxM, 0.05 * static_cast<double>(c.pipeIdIn) * 0.0254, 1e-14);
+  EXPECT_EQ(crossCheckIso5167(c).values->sheet.uncertaintyBasis, "C, epsilon");
+}
+
+TEST(Iso5167CrossCheck, WarningOnlyWhenTheFlowDeviationIsBeyondTheUncertainty) {
+  Iso5167Check check;
+  check.status = IsoStatus::kOk;
+  check.values = IsoValues{};
+  check.values->uncertaintyPct = 1.16;
+  const struct {
+    double deviationPct;
+    const char* warning;
+  } kCases[] = {
+      {-2.35, "iso: FLOW DEVIATION -2.35 % IS BEYOND THE UNCERTAINTY 1.16 %"},
+      {1.2, "iso: FLOW DEVIATION +1.20 % IS BEYOND THE UNCERTAINTY 1.16 %"},
+      {1.16, ""},
+      {-1.15, ""},
+      {0, ""},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.deviationPct);
+    check.values->flowDeviationPct = k.deviationPct;
+    EXPECT_EQ(isoFlowDeviationWarning(check), k.warning);
+  }
+  EXPECT_EQ(isoFlowDeviationWarning(Iso5167Check{}), "");
 }
 
 // Bore to flow to bore, and the differential from the bore and that flow, for
@@ -238,13 +380,13 @@ TEST(Iso5167CrossCheck, TheThreeSolvesRunBackwards) {
     const Iso5167Check bore = crossCheckIso5167(c);
     ASSERT_TRUE(bore.values.has_value()) << bore.isoStatus;
     expectRelNear(bore.values->result, start.boreIn, 2e-7);
-    EXPECT_NEAR(bore.values->deviationPct, 0, 2e-5);
+    EXPECT_NEAR(bore.values->flowDeviationPct, 0, 2e-5);
 
     c.option = kDiff;
     const Iso5167Check diff = crossCheckIso5167(c);
     ASSERT_TRUE(diff.values.has_value()) << diff.isoStatus;
     expectRelNear(diff.values->result, start.maxDiffInWc, 2e-7);
-    EXPECT_NEAR(diff.values->deviationPct, 0, 2e-5);
+    EXPECT_NEAR(diff.values->flowDeviationPct, 0, 2e-5);
   }
 }
 
@@ -329,7 +471,10 @@ TEST(Iso5167Limits, TextsNameEveryBrokenLimitInOrder) {
   all.set();
   EXPECT_EQ(isoLimitsText(all),
             "d < 12.5 mm, D < 50 mm, D > 1000 mm, beta < 0.1, beta > 0.75, ReD < 5000, ReD < 170 beta^2 D, "
-            "p2/p1 < 0.75");
+            "ReD < 16000 beta^2, p2/p1 < 0.75");
+  EXPECT_EQ(isoLimitsText(all, "; "),
+            "d < 12.5 mm; D < 50 mm; D > 1000 mm; beta < 0.1; beta > 0.75; ReD < 5000; ReD < 170 beta^2 D; "
+            "ReD < 16000 beta^2; p2/p1 < 0.75");
   EXPECT_EQ(isoLimitsText({}), "");
   EXPECT_EQ(isoLimitText(IsoLimit::kReynoldsBelowBeta), "ReD < 170 beta^2 D");
   EXPECT_TRUE(isBroken(limitsOf({IsoLimit::kPipeAbove}), IsoLimit::kPipeAbove));
@@ -386,8 +531,11 @@ TEST(Iso5167CrossCheck, InputsTheEquationsCannotTakeGiveAStatusAndNoValues) {
        "not computable: D <= 0"},
       {"NaN pipe", kWaterCase, [](SizingCase& c) { c.pipeIdIn = std::numeric_limits<float>::quiet_NaN(); }, IsoStatus::kNotComputable,
        "not computable: D not finite"},
-      {"no thermal factor", kWaterCase, [](SizingCase& c) { c.thermalFa = 0; }, IsoStatus::kNotComputable,
-       "not computable: Fa <= 0"},
+      {"no plate material", kWaterCase, [](SizingCase& c) { c.plateMaterial.clear(); }, IsoStatus::kNotComputable,
+       "not computable: plate material"},
+      {"temperature not finite", kWaterCase,
+       [](SizingCase& c) { c.temperatureF = std::numeric_limits<float>::infinity(); }, IsoStatus::kNotComputable,
+       "not computable: T not finite"},
       {"no bore for the flow", kWaterCase, [](SizingCase& c) { c.boreIn = 0; }, IsoStatus::kNotComputable,
        "not computable: d <= 0"},
       {"bore as large as the pipe", kWaterCase, [](SizingCase& c) { c.boreIn = c.pipeIdIn; },
@@ -467,8 +615,9 @@ TEST(Iso5167CrossCheck, ExtremeInputsNeverGiveNaNOrInfinity) {
                   check.status == IsoStatus::kOk || check.status == IsoStatus::kOutsideLimits);
         if (!check.values) continue;
         const IsoValues& v = *check.values;
-        for (double x : {v.dischargeC, v.epsilon, v.result, v.deviationPct, v.uncertaintyPct, v.cUncertaintyPct,
-                         v.epsilonUncertaintyPct, v.boreM, v.beta, v.reynoldsD, v.diffPa, v.massFlowKgS}) {
+        for (double x : {v.dischargeC, v.epsilon, v.result, v.flowDeviationPct, v.uncertaintyPct, v.cUncertaintyPct,
+                         v.epsilonUncertaintyPct, v.boreM, v.pipeM, v.beta, v.reynoldsD, v.diffPa, v.massFlowKgS,
+                         v.sheet.pressureLossPa, v.sheet.combinedUncertaintyPct}) {
           EXPECT_TRUE(std::isfinite(x)) << check.isoStatus;
         }
       }

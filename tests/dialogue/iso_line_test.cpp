@@ -46,7 +46,7 @@ void expectRowsAbove24Unchanged(const Results& r) {
   EXPECT_EQ(r.with.con.cursorColumn(), r.without.con.cursorColumn());
 }
 
-TEST(IsoLine, InRangeCaseShowsTheAnswerDeviationAndUncertainty) {
+TEST(IsoLine, InRangeCaseShowsTheAnswerFlowDeviationAndUncertainty) {
   for (const int method : {CalcMethod::kSpink, CalcMethod::kMiller}) {
     SCOPED_TRACE("method " + std::to_string(method));
     SizingCase c = gasBoreCase(method);
@@ -57,12 +57,12 @@ TEST(IsoLine, InRangeCaseShowsTheAnswerDeviationAndUncertainty) {
     showBoth(c, r);
     expectRowsAbove24Unchanged(r);
     char deviation[32];
-    std::snprintf(deviation, sizeof deviation, "%+.2f %%", check.values->deviationPct);
+    std::snprintf(deviation, sizeof deviation, ", FLOW %+.2f %%, ", check.values->flowDeviationPct);
     const std::string line = r.with.trimmedRow(24);
     EXPECT_TRUE(line.starts_with("ISO 5167-2 BORE ")) << line;
     EXPECT_NE(line.find(deviation), std::string::npos) << line;
     EXPECT_LE(line.size(), 79u);
-    const bool within = std::abs(check.values->deviationPct) <= check.values->uncertaintyPct;
+    const bool within = std::abs(check.values->flowDeviationPct) <= check.values->uncertaintyPct;
     EXPECT_EQ(isReverse(r.with, 24, 1), !within);
     EXPECT_EQ(r.with.con.foreground(), kLightGrey);
   }
@@ -82,7 +82,7 @@ TEST(IsoLine, EachOptionGivesItsAnswerInTheResultsScreensUnits) {
     ASSERT_TRUE(runCalculation(c).isOk());
     const IsoLine line = isoCrossCheckLine(c, crossCheckIso5167(c));
     EXPECT_TRUE(line.text.starts_with(start)) << line.text;
-    EXPECT_NE(line.text.find(c.option == CalcOption::kMaxFlow ? " LB/HR, DEVIATION " : " INCHES WATER, DEVIATION "),
+    EXPECT_NE(line.text.find(c.option == CalcOption::kMaxFlow ? " LB/HR, FLOW " : " INCHES WATER, FLOW "),
               std::string::npos)
         << line.text;
   }
@@ -99,7 +99,7 @@ TEST(IsoLine, OutsideTheLimitsIsReverseVideoAndNamesThem) {
   const std::string line = r.with.trimmedRow(24);
   EXPECT_TRUE(line.starts_with("ISO 5167-2 OUTSIDE LIMITS: ")) << line;
   EXPECT_NE(line.find("D < 50 mm; BORE "), std::string::npos) << line;
-  EXPECT_NE(line.find(" INCHES, DEVIATION "), std::string::npos) << line;
+  EXPECT_NE(line.find(" INCHES, FLOW "), std::string::npos) << line;
   EXPECT_TRUE(isReverse(r.with, 24, 1));
   EXPECT_LE(line.size(), 79u);
 }
@@ -113,6 +113,45 @@ TEST(IsoLine, PipeTapsAreNotCoveredInNormalColours) {
   expectRowsAbove24Unchanged(r);
   EXPECT_EQ(r.with.trimmedRow(24), "ISO 5167-2 DOES NOT COVER PIPE TAPS");
   EXPECT_FALSE(isReverse(r.with, 24, 1));
+}
+
+// The line as a user reads it, and its video by the flow deviation against
+// the uncertainty: within it (on it too) normal, beyond it reverse.
+TEST(IsoLine, ReverseVideoWhenTheFlowDeviationIsBeyondTheUncertainty) {
+  const struct {
+    double flowDeviationPct;
+    const char* text;
+    bool reverse;
+  } kCases[] = {
+      {-0.15, "ISO 5167-2 BORE 1.8917 INCHES, FLOW -0.15 %, UNCERTAINTY 0.50 %", false},
+      {0.5, "ISO 5167-2 BORE 1.8917 INCHES, FLOW +0.50 %, UNCERTAINTY 0.50 %", false},
+      {-0.51, "ISO 5167-2 BORE 1.8917 INCHES, FLOW -0.51 %, UNCERTAINTY 0.50 %", true},
+      {2.35, "ISO 5167-2 BORE 1.8917 INCHES, FLOW +2.35 %, UNCERTAINTY 0.50 %", true},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.text);
+    Iso5167Check check;
+    check.status = IsoStatus::kOk;
+    check.values = IsoValues{};
+    check.values->result = 1.8917;
+    check.values->flowDeviationPct = k.flowDeviationPct;
+    check.values->uncertaintyPct = 0.5;
+    const IsoLine line = isoCrossCheckLine(gasBoreCase(CalcMethod::kSpink), check);
+    EXPECT_EQ(line.text, k.text);
+    EXPECT_EQ(line.reverse, k.reverse);
+  }
+}
+
+TEST(IsoLine, OutsideTheLimitsGivesTheFlowDeviation) {
+  Iso5167Check check;
+  check.status = IsoStatus::kOutsideLimits;
+  check.brokenLimits.set(static_cast<std::size_t>(IsoLimit::kPressureRatioBelow));
+  check.values = IsoValues{};
+  check.values->result = 4.967;
+  check.values->flowDeviationPct = -6.94;
+  const IsoLine line = isoCrossCheckLine(gasBoreCase(CalcMethod::kSpink), check);
+  EXPECT_EQ(line.text, "ISO 5167-2 OUTSIDE LIMITS: p2/p1 < 0.75; BORE 4.9670 INCHES, FLOW -6.94 %");
+  EXPECT_TRUE(line.reverse);
 }
 
 // Every broken limit named would run past column 79: the line is cut there.

@@ -217,7 +217,7 @@ TEST(FrontEnds, TypedAndBatchCasesGiveTheSameResultsToTheBit) {
     EXPECT_EQ(out["iso_status"], iso.isoStatus);
     if (iso.values) {
       EXPECT_EQ(out["iso_result"], written(iso.values->result));
-      EXPECT_EQ(out["iso_deviation_pct"], written(iso.values->deviationPct));
+      EXPECT_EQ(out["iso_flow_deviation_pct"], written(iso.values->flowDeviationPct));
     }
   }
 }

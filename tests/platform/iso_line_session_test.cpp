@@ -24,7 +24,7 @@ TEST(IsoLineSession, Row24GivesTheCrossCheckOfEachKindOfCase) {
       {"natural-gas bore",
        {"1", "1", "1", "NATURAL GAS", "FE-101", "250", "100", "0.012", "1.3", "2", "150000", "120000", "4", "40",
         "4.026", "1", "1", "100", "2", "1", "18", "0.98", "0"},
-       "ISO 5167-2 BORE 1.8917 INCHES, DEVIATION -0.07 %, UNCERTAINTY 0.50 %", false},
+       "ISO 5167-2 BORE 1.8916 INCHES, FLOW -0.15 %, UNCERTAINTY 0.50 %", false},
       {"flare gas at 2 psig and 250 inches of water",
        {"1", "1", "1", "FLARE GAS", "FL-1", "2", "100", "0.01", "1.3", "4", "20000", "15000", "12", "40", "11.938",
         "1", "1", "250", "2", "1", "28", "1", "0"},

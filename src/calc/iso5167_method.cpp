@@ -1,0 +1,185 @@
+#include "calc/iso5167_method.h"
+
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "calc/iso5167_solve.h"
+#include "calc/units.h"
+#include "case/sizing_case.h"
+
+namespace orifice {
+namespace {
+
+// Kelvin to degrees Fahrenheit: T(F) = 1.8 (T(K) - 273.15) + 32, so that
+// 293.15 K is 68 deg F exactly.
+double fahrenheitOfKelvin(double kelvin) { return 1.8 * (kelvin - 273.15) + 32.0; }
+
+IsoSolution refused(IsoStatus status, std::string text) {
+  IsoSolution s;
+  s.status = status;
+  s.statusText = std::move(text);
+  return s;
+}
+
+std::string notComputable(std::string_view symbol, std::string_view why) {
+  return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + std::string(why);
+}
+
+// The text of the first input the equations cannot take; empty when all pass.
+std::string firstUnusableInput(const IsoCase& c, bool gas) {
+  const bool boreKnown = c.option != CalcOption::kBoreSize;
+  const bool diffKnown = c.option != CalcOption::kDiffPressure;
+  const bool flowKnown = c.option != CalcOption::kMaxFlow;
+  const struct {
+    std::string_view symbol;
+    double value;
+    bool needed;
+  } kPositive[] = {
+      {"D", c.pipeIdM68, true},
+      {"d", c.boreM68, boreKnown},
+      {"T", c.temperatureK, true},
+      {"rho1", c.densityKgM3, true},
+      {"mu", c.viscosityPaS, true},
+      {"kappa", c.heatRatio, !c.liquid && c.heatRatio != 0},
+      {"p1", c.pressurePa, gas},
+      {"dp", c.maxDiffPa, diffKnown},
+      {"qm", c.maxMassFlowKgS, flowKnown},
+  };
+  for (const auto& p : kPositive) {
+    if (!p.needed) continue;
+    if (!std::isfinite(p.value)) return notComputable(p.symbol, " not finite");
+    if (!(p.value > 0)) return notComputable(p.symbol, " <= 0");
+  }
+  const struct {
+    std::string_view symbol;
+    double value;
+  } kNotNegative[] = {
+      {"qm normal", c.normalMassFlowKgS}, {"u", c.uPipeIdPct}, {"u", c.uBorePct},
+      {"u", c.uDiffPct},                  {"u", c.uDensityPct},
+  };
+  for (const auto& n : kNotNegative) {
+    if (!std::isfinite(n.value)) return notComputable(n.symbol, " not finite");
+    if (n.value < 0) return notComputable(n.symbol, " < 0");
+  }
+  if (gas && diffKnown && !(c.maxDiffPa < c.pressurePa)) return std::string(isotext::kNoDownstreamPressure);
+  return {};
+}
+
+bool knownTaps(IsoTaps taps) {
+  for (const IsoTapRow& row : kIsoTaps) {
+    if (row.taps == taps) return true;
+  }
+  return false;
+}
+
+bool knownMaterial(IsoMaterial material) {
+  for (const IsoMaterialRow& row : kIsoMaterials) {
+    if (row.material == material) return true;
+  }
+  return false;
+}
+
+bool allFinite(const IsoAnswer& a) {
+  for (double x : {a.boreM68, a.boreM, a.pipeIdM, a.beta, a.dischargeC, a.epsilon, a.reynoldsD, a.massFlowKgS,
+                   a.maxDiffPa, a.normalDiffPa.value_or(0), a.normalReynoldsD.value_or(0), a.cUncertaintyPct,
+                   a.epsilonUncertaintyPct, a.uncertaintyPct, a.sheet.pressureLossPa,
+                   a.sheet.combinedUncertaintyPct, a.sheet.thickness.orificeMinM, a.sheet.thickness.orificeMaxM,
+                   a.sheet.thickness.plateMaxM}) {
+    if (!std::isfinite(x)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+IsoSolution solveIso5167(const IsoCase& c) {
+  if (c.option != CalcOption::kBoreSize && c.option != CalcOption::kMaxFlow &&
+      c.option != CalcOption::kDiffPressure) {
+    return refused(IsoStatus::kNotComputable, std::string(isotext::kOption));
+  }
+  if (!knownTaps(c.taps)) return refused(IsoStatus::kNotComputable, std::string(isotext::kTaps));
+  if (!knownMaterial(c.plateMaterial) || !knownMaterial(c.pipeMaterial)) {
+    return refused(IsoStatus::kNotComputable, std::string(isotext::kMaterial));
+  }
+  const bool gas = !c.liquid && c.heatRatio != 0;
+  if (std::string failure = firstUnusableInput(c, gas); !failure.empty()) {
+    return refused(IsoStatus::kNotComputable, std::move(failure));
+  }
+
+  const double temperatureF = fahrenheitOfKelvin(c.temperatureK);
+  const double plateExpansion = isoExpansionFactor(c.plateMaterial, temperatureF);
+  IsoFlowInputs in;
+  in.taps = c.taps;
+  in.gas = gas;
+  in.pipe = c.pipeIdM68 * isoExpansionFactor(c.pipeMaterial, temperatureF);
+  in.bore = c.boreM68 * plateExpansion;
+  in.rho = c.densityKgM3;
+  in.mu = c.viscosityPaS;
+  in.kappa = c.heatRatio;
+  in.p1 = c.pressurePa;
+  in.dp = c.maxDiffPa;
+  in.qm = c.maxMassFlowKgS;
+  if (!std::isfinite(in.pipe) || !(in.pipe > 0)) return refused(IsoStatus::kNotComputable, notComputable("D", " not finite"));
+  if (c.option != CalcOption::kBoreSize && (!(c.boreM68 < c.pipeIdM68) || !(in.bore < in.pipe))) {
+    return refused(IsoStatus::kNotComputable, std::string(isotext::kBoreNotBelowPipe));
+  }
+
+  // The option's unknown.
+  if (c.option == CalcOption::kBoreSize) {
+    const IsoRoot beta = iso5167SolveBeta(in, iso5167ReynoldsD(in.qm, in.pipe, in.mu));
+    if (!beta.x) return refused(IsoStatus::kNoSolution, std::string(beta.failure));
+    in.bore = *beta.x * in.pipe;
+  } else if (c.option == CalcOption::kMaxFlow) {
+    const IsoRoot flow = iso5167SolveMassFlow(in);
+    if (!flow.x) return refused(IsoStatus::kNoSolution, std::string(flow.failure));
+    in.qm = *flow.x;
+  } else {
+    const IsoRoot diff = iso5167SolveDiff(in);
+    if (!diff.x) return refused(IsoStatus::kNoSolution, std::string(diff.failure));
+    in.dp = *diff.x;
+  }
+
+  IsoAnswer a;
+  a.boreM = in.bore;
+  a.boreM68 = in.bore / plateExpansion;
+  a.pipeIdM = in.pipe;
+  a.beta = in.bore / in.pipe;
+  a.massFlowKgS = in.qm;
+  a.maxDiffPa = in.dp;
+  a.reynoldsD = iso5167ReynoldsD(in.qm, in.pipe, in.mu);
+  a.dischargeC = iso5167CForTaps(c.taps, in.bore, in.pipe, a.reynoldsD);
+  a.epsilon = gas ? iso5167Epsilon(in.bore, in.pipe, in.p1, in.dp, in.kappa) : 1.0;
+  if (c.normalMassFlowKgS > 0) {
+    IsoFlowInputs normal = in;
+    normal.qm = c.normalMassFlowKgS;
+    const IsoRoot diff = iso5167SolveDiff(normal);
+    if (!diff.x) return refused(IsoStatus::kNoSolution, std::string(diff.failure));
+    a.normalDiffPa = *diff.x;
+    a.normalReynoldsD = iso5167ReynoldsD(normal.qm, in.pipe, in.mu);
+  }
+  a.cUncertaintyPct = iso5167CUncertaintyPct(a.beta, in.pipe, a.reynoldsD);
+  a.epsilonUncertaintyPct = gas ? iso5167EpsilonUncertaintyPct(in.dp, in.p1, in.kappa) : 0.0;
+  a.uncertaintyPct = iso5167UncertaintyPct(a.cUncertaintyPct, a.epsilonUncertaintyPct);
+  a.sheet = iso5167DataSheet({a.beta, a.dischargeC, in.dp, a.cUncertaintyPct, a.epsilonUncertaintyPct, c.pipeIdM68,
+                              {c.uPipeIdPct, c.uBorePct, c.uDiffPct, c.uDensityPct}, c.fitting});
+  if (!allFinite(a) || !(a.boreM68 > 0) || !(a.massFlowKgS > 0) || !(a.maxDiffPa > 0)) {
+    return refused(IsoStatus::kNoSolution, std::string(isotext::kOutOfRange));
+  }
+
+  IsoSolution s;
+  const bool hasPressure = !c.liquid && c.pressurePa > 0;
+  s.brokenLimits = iso5167Limits(c.taps, in.bore, in.pipe, a.reynoldsD,
+                                 hasPressure ? std::optional<double>((in.p1 - in.dp) / in.p1) : std::nullopt);
+  if (s.brokenLimits.none()) {
+    s.status = IsoStatus::kOk;
+    s.statusText = std::string(isotext::kOk);
+  } else {
+    s.status = IsoStatus::kOutsideLimits;
+    s.statusText = std::string(isotext::kOutsidePrefix) + isoLimitsText(s.brokenLimits, "; ");
+  }
+  s.answer = a;
+  return s;
+}
+
+}  // namespace orifice
