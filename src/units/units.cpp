@@ -2,6 +2,8 @@
 #include "units/units.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -84,6 +86,14 @@ constexpr bool rowsFollowTheEnumeration() {
 }
 static_assert(rowsFollowTheEnumeration(), "kUnits must hold one row per Unit, in enumeration order");
 
+// Never NaN or infinity out: a magnitude beyond the double range (a typed
+// 1e308 BARG) clamps to the largest double, NaN becomes 0.
+double finite(double value) {
+  if (std::isnan(value)) return 0.0;
+  if (std::isinf(value)) return value < 0.0 ? -DBL_MAX : DBL_MAX;
+  return value;
+}
+
 }  // namespace
 
 std::span<const UnitRow> unitTable() { return kUnits; }
@@ -97,12 +107,12 @@ const UnitRow& unitRow(Unit unit) {
 
 double toSi(double value, Unit unit) {
   const UnitRow& row = unitRow(unit);
-  return value * row.toSiScale + row.toSiOffset;
+  return finite(value * row.toSiScale + row.toSiOffset);
 }
 
 double fromSi(double si, Unit unit) {
   const UnitRow& row = unitRow(unit);
-  return (si - row.toSiOffset) / row.toSiScale;
+  return finite((si - row.toSiOffset) / row.toSiScale);
 }
 
 bool convertible(Unit from, Unit to) {
@@ -113,12 +123,12 @@ bool convertible(Unit from, Unit to) {
 }
 
 double convertUnits(double value, Unit from, Unit to) {
-  if (from == to) return value;
+  if (from == to) return finite(value);
   const UnitRow& a = unitRow(from);
   const UnitRow& b = unitRow(to);
   // Two gauge pressures (or two units without an offset): scales only, so the
   // atmosphere is not added and taken off again.
-  if (a.toSiOffset == b.toSiOffset) return value * a.toSiScale / b.toSiScale;
+  if (a.toSiOffset == b.toSiOffset) return finite(finite(value * a.toSiScale) / b.toSiScale);
   return fromSi(toSi(value, from), to);
 }
 

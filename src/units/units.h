@@ -105,7 +105,9 @@ std::span<const UnitRow> unitTable();
 // The row of a unit. REQUIRES: unit != kNone.
 const UnitRow& unitRow(Unit unit);
 
-// A value in the unit to the quantity's SI base, and back.
+// A value in the unit to the quantity's SI base, and back. Like every
+// conversion here the result is never NaN or infinity: beyond the double
+// range it clamps to the largest double, and NaN becomes 0.
 // REQUIRES: unit != kNone.
 double toSi(double value, Unit unit);
 double fromSi(double si, Unit unit);
@@ -113,8 +115,13 @@ double fromSi(double si, Unit unit);
 // Same quantity, and for flows the same flow kind. kNone converts to nothing.
 bool convertible(Unit from, Unit to);
 // The value in `from` expressed in `to`, in double precision. Returns the
-// value unchanged when from == to; units that share an offset (two gauge
-// pressures, two differentials) are converted by their scales alone.
+// value unchanged (bit for bit) when from == to; units that share an offset
+// (two gauge pressures, two differentials) are converted by their scales
+// alone:
+//   gauge to gauge   v * scaleFrom / scaleTo
+//   otherwise        ((v * scaleFrom + offsetFrom) - offsetTo) / scaleTo
+// Worked values: 17.2 BARG = 17.2 x 100000 / 6894.757293168 = 249.464908896
+// PSIG; 100 DEG C = 212 DEG F; 1 NM3/H = 37.32539 SCFH.
 // REQUIRES: convertible(from, to).
 double convertUnits(double value, Unit from, Unit to);
 

@@ -208,6 +208,14 @@ TEST(UnitWords, QuestionsTakeTheirOwnUnitsRefuseOthersAndIgnoreTheRest) {
   }
 }
 
+TEST(UnitWords, NumbersBeyondTheDoubleRangeStayFinite) {
+  const UnitAnswer answer = readAnswerWithUnit("1e400 BARG", Unit::kPsig);
+  EXPECT_EQ(answer.outcome, kConverted);
+  EXPECT_EQ(answer.typed, DBL_MAX);
+  EXPECT_TRUE(std::isfinite(answer.inQuestionUnit));
+  EXPECT_GT(answer.inQuestionUnit, 1e300);
+}
+
 // Stored as the dialog stores a number: the single-precision value of the
 // converted double.
 TEST(UnitWords, SeventeenPointTwoBargIsStoredAsItsPsig) {

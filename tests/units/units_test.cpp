@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -105,6 +107,22 @@ TEST(Units, EveryUnitGoesThroughSiAndBack) {
       }
     }
   }
+}
+
+TEST(Units, ConversionsNeverGiveNanOrInfinity) {
+  const double extremes[] = {DBL_MAX, -DBL_MAX, std::nan(""), std::numeric_limits<double>::infinity()};
+  for (const UnitRow& row : unitTable()) {
+    SCOPED_TRACE(std::string(row.name));
+    for (double v : extremes) {
+      EXPECT_TRUE(std::isfinite(toSi(v, row.unit)));
+      EXPECT_TRUE(std::isfinite(fromSi(v, row.unit)));
+      for (const UnitRow& other : unitTable()) {
+        if (!convertible(row.unit, other.unit)) continue;
+        EXPECT_TRUE(std::isfinite(convertUnits(v, row.unit, other.unit)));
+      }
+    }
+  }
+  EXPECT_EQ(toSi(DBL_MAX, Unit::kInWc), DBL_MAX);
 }
 
 TEST(Units, TableHasOneRowPerUnitInOrder) {
