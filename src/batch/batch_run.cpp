@@ -62,12 +62,14 @@ void flush(std::string& buffer, std::ostream& out, bool always) {
 
 int BatchOutcome::exitStatus() const {
   if (end != BatchEnd::kCompleted) return 2;
-  return counts.refused + counts.stopped == 0 ? 0 : 1;
+  return counts.refused + counts.stopped + counts.outsideLimits == 0 ? 0 : 1;
 }
 
 std::string BatchOutcome::summary() const {
   return std::to_string(counts.rows) + (counts.rows == 1 ? " row: " : " rows: ") + std::to_string(counts.computed) +
-         " computed, " + std::to_string(counts.refused) + " refused, " + std::to_string(counts.stopped) + " stopped";
+         " computed, " +
+         (counts.outsideLimits > 0 ? std::to_string(counts.outsideLimits) + " outside limits, " : std::string()) +
+         std::to_string(counts.refused) + " refused, " + std::to_string(counts.stopped) + " stopped";
 }
 
 BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings, PrinterOutput* sheets,
@@ -116,12 +118,13 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         CaseRowSource source{computed.sizing, basis, computed.statusText(), {}};
         source.warnings = warnings;
         source.carriedCells = reader.cells();
-        if (!computed.computed()) {
+        source.result = &computed;
+        if (!computed.hasResults()) {
           ++outcome.counts.stopped;
           appendCaseRow(buffer, layout, source);
         } else {
-          ++outcome.counts.computed;
-          source.iso = &computed.iso;
+          ++(computed.computed() ? outcome.counts.computed : outcome.counts.outsideLimits);
+          if (!computed.method3) source.iso = &computed.iso;
           appendCaseRow(buffer, layout, source);
           if (printing) {
             const PrintResult printed = sheets->deliver(

@@ -30,6 +30,7 @@ struct BatchSettings {
 struct BatchCounts {
   std::size_t rows = 0;      // rows read after the header
   std::size_t computed = 0;  // status "ok"
+  std::size_t outsideLimits = 0;  // the ISO 5167-2 method answered outside its limits (warned)
   std::size_t refused = 0;   // an input refused, missing or unreadable: status names the column
   std::size_t stopped = 0;   // the method stopped: status is its warning
 };
@@ -60,10 +61,11 @@ struct BatchOutcome {
   // "columns carried through unread: notes, presure_psig (did you mean pressure_psig?)"; empty for none.
   std::string carriedNotice() const;
 
-  // 0 when every row computed, 1 when any was refused or stopped, 2 when the
+  // 0 when every row computed, 1 when any was refused, stopped or outside the limits, 2 when the
   // run could not complete.
   int exitStatus() const;
-  // "3 rows: 2 computed, 1 refused, 0 stopped"
+  // "3 rows: 2 computed, 1 refused, 0 stopped"; with ISO 5167-2 rows outside
+  // the limits "12 rows: 10 computed, 2 outside limits, 0 refused, 0 stopped"
   std::string summary() const;
 };
 

@@ -7,6 +7,7 @@
 
 #include "calc/calculation.h"
 #include "text/number_cell.h"
+#include "text/numbers.h"
 #include "units/pipe_schedule.h"
 
 namespace orifice {
@@ -43,12 +44,154 @@ std::vector<CaseWarning> inputWarnings(const SizingCase& c) {
   return warnings;
 }
 
+CaseEnd CaseResult::end() const {
+  if (method3) {
+    switch (method3->status) {
+      case IsoStatus::kOk: return CaseEnd::kComputed;
+      case IsoStatus::kOutsideLimits: return CaseEnd::kOutsideLimits;
+      default: return CaseEnd::kStopped;
+    }
+  }
+  return status.isOk() ? CaseEnd::kComputed : CaseEnd::kStopped;
+}
+
+std::string_view CaseResult::statusText() const {
+  if (method3) return method3->statusText;
+  return status.isOk() ? std::string_view("ok") : status.message();
+}
+
+const IsoDataSheet* CaseResult::dataSheet() const {
+  if (method3) return method3->answer ? &method3->answer->sheet : nullptr;
+  return status.isOk() && iso.values ? &iso.values->sheet : nullptr;
+}
+
+Unit chosenFlowUnit(const SizingCase& c) {
+  if (c.given.flowUnits != Unit::kNone) return c.given.flowUnits;
+  return flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+}
+
+double massFlowKgSOf(const SizingCase& c, double flow, Unit flowUnit) {
+  const double si = toSi(flow, flowUnit);
+  switch (unitRow(flowUnit).flowKind) {
+    case FlowKind::kStandardVolume: return si * static_cast<double>(c.molecularWeight);  // kmol/s x kg/kmol
+    case FlowKind::kLiquidVolume: return si * toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3);
+    default: return si;
+  }
+}
+
+double flowOfMassKgS(const SizingCase& c, double massFlowKgS, Unit flowUnit) {
+  double si = massFlowKgS;
+  switch (unitRow(flowUnit).flowKind) {
+    case FlowKind::kStandardVolume: si = massFlowKgS / static_cast<double>(c.molecularWeight); break;
+    case FlowKind::kLiquidVolume: si = massFlowKgS / toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3); break;
+    default: break;
+  }
+  return fromSi(si, flowUnit);
+}
+
+namespace {
+
+IsoMaterial pipeMaterialOf(const SizingCase& c) {
+  return isoMaterialFromText(c.pipeMaterial).value_or(IsoMaterial::kCarbonSteel);
+}
+
+IsoInputUncertainties uncertaintiesOf(const SizingCase& c) {
+  IsoInputUncertainties u;
+  u.pipeIdPct = c.uPipeIdPct;
+  u.borePct = c.uBorePct;
+  u.diffPct = c.uDiffPct;
+  u.densityPct = c.uDensityPct;
+  return u;
+}
+
+IsoTaps isoTapsOf(const SizingCase& c) {
+  if (c.tapLocation == TapLocation::kCorner) return IsoTaps::kCorner;
+  if (c.tapLocation == TapLocation::kDAndDOver2) return IsoTaps::kDAndDOver2;
+  return IsoTaps::kFlange;
+}
+
+// A given flow in kg/s: the value as given when it still holds, else the field.
+double givenMassFlowKgS(const SizingCase& c, const GivenValue& given, float field) {
+  const Unit seedUnit = flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+  if (givenHolds(given, field, seedUnit)) return massFlowKgSOf(c, given.value, given.unit);
+  return massFlowKgSOf(c, static_cast<double>(field), seedUnit);
+}
+
+// The ISO 5167-2 method on the case's values as given, in double precision SI.
+IsoCase isoCaseOf(const SizingCase& c) {
+  IsoCase k;
+  k.option = c.option;
+  k.taps = isoTapsOf(c);
+  k.plateMaterial = isoMaterialFromText(c.plateMaterial).value_or(IsoMaterial::kStainless);
+  k.pipeMaterial = pipeMaterialOf(c);
+  k.pipeIdM68 = givenOrFieldSi(c.given.pipeId, c.pipeIdIn, Unit::kInch);
+  if (c.option != CalcOption::kBoreSize) k.boreM68 = givenOrFieldSi(c.given.bore, c.boreIn, Unit::kInch);
+  k.temperatureK = givenOrFieldSi(c.given.temperature, c.temperatureF, Unit::kDegF);
+  k.pressurePa = givenOrFieldSi(c.given.pressure, c.pressurePsig, Unit::kPsig);
+  if (c.option != CalcOption::kDiffPressure) k.maxDiffPa = givenOrFieldSi(c.given.maxDiff, c.maxDiffInWc, Unit::kInWc);
+  k.densityKgM3 = c.densityBasis == DensityBasis::kTyped
+                      ? givenOrFieldSi(c.given.density, c.densityLbFt3, Unit::kLbFt3)
+                      : toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3);
+  k.viscosityPaS = givenOrFieldSi(c.given.viscosity, c.viscosityCp, Unit::kCp);
+  k.liquid = isLiquid(c);
+  k.heatRatio = k.liquid ? 0.0 : static_cast<double>(c.heatRatio);
+  if (c.option != CalcOption::kMaxFlow) {
+    k.maxMassFlowKgS = givenMassFlowKgS(c, c.given.maxFlow, c.maxFlow);
+    if (c.option == CalcOption::kBoreSize && c.normalFlow > 0.0f) {
+      k.normalMassFlowKgS = givenMassFlowKgS(c, c.given.normalFlow, c.normalFlow);
+    }
+  }
+  const IsoInputUncertainties u = uncertaintiesOf(c);
+  k.uPipeIdPct = u.pipeIdPct;
+  k.uBorePct = u.borePct;
+  k.uDiffPct = u.diffPct;
+  k.uDensityPct = u.densityPct;
+  k.fitting = upstreamFittingFromText(c.upstreamFitting);
+  return k;
+}
+
+// The method's answer in the record's single-precision fields, for the
+// screens and the sheet; files write the doubles themselves.
+void storeIsoAnswer(SizingCase& c, const IsoAnswer& a) {
+  const double inchesPerM = 1.0 / 0.0254;
+  if (c.option == CalcOption::kBoreSize) c.boreIn = toSingle(a.boreM68 * inchesPerM);
+  if (c.option == CalcOption::kMaxFlow) {
+    const Unit seedUnit = flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+    c.maxFlow = toSingle(flowOfMassKgS(c, a.massFlowKgS, seedUnit));
+    c.normalFlow = c.maxFlow;
+  }
+  if (c.option == CalcOption::kDiffPressure) c.maxDiffInWc = toSingle(fromSi(a.maxDiffPa, Unit::kInWc));
+  c.beta = toSingle(a.beta);
+  c.reynoldsRd = toSingle(a.reynoldsD);
+  c.massFlowLbHr = toSingle(fromSi(a.massFlowKgS, Unit::kLbHr));
+  c.normalDiffInWc = toSingle(fromSi(a.normalDiffPa.value_or(a.maxDiffPa), Unit::kInWc));
+  c.dischargeCoeffC = toSingle(a.dischargeC);
+  c.expansionY1 = toSingle(a.epsilon);
+  c.sizingIndex = 0;
+  c.thermalFa = 0;
+  c.reynoldsCorrFc = 0;
+}
+
+}  // namespace
+
 CaseResult computeCase(const SizingCase& c) {
-  CaseResult result{c, CalcStatus::ok(), {}, {}};
-  result.status = runCalculation(result.sizing);
+  CaseResult result{c, CalcStatus::ok(), {}, std::nullopt, {}};
   result.warnings = inputWarnings(result.sizing);
-  if (!result.computed()) return result;
-  result.iso = crossCheckIso5167(result.sizing);
+  if (c.method == CalcMethod::kIso5167) {
+    result.method3 = solveIso5167(isoCaseOf(c));
+    if (result.method3->answer) storeIsoAnswer(result.sizing, *result.method3->answer);
+    return result;
+  }
+  result.status = runCalculation(result.sizing);
+  if (!result.status.isOk()) return result;
+  IsoCheckInputs inputs;
+  inputs.pipeMaterial = pipeMaterialOf(c);
+  inputs.uncertainties = uncertaintiesOf(c);
+  inputs.fitting = upstreamFittingFromText(c.upstreamFitting);
+  result.iso = crossCheckIso5167(result.sizing, inputs);
+  if (std::string warning = isoFlowDeviationWarning(result.iso); !warning.empty()) {
+    result.warnings.push_back(CaseWarning{CaseField::kCount, std::move(warning)});
+  }
   return result;
 }
 

@@ -3,12 +3,15 @@
 // computeCase; nothing else strings the steps together.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/calc_status.h"
 #include "calc/iso5167.h"
+#include "calc/iso5167_method.h"
 #include "case/case_field.h"
 #include "case/sizing_case.h"
 
@@ -22,17 +25,39 @@ struct CaseWarning {
   std::string text;  // "6.065 IS NOT SCHEDULE 80 (5.761)"
 };
 
+// How a computed case ended, as a batch run counts it.
+enum class CaseEnd : std::uint8_t {
+  kComputed,       // ok
+  kOutsideLimits,  // the ISO 5167-2 method answered outside the standard's limits: results, and a warned status
+  kStopped,        // the method stopped (or the ISO 5167-2 method found no answer): no results
+};
+
 struct CaseResult {
   SizingCase sizing;  // the case with its derived values and results written
-  CalcStatus status = CalcStatus::ok();  // ok, or why the method stopped (the results are then not to be shown)
-  // The ISO 5167-2 cross-check, computed once; valid when computed().
+  // The seed's methods: ok, or why the method stopped (the results are then not to be shown).
+  CalcStatus status = CalcStatus::ok();
+  // The seed's methods: the ISO 5167-2 cross-check, computed once; valid when computed().
   Iso5167Check iso;
+  // The ISO 5167-2 method (method 3): its solution, in double precision SI.
+  std::optional<IsoSolution> method3;
   std::vector<CaseWarning> warnings;
 
-  bool computed() const { return status.isOk(); }
-  // "ok" or the warning that stopped the method: the status a file stores.
-  std::string_view statusText() const { return computed() ? std::string_view("ok") : status.message(); }
+  CaseEnd end() const;
+  // Results to show or write: computed, or outside the ISO limits.
+  bool hasResults() const { return end() != CaseEnd::kStopped; }
+  bool computed() const { return end() == CaseEnd::kComputed; }
+  // "ok", the ISO method's status, or the warning that stopped the method: the status a file stores.
+  std::string_view statusText() const;
+  // The data sheet's ISO quantities: the method's, or the cross-check's for a seed method; null without.
+  const IsoDataSheet* dataSheet() const;
 };
+
+// A flow in a flow unit as a mass flow, kg/s, and back, through the case's
+// molecular weight (standard volumes) or flowing density (liquid volumes).
+double massFlowKgSOf(const SizingCase& c, double flow, Unit flowUnit);
+double flowOfMassKgS(const SizingCase& c, double massFlowKgS, Unit flowUnit);
+// The flow unit of a case's flows as chosen (one of the seed's four, or the unit a file named).
+Unit chosenFlowUnit(const SizingCase& c);
 
 // Runs the case's method on a copy of c, then the cross-check and the
 // warnings. c must have passed acceptance (rules/), or have been typed at the

@@ -8,7 +8,7 @@ namespace orifice {
 
 bool givenHolds(const GivenValue& given, float field, Unit seedUnit) {
   if (!given.given() || !convertible(given.unit, seedUnit)) return false;
-  return toSingle(convertUnits(given.value, given.unit, seedUnit)) == field;
+  return given.stored == field;
 }
 
 std::string scheduleText(const SizingCase& c) {

@@ -88,6 +88,7 @@ constexpr std::string_view densityBasisText(DensityBasis basis) {
 struct GivenValue {
   double value = 0;
   Unit unit = Unit::kNone;
+  float stored = 0;  // the field's value as the rule stored it from this one (a bore to four decimals)
   bool given() const { return unit != Unit::kNone; }
 };
 
@@ -170,10 +171,10 @@ struct SizingCase {
   GivenInputs given;
 };
 
-// Whether a given value still stands for its field: converted in double
-// precision to the field's unit (seedUnit) and stored in single precision,
-// it gives the field's value. A field changed since (by a dialog that kept
-// no given form, say) no longer matches, and the field is the value.
+// Whether a given value still stands for its field: the field still holds
+// what was stored from it, and its unit converts to the field's (seedUnit).
+// A field changed since (by a dialog that kept no given form, say) no longer
+// matches, and the field is the value.
 bool givenHolds(const GivenValue& given, float field, Unit seedUnit);
 // The input in SI units, in double precision: the given value when it holds,
 // else the field.

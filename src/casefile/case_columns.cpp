@@ -28,7 +28,7 @@ Unit unitOf(const L& l, Unit seedUnit) { return l.unit == Unit::kNone ? seedUnit
 // holds it, else the field converted in double precision.
 void inputNumber(W& w, float field, const GivenValue& given, Unit seedUnit, Unit columnUnit) {
   if (columnUnit == seedUnit) return w.number(field);
-  if (given.given() && given.unit == columnUnit && toSingle(convertUnits(given.value, given.unit, seedUnit)) == field) {
+  if (given.given() && given.unit == columnUnit && givenHolds(given, field, seedUnit)) {
     return w.real(given.value);
   }
   // The shortest form that still reads back to the field.
@@ -52,11 +52,14 @@ Unit flowUnitOf(const SizingCase& c) {
 }
 Unit seedFlowUnitOf(const SizingCase& c) { return flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr); }
 
+const IsoAnswer* iso3(const S& s);
+
 void flowNumber(W& w, const S& s, float field, const GivenValue& given, bool result) {
   const Unit seedUnit = seedFlowUnitOf(s.sizing);
   const Unit unit = flowUnitOf(s.sizing);
   if (result) {
     if (!s.calculated()) return w.empty();
+    if (const IsoAnswer* a = iso3(s)) return w.real(flowOfMassKgS(s.sizing, a->massFlowKgS, unit));
     return resultNumber(w, field, seedUnit, unit);
   }
   inputNumber(w, field, given, seedUnit, unit);
@@ -96,6 +99,21 @@ void isoValue(W& w, const S& s, double IsoValues::*field) {
   if (s.calculated() && s.iso && s.iso->values) return w.real((*s.iso->values).*field);
   w.empty();
 }
+
+// The ISO 5167-2 method's answer, when the row has one.
+const IsoAnswer* iso3(const S& s) { return s.calculated() ? s.method3() : nullptr; }
+// A seed method's result column: empty for the ISO 5167-2 method.
+bool seedMethod(const S& s) { return s.sizing.method != CalcMethod::kIso5167; }
+
+// The data sheet's quantities of a computed row: the method's, or the cross-check's.
+const IsoDataSheet* sheetOf(const S& s) {
+  if (!s.calculated()) return nullptr;
+  if (s.result) return s.result->dataSheet();
+  return s.iso && s.iso->values ? &s.iso->values->sheet : nullptr;
+}
+
+// A result of the ISO 5167-2 method, in SI, written in the column's unit.
+void iso3InUnit(W& w, double si, Unit unit) { w.real(fromSi(si, unit)); }
 
 void percentIf(W& w, double value) {
   if (value > 0) return w.real(value);
@@ -167,6 +185,7 @@ constexpr CaseColumn kCaseColumns[] = {
          return inputNumber(w, s.sizing.boreIn, s.sizing.given.bore, Unit::kInch, unit);
        }
        if (!s.calculated()) return w.empty();
+       if (const IsoAnswer* a = iso3(s)) return iso3InUnit(w, a->boreM68, unit);
        if (unit == Unit::kInch) return w.decimals(s.sizing.boreIn, 4);
        resultNumber(w, s.sizing.boreIn, Unit::kInch, unit);
      }},
@@ -179,6 +198,7 @@ constexpr CaseColumn kCaseColumns[] = {
          return inputNumber(w, s.sizing.maxDiffInWc, s.sizing.given.maxDiff, Unit::kInWc, unit);
        }
        if (!s.calculated()) return w.empty();
+       if (const IsoAnswer* a = iso3(s)) return iso3InUnit(w, a->maxDiffPa, unit);
        resultNumber(w, s.sizing.maxDiffInWc, Unit::kInWc, unit);
      }},
     {"density_basis", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(densityBasisText(s.basis)); }},
@@ -216,7 +236,11 @@ constexpr CaseColumn kCaseColumns[] = {
     {"u_density_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uDensityPct); }},
     // Results: one row each, written after the inputs.
     {"status", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.status); }},
-    {"reynolds_rd", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.reynoldsRd, 0); }},
+    {"reynolds_rd", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (const IsoAnswer* a = iso3(s)) return w.real(a->reynoldsD);
+       roundedResult(w, s, s.sizing.reynoldsRd, 0);
+     }},
     {"reynolds_corr_fc", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
        if (s.sizing.method == CalcMethod::kSpink) return roundedResult(w, s, s.sizing.reynoldsCorrFc, 4);
@@ -227,33 +251,131 @@ constexpr CaseColumn kCaseColumns[] = {
        if (s.sizing.method == CalcMethod::kMiller) return result(w, s, s.sizing.dischargeCoeffC);
        w.empty();
      }},
-    {"thermal_fa", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.thermalFa, 4); }},
-    {"expansion_y1", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.expansionY1, 4); }},
-    {"sizing_index", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { result(w, s, s.sizing.sizingIndex); }},
+    {"thermal_fa", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (seedMethod(s)) return roundedResult(w, s, s.sizing.thermalFa, 4);
+       w.empty();
+     }},
+    {"expansion_y1", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (seedMethod(s)) return roundedResult(w, s, s.sizing.expansionY1, 4);
+       w.empty();
+     }},
+    {"sizing_index", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (seedMethod(s)) return result(w, s, s.sizing.sizingIndex);
+       w.empty();
+     }},
     {"mass_flow_lbhr", ColumnRole::kResult, UnitFamily::kMassFlow, false,
      [](W& w, const S& s, const L& l) {
        if (!s.calculated()) return w.empty();
+       if (const IsoAnswer* a = iso3(s)) return iso3InUnit(w, a->massFlowKgS, unitOf(l, Unit::kLbHr));
        resultNumber(w, s.sizing.massFlowLbHr, Unit::kLbHr, unitOf(l, Unit::kLbHr));
      }},
-    {"beta", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { roundedResult(w, s, s.sizing.beta, 5); }},
+    {"beta", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (const IsoAnswer* a = iso3(s)) return w.real(a->beta);
+       roundedResult(w, s, s.sizing.beta, 5);
+     }},
     {"normal_diff_inwc", ColumnRole::kResult, UnitFamily::kDifferential, false,
      [](W& w, const S& s, const L& l) {
        if (!s.calculated()) return w.empty();
+       if (const IsoAnswer* a = iso3(s)) return iso3InUnit(w, a->normalDiffPa.value_or(a->maxDiffPa), unitOf(l, Unit::kInWc));
        resultNumber(w, s.sizing.normalDiffInWc, Unit::kInWc, unitOf(l, Unit::kInWc));
      }},
     // The ISO 5167-2 cross-check: its status after every calculation, its
     // values when it has an answer (ok, or outside the standard's limits).
+    // For the ISO 5167-2 method itself: its status and its own values.
     {"iso_status", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
+       if (s.calculated() && s.result && s.result->method3) return w.text(s.result->method3->statusText);
        if (s.calculated() && s.iso) return w.text(s.iso->isoStatus);
        w.empty();
      }},
-    {"iso_c", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::dischargeC); }},
-    {"iso_epsilon", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::epsilon); }},
-    {"iso_result", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::result); }},
-    {"iso_flow_deviation_pct", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::flowDeviationPct); }},
+    {"iso_c", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (const IsoAnswer* a = iso3(s)) return w.real(a->dischargeC);
+       isoValue(w, s, &IsoValues::dischargeC);
+     }},
+    {"iso_epsilon", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (const IsoAnswer* a = iso3(s)) return w.real(a->epsilon);
+       isoValue(w, s, &IsoValues::epsilon);
+     }},
+    {"iso_result", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (const IsoAnswer* a = iso3(s)) {
+         // The answer again, in the cross-check's units: inches at 68 deg F, lb/hr, inches of water.
+         switch (s.sizing.option) {
+           case CalcOption::kBoreSize: return w.real(fromSi(a->boreM68, Unit::kInch));
+           case CalcOption::kMaxFlow: return w.real(fromSi(a->massFlowKgS, Unit::kLbHr));
+           default: return w.real(fromSi(a->maxDiffPa, Unit::kInWc));
+         }
+       }
+       isoValue(w, s, &IsoValues::result);
+     }},
+    {"iso_flow_deviation_pct", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (!seedMethod(s)) return w.empty();
+       isoValue(w, s, &IsoValues::flowDeviationPct);
+     }},
     {"iso_uncertainty_pct", ColumnRole::kResult, UnitFamily::kNone, false,
-     [](W& w, const S& s, const L&) { isoValue(w, s, &IsoValues::uncertaintyPct); }},
+     [](W& w, const S& s, const L&) {
+       if (const IsoAnswer* a = iso3(s)) return w.real(a->uncertaintyPct);
+       isoValue(w, s, &IsoValues::uncertaintyPct);
+     }},
+    // The data sheet's quantities (ISO 5167-2 and 5167-1), for the ISO method
+    // and for the cross-check of a seed method's flange-tap row.
+    {"iso_uncertainty_total_pct", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (const IsoDataSheet* d = sheetOf(s)) return w.real(d->combinedUncertaintyPct);
+       w.empty();
+     }},
+    {"iso_uncertainty_basis", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (const IsoDataSheet* d = sheetOf(s)) return w.text(d->uncertaintyBasis);
+       w.empty();
+     }},
+    {"pressure_loss_inwc", ColumnRole::kResult, UnitFamily::kDifferential, false,
+     [](W& w, const S& s, const L& l) {
+       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->pressureLossPa, unitOf(l, Unit::kInWc));
+       w.empty();
+     }},
+    {"straight_upstream_d", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       const IsoDataSheet* d = sheetOf(s);
+       if (d && d->straightLengths) return w.real(d->straightLengths->upstreamD);
+       w.empty();
+     }},
+    {"straight_upstream_half_pct_d", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       const IsoDataSheet* d = sheetOf(s);
+       if (d && d->straightLengths && d->straightLengths->upstreamHalfPctD) {
+         return w.real(*d->straightLengths->upstreamHalfPctD);
+       }
+       w.empty();
+     }},
+    {"straight_downstream_d", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       const IsoDataSheet* d = sheetOf(s);
+       if (d && d->straightLengths) return w.real(d->straightLengths->downstreamD);
+       w.empty();
+     }},
+    {"thickness_e_min_in", ColumnRole::kResult, UnitFamily::kDiameter, false,
+     [](W& w, const S& s, const L& l) {
+       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->thickness.orificeMinM, unitOf(l, Unit::kInch));
+       w.empty();
+     }},
+    {"thickness_e_max_in", ColumnRole::kResult, UnitFamily::kDiameter, false,
+     [](W& w, const S& s, const L& l) {
+       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->thickness.orificeMaxM, unitOf(l, Unit::kInch));
+       w.empty();
+     }},
+    {"thickness_plate_max_in", ColumnRole::kResult, UnitFamily::kDiameter, false,
+     [](W& w, const S& s, const L& l) {
+       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->thickness.plateMaxM, unitOf(l, Unit::kInch));
+       w.empty();
+     }},
     {"warnings", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.warnings); }},
 };
 

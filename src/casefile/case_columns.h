@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/compute_case.h"
 #include "calc/iso5167.h"
 #include "case/sizing_case.h"
 #include "casefile/csv.h"
@@ -67,7 +68,13 @@ struct CaseRowSource {
   std::string_view warnings = {};
   // The cells of the row read, for the columns carried through unread.
   std::span<const std::string_view> carriedCells = {};
-  bool calculated() const { return status == "ok"; }
+  // The whole result, when the row was computed through the pipeline: the
+  // ISO 5167-2 method's answer and the data sheet's quantities come from it.
+  const CaseResult* result = nullptr;
+  bool calculated() const { return status == "ok" || (result && result->hasResults()); }
+  const IsoAnswer* method3() const {
+    return result && result->method3 && result->method3->answer ? &*result->method3->answer : nullptr;
+  }
 };
 
 // One column of a file: which column of the table (-1 for one this program

@@ -29,9 +29,10 @@ CalcOutcome calcOnScreen(SizingCase& c, Console& con, CaseResult* result) {
   showComputing(con);
   CaseResult computed = computeCase(c);
   c = computed.sizing;
-  const bool completed = computed.computed();
+  const bool completed = computed.hasResults();
   if (!completed) {
-    showCalcStop(con, computed.status.message(), c.method == CalcMethod::kSpink ? kSpinkStopAlarm : kMillerStopAlarm);
+    const std::string_view message = computed.statusText().substr(0, calcmsg::kMaxLength);
+    showCalcStop(con, message, c.method == CalcMethod::kSpink ? kSpinkStopAlarm : kMillerStopAlarm);
   }
   if (result) *result = std::move(computed);
   return completed ? CalcOutcome::Completed : CalcOutcome::Stopped;

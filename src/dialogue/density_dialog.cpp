@@ -203,7 +203,7 @@ Step directDensity(SizingCase& c, Console& con) {
     }
     c.densityLbFt3 = densityLbFt3.value();
     c.densityBasis = DensityBasis::kTyped;
-    c.given.density = GivenValue{typed.typed, typed.typedUnit};
+    c.given.density = GivenValue{typed.typed, typed.typedUnit, c.densityLbFt3};
     if (startsWith(c.flowUnits, 'S') && isGasOrVapor(c)) {
       clearRowsFrom(con, 12);
       return Step::StandardFlowMw;

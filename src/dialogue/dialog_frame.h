@@ -53,7 +53,7 @@ Verdict storeWithUnit(const std::string& typed, Unit questionUnit, Rule rule, fl
   const auto accepted = rule(answer.inQuestionUnit);
   if (!accepted.accepted()) return accepted.refusal();
   field = accepted.value();
-  given = GivenValue{answer.typed, answer.typedUnit};
+  given = GivenValue{answer.typed, answer.typedUnit, field};
   return {};
 }
 

@@ -50,11 +50,11 @@ void askPipeSize(SizingCase& c, Console& con) {
       const std::optional<double> nps = npsOfDn(*dn);
       if (!nps) return Refusal{refusal::kIllegalValueSpaced, std::nullopt, {}};
       const Verdict verdict = storeIfAccepted(acceptPipeSize(*nps), c.nominalPipeSizeIn);
-      if (!verdict) c.given.pipeSize = GivenValue{*nps, Unit::kInch}, c.given.pipeSizeDn = static_cast<int>(*dn);
+      if (!verdict) c.given.pipeSize = GivenValue{*nps, Unit::kInch, c.nominalPipeSizeIn}, c.given.pipeSizeDn = static_cast<int>(*dn);
       return verdict;
     }
     const Verdict verdict = storeIfAccepted(acceptPipeSize(leadingNumber(typed)), c.nominalPipeSizeIn);
-    if (!verdict) c.given.pipeSize = GivenValue{leadingNumber(typed), Unit::kInch}, c.given.pipeSizeDn = 0;
+    if (!verdict) c.given.pipeSize = GivenValue{leadingNumber(typed), Unit::kInch, c.nominalPipeSizeIn}, c.given.pipeSizeDn = 0;
     return verdict;
   });
   if (c.pipeIdIn > 0.0f) {
@@ -101,7 +101,7 @@ void askPipeId(SizingCase& c, Console& con) {
     // An empty answer takes the table's I.D.
     if (tableIdIn && typed.find_first_not_of(" \t") == std::string::npos) {
       const Verdict verdict = storeIfAccepted(acceptPipeId(*tableIdIn, c.nominalPipeSizeIn, tableIdIn), c.pipeIdIn);
-      if (!verdict) c.given.pipeId = GivenValue{*tableIdIn, Unit::kInch};
+      if (!verdict) c.given.pipeId = GivenValue{*tableIdIn, Unit::kInch, c.pipeIdIn};
       return verdict;
     }
     return dialog::storeWithUnit(

@@ -154,7 +154,9 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   }
   if (size == 0) appendHeader(text, layout);
   const SizingCase& c = computed.sizing;
-  CaseRowSource source{c, densityBasisOf(c), "ok", calculatedAt, &computed.iso};
+  CaseRowSource source{c, densityBasisOf(c), computed.statusText(), calculatedAt,
+                       computed.method3 ? nullptr : &computed.iso};
+  source.result = &computed;
   std::string warnings;
   for (const CaseWarning& warning : computed.warnings) {
     if (!warnings.empty()) warnings += "; ";

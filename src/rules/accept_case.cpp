@@ -145,10 +145,10 @@ class CaseAcceptance {
     if (unit == Unit::kNone || unit == seedUnit || !convertible(unit, seedUnit)) return typed;
     return convertUnits(typed, unit, seedUnit);
   }
-  void keepGiven(CaseField field, GivenValue* given, double typed, Unit seedUnit) const {
+  void keepGiven(CaseField field, GivenValue* given, double typed, Unit seedUnit, float stored) const {
     if (!given) return;
     const Unit unit = unitOf(field);
-    *given = GivenValue{typed, unit == Unit::kNone || !convertible(unit, seedUnit) ? seedUnit : unit};
+    *given = GivenValue{typed, unit == Unit::kNone || !convertible(unit, seedUnit) ? seedUnit : unit, stored};
   }
 
   // A number through its dialog's rule, stored in field; given keeps it as given.
@@ -160,7 +160,7 @@ class CaseAcceptance {
     const Answer<float> answer = rule(inSeedUnit(field, typed, seedUnit));
     if (!answer.accepted()) return fail(field, FileCode::kRefused, answer.refusal().message());
     stored = answer.value();
-    keepGiven(field, given, typed, seedUnit);
+    keepGiven(field, given, typed, seedUnit, stored);
     return true;
   }
 
@@ -278,7 +278,7 @@ bool CaseAcceptance::pipeSize() {
   const Answer<float> answer = acceptPipeSize(*nps);
   if (!answer.accepted()) return fail(CaseField::kPipeSize, FileCode::kRefused, answer.refusal().message());
   c_.nominalPipeSizeIn = answer.value();
-  c_.given.pipeSize = GivenValue{*nps, Unit::kInch};
+  c_.given.pipeSize = GivenValue{*nps, Unit::kInch, c_.nominalPipeSizeIn};
   c_.given.pipeSizeDn = static_cast<int>(dn);
   return true;
 }
@@ -294,7 +294,7 @@ bool CaseAcceptance::pipeId() {
     }
     const std::optional<float> stored = storableSingle(*tableIdIn);
     c_.pipeIdIn = stored.value_or(0.0f);
-    c_.given.pipeId = GivenValue{*tableIdIn, Unit::kInch};
+    c_.given.pipeId = GivenValue{*tableIdIn, Unit::kInch, c_.pipeIdIn};
     return true;
   }
   const float nominal = c_.nominalPipeSizeIn;

@@ -294,7 +294,8 @@ TEST(BatchUnits, AnSiListIsWrittenBackInItsOwnUnitsWithItsResultsInSi) {
       {"max_flow", "10000"},               {"normal_flow", "5000"},  {"pipe_size_dn", "150"},
       {"pipe_id_mm", "146.3294"},          {"bore_mm", "93.76156"},  {"max_diff_mbar", "248.84"},
       {"mass_flow_kgh", "9999.987"},       {"normal_diff_mbar", "62.21"}, {"density_kgm3", "7.392521"},
-      {"beta", "0.64075"},                 {"reynolds_rd", "1099337"}, {"warnings", ""},
+      {"beta", "0.64075"},                 {"reynolds_rd", "1099337"},
+      {"warnings", "iso: FLOW DEVIATION -0.66 % IS BEYOND THE UNCERTAINTY 0.58 %"},
   };
   for (const auto& [column, text] : cells) {
     SCOPED_TRACE(column);
@@ -347,6 +348,51 @@ TEST(BatchUnits, ThePipeTableFillsAndChecksTheInternalDiameter) {
   EXPECT_EQ(r.cell(4, "pipe_schedule"), "XS");
   EXPECT_EQ(r.cell(4, "warnings"), "");
   EXPECT_NE(r.cell(5, "status").find("pipe_id_in"), 0u) << r.cell(5, "status");
+}
+
+// The ISO 5167-2 method beside the seed's two in one list, on the example of
+// ISO 5167-1:2022 Annex E (flange taps, D 193.68 mm, d 96.84 mm, 257.6 mbar,
+// 13.93 kg/m3, 1.1145e-5 Pa s, kappa 1.308, 20 bar absolute): C 0.6026 and
+// qm 13928.4 kg/h, the latter within 0.02 % as the example's inputs are rounded.
+TEST(BatchIsoMethod, ListsMixTheThreeMethodsAndCountRowsOutsideTheLimits) {
+  const std::string header =
+      "tag,option,method,fluid,pressure_bara,temperature_c,viscosity_pas,heat_ratio,flow_units,max_flow,normal_flow,"
+      "pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_mbar,density_basis,density_kgm3,"
+      "molecular_weight,compressibility_z,upstream_fitting\r\n";
+  const std::string gas = ",GAS,20,20,0.000011145,1.308,KG/H,";
+  const BatchResult r = run(header +                                                                   //
+                            "FE-E,2,iso5167" + gas + ",,200,40,193.68,96.84,304/316 SS,FLANGE,257.6,typed,13.93,,,90 BEND\r\n" +
+                            "FE-W,1,ISO 5167-2" + gas + "139280,100000,200,40,193.68,,304/316 SS,D-D/2,257.6,typed,13.93,,,\r\n" +
+                            "FE-P,1,3" + gas + "13928.4,10000,200,40,193.68,,304/316 SS,PIPE,257.6,typed,13.93,,,\r\n" +
+                            "FE-S,1,1" + gas + "13928.4,10000,200,40,193.68,,304/316 SS,FLANGE,257.6,mw_z,,18,0.98,\r\n" +
+                            "FE-M,2,miller" + gas + ",,200,40,193.68,96.84,304/316 SS,FLANGE,257.6,mw_z,,18,0.98,\r\n");
+  EXPECT_EQ(r.outcome.summary(), "5 rows: 3 computed, 1 outside limits, 1 refused, 0 stopped");
+  EXPECT_EQ(r.outcome.exitStatus(), 1);
+
+  EXPECT_EQ(r.cell(0, "status"), "ok");
+  EXPECT_EQ(r.cell(0, "iso_status"), "ok");
+  EXPECT_NEAR(std::stod(r.cell(0, "iso_c")), 0.6026, 0.00005);
+  EXPECT_NEAR(std::stod(r.cell(0, "max_flow")), 13928.4, 13928.4 * 0.0002);
+  EXPECT_EQ(r.cell(0, "bore_mm"), "96.84");
+  EXPECT_EQ(r.cell(0, "straight_upstream_d"), "22");  // a 90-degree bend at beta 0.50
+  EXPECT_EQ(r.cell(0, "straight_upstream_half_pct_d"), "9");
+  EXPECT_EQ(r.cell(0, "straight_downstream_d"), "6");
+  for (const char* seedOnly : {"reynolds_corr_fc", "sizing_index", "thermal_fa", "expansion_y1", "discharge_coeff_c",
+                               "iso_flow_deviation_pct"}) {
+    EXPECT_EQ(r.cell(0, seedOnly), "") << seedOnly;
+  }
+
+  EXPECT_EQ(r.cell(1, "status"), "outside ISO 5167-2: beta > 0.75");
+  EXPECT_EQ(r.cell(1, "taps"), "D AND D/2");
+  EXPECT_NE(r.cell(1, "bore_mm"), "");
+  EXPECT_EQ(r.cell(2, "status"), "taps: ISO 5167-2 HAS NO PIPE TAPS");
+
+  // The seed's flange-tap rows get the data sheet's quantities from the cross-check.
+  EXPECT_EQ(r.cell(3, "status"), "ok");
+  EXPECT_NE(r.cell(3, "pressure_loss_mbar"), "");
+  EXPECT_NE(r.cell(3, "thickness_e_max_mm"), "");
+  EXPECT_NE(r.cell(3, "iso_flow_deviation_pct"), "");
+  EXPECT_EQ(r.cell(4, "status"), "ok");
 }
 }  // namespace
 }  // namespace orifice
