@@ -16,7 +16,7 @@ void showCalcStop(Console& con, std::string_view message, const StopAlarm& alarm
   con.spaces(alarm.blankColumns);
   con.locateColumn(1);
   for (int i = 0; i < alarm.beepCount; ++i) con.tone(alarm.beeps[i].frequencyHz, alarm.beeps[i].durationTicks);
-  con.locate(20, 19);
+  con.locate(20, calcmsg::messageColumn(message));
   con.printBlinkingReverse(message);
   con.blankEarlierMessageTail();
   con.newLine();
