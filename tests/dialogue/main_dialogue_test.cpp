@@ -77,6 +77,26 @@ TEST(StartUp, TitleScreenCharactersPositionsAndColours) {
   EXPECT_EQ(p.con.screen().border, kBrown);
 }
 
+// Ctrl+C quits at the title and at the disclaimer at once, as at a question.
+TEST(StartUp, CtrlCAtTheTitleOrTheDisclaimerQuits) {
+  for (int anyKeysFirst : {0, 1}) {
+    SCOPED_TRACE(anyKeysFirst == 0 ? "at the title" : "at the disclaimer");
+    ProgramSession p;
+    if (anyKeysFirst == 1) p.keys.push(Key::character(' '));
+    p.keys.push(KeyCode::Break);
+    p.keys.typeLine("1");  // would choose an option were the session still going
+    KeyCode cause = KeyCode::Unknown;
+    try {
+      p.dialogue.run();
+    } catch (const SessionEnded& e) {
+      cause = e.cause;
+    }
+    EXPECT_EQ(cause, KeyCode::Break);
+    const int promptRow = anyKeysFirst == 0 ? 15 : 19;
+    EXPECT_NE(p.row(promptRow).find("PRESS ANY KEY TO CONTINUE"), std::string::npos) << p.dump();
+  }
+}
+
 TEST(StartUp, DisclaimerFillsTheScreenInCyan) {
   ProgramSession p;
   p.keys.type("x");
