@@ -3,12 +3,14 @@
 // Exit status: 0 after Ctrl+C at a question (the way to quit); 1 when the
 // terminal went away (end of input); 128 + the signal number after SIGTERM,
 // SIGHUP, SIGINT or SIGQUIT; 2 for a usage error (an --open that finds no
-// case among them) or when standard input or output is not a terminal.
+// case among them), when standard input or output is not a terminal, or when
+// TERM names no terminal that can place the cursor.
 #include <getopt.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,6 +126,17 @@ int runSession(const orifice::CaseLogPlace& logPlace, const std::optional<orific
   return exitStatusFor(cause);
 }
 
+// Why TERM names no terminal the screens can be drawn on: unset, empty or
+// "dumb" (which moves the cursor nowhere but along the line); nothing otherwise.
+std::optional<std::string> terminalTypeLack() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return "TERM is not set";
+  const std::string_view type = term;
+  if (type.empty()) return "TERM is empty";
+  if (type == "dumb") return "TERM is dumb";
+  return std::nullopt;
+}
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -193,6 +206,10 @@ int main(int argc, char** argv) {
   }
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     writeTo(stderr, "orifice: standard input and output must be a terminal (80 x 24 or larger)\n");
+    return kStatusUsage;
+  }
+  if (const std::optional<std::string> lack = terminalTypeLack()) {
+    writeTo(stderr, "orifice: a terminal that can place the cursor is needed (" + *lack + ")\n");
     return kStatusUsage;
   }
   // A printer command that exits early must not kill the session.

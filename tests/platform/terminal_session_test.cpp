@@ -97,6 +97,32 @@ TEST(TerminalSession, StandardStreamsThatAreNotATerminal) {
   EXPECT_NE(pane.screen().find("orifice: standard input and output must be a terminal"), std::string::npos);
 }
 
+TEST(TerminalSession, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  struct Case {
+    const char* environment;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"env -u TERM ", "TERM is not set"}, Case{"env TERM= ", "TERM is empty"},
+                        Case{"env TERM=dumb ", "TERM is dumb"}}) {
+    SCOPED_TRACE(c.environment);
+    TmuxPane pane(kShell);
+    ASSERT_TRUE(pane.waitForText("$ "));
+    pane.text(std::string(c.environment) + kBinary + "; echo STATUS=$?");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitForText("STATUS=")) << pane.screen();
+    EXPECT_NE(pane.screen().find("STATUS=2"), std::string::npos) << pane.screen();
+    EXPECT_NE(pane.screen().find(c.reason), std::string::npos) << pane.screen();
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "the screen was never taken";
+    const Result refused = run(std::string(c.environment) + "script -qec '" + kBinary + "' /dev/null", true);
+    EXPECT_EQ(refused.output, "orifice: a terminal that can place the cursor is needed (" + std::string(c.reason) +
+                                  ")\r\n")
+        << "one line and no control sequence";
+    EXPECT_EQ(refused.status, 2);
+  }
+  // The other commands need no such terminal.
+  EXPECT_EQ(run("env TERM=dumb " + kBinary + " --version < /dev/null").status, 0);
+}
+
 TEST(TerminalSession, CommandLine) {
   const Result help = run(kBinary + " --help < /dev/null", true);
   EXPECT_EQ(help.status, 0);
