@@ -26,8 +26,6 @@ constexpr std::string_view kDefaultFile = "orifice/cases.csv";
 constexpr std::string_view kHomeDataDir = ".local/share";
 constexpr mode_t kDirectoryMode = 0700;
 constexpr mode_t kNewFileMode = 0666;       // less the umask
-constexpr int kLockWaitMs = 2'000;          // another program's append takes far less
-constexpr int kLockPollMs = 10;
 constexpr int kDeviceTimeoutMs = 10'000;    // a FIFO or device that takes nothing for so long is given up
 constexpr std::size_t kEndBytes = 64 * 1024;  // read from each end of the file: the header and the last row
 constexpr std::size_t kReasonWidth = kReasonColumns - kCaseNotSaved.size();
@@ -51,14 +49,19 @@ std::optional<std::string> makeDirectoriesFor(const std::string& path) {
   return std::nullopt;
 }
 
-void lockForAppend(int fd) {
+// Takes the lock, waiting while another program holds it. False when it was
+// still held after wait.limitMs; true also when the file takes no locks at all
+// (a file system without flock), which is appended to unlocked as before.
+bool lockForAppend(int fd, const LockWait& wait) {
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || millisecondsSince(start) >= kLockWaitMs) return;
-    const timespec pause{0, kLockPollMs * 1'000'000L};
+    if (errno != EWOULDBLOCK && errno != EINTR) return true;
+    if (millisecondsSince(start) >= wait.limitMs) return false;
+    const timespec pause{0, std::max(wait.pollMs, 1) * 1'000'000L};
     nanosleep(&pause, nullptr);
   }
+  return true;
 }
 
 std::string readAt(int fd, off_t offset, std::size_t size) {
@@ -138,8 +141,9 @@ std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view
   struct stat st {};
   const bool regular = blockingIfRegular(fd, st);
   if (regular) {
-    lockForAppend(fd);  // released when the descriptor closes
-    ::fstat(fd, &st);   // the size as the lock found it
+    // Released when the descriptor closes.
+    if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
+    ::fstat(fd, &st);  // the size as the lock found it
   }
 
   const auto size = regular ? static_cast<std::size_t>(st.st_size) : 0;
