@@ -27,7 +27,8 @@ constexpr std::string_view kHomeDataDir = ".local/share";
 constexpr mode_t kDirectoryMode = 0700;
 constexpr mode_t kNewFileMode = 0666;       // less the umask
 constexpr int kDeviceTimeoutMs = 10'000;    // a FIFO or device that takes nothing for so long is given up
-constexpr std::size_t kEndBytes = 64 * 1024;  // read from each end of the file: the header and the last row
+constexpr std::size_t kEndBytes = 64 * 1024;    // read from the start of the file for the header
+constexpr std::size_t kScanBytes = 256 * 1024;  // read at a time to find where the last row ends
 constexpr std::size_t kReasonWidth = kReasonColumns - kCaseNotSaved.size();
 
 std::string environment(const char* name) {
@@ -63,6 +64,62 @@ bool lockForAppend(int fd, const LockWait& wait) {
   }
   return true;
 }
+
+// Where the end of the log stands, found as the case file's reader finds it:
+// a cell starts unquoted or quoted; a quoted cell runs over line ends to its
+// closing quote (a doubled quote is one quote of its text); a quote inside
+// an unquoted cell or text after a closing quote spoils the rest of its line.
+class LogEnd {
+ public:
+  void take(std::string_view bytes) {
+    for (const char ch : bytes) step(ch);
+    if (!bytes.empty()) last_ = bytes.back();
+  }
+  // What must be written before a row so that it starts a record of its own:
+  // nothing after a whole row; the closing quote of a cell left open, however
+  // long and whatever line ends it holds; the rest of a line end.
+  std::string_view repair() const {
+    switch (state_) {
+      case State::kQuoted: return "\"\r\n";
+      case State::kCloseThenCr: return "\n";
+      case State::kCellStart:
+        if (last_ == '\n' || last_ == '\0') return {};
+        return "\r\n";
+      default: return last_ == '\r' ? "\n" : "\r\n";  // a CR in an unquoted cell ends the line with an LF
+    }
+  }
+
+ private:
+  enum class State { kCellStart, kUnquoted, kQuoted, kQuoteInQuoted, kCloseThenCr, kSpoiledLine };
+  void step(char ch) {
+    switch (state_) {
+      case State::kCellStart:
+        state_ = ch == '"' ? State::kQuoted : (ch == ',' || ch == '\n') ? State::kCellStart : State::kUnquoted;
+        break;
+      case State::kUnquoted:
+        if (ch == ',' || ch == '\n') state_ = State::kCellStart;
+        if (ch == '"') state_ = State::kSpoiledLine;
+        break;
+      case State::kQuoted:
+        if (ch == '"') state_ = State::kQuoteInQuoted;
+        break;
+      case State::kQuoteInQuoted:
+        state_ = ch == '"'                 ? State::kQuoted
+                 : ch == ',' || ch == '\n' ? State::kCellStart
+                 : ch == '\r'              ? State::kCloseThenCr
+                                           : State::kSpoiledLine;
+        break;
+      case State::kCloseThenCr:
+        state_ = ch == '\n' ? State::kCellStart : State::kSpoiledLine;
+        break;
+      case State::kSpoiledLine:
+        if (ch == '\n') state_ = State::kCellStart;
+        break;
+    }
+  }
+  State state_ = State::kCellStart;
+  char last_ = '\0';
+};
 
 std::string readAt(int fd, off_t offset, std::size_t size) {
   std::string bytes(size, '\0');
@@ -153,8 +210,12 @@ std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view
     const std::string head = readAt(fd, 0, std::min(size, kEndBytes));
     const std::size_t lineEnd = head.find('\n');
     if (lineEnd != std::string::npos) layout = logLayoutOfHeader(head.substr(0, lineEnd + 1));
-    const std::size_t tailSize = std::min(size, kEndBytes);
-    text += lineEndRepair(readAt(fd, static_cast<off_t>(size - tailSize), tailSize));
+    // The whole file is read: a torn row's start may lie any distance back.
+    LogEnd end;
+    for (std::size_t at = 0; at < size; at += kScanBytes) {
+      end.take(readAt(fd, static_cast<off_t>(at), std::min(kScanBytes, size - at)));
+    }
+    text += end.repair();
   }
   if (size == 0) appendHeader(text, layout);
   const Iso5167Check iso = crossCheckIso5167(c);

@@ -141,6 +141,14 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
       {"cut in an unquoted cell", "2026-12-24T09:00:00,FE-9,WAT", "\r\n"},
       {"cut inside a quoted cell", "2026-12-24T09:00:00,FE-9,\"TAR, HEA", "\"\r\n"},
       {"cut between CR and LF", "2026-12-24T09:00:00,FE-9,TAR\r", "\n"},
+      {"cut in a quoted cell longer than 64 KiB", "2026-12-24T09:00:00,FE-9,\"" + std::string(70'000, 'T'),
+       "\"\r\n"},
+      {"cut in a quoted cell holding a line end", "2026-12-24T09:00:00,FE-9,\"TAR,\nHEAVY", "\"\r\n"},
+      {"cut just after a line end inside a quoted cell", "2026-12-24T09:00:00,FE-9,\"TAR\r\n", "\"\r\n"},
+      {"cut after a doubled quote", "2026-12-24T09:00:00,FE-9,\"5\"\" PIPE", "\"\r\n"},
+      {"cut after a closing quote", "2026-12-24T09:00:00,FE-9,\"TAR\"", "\r\n"},
+      {"cut after a stray quote in an unquoted cell", "2026-12-24T09:00:00,FE-9,5\" PIPE", "\r\n"},
+      {"a whole row with a stray quote", "2026-12-24T09:00:00,FE-9,5\" PIPE\r\n", ""},
   };
   for (const Torn& t : cases) {
     SCOPED_TRACE(t.name);
@@ -153,7 +161,7 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
     const std::string after = contents(file);
     ASSERT_TRUE(after.starts_with(before));
     EXPECT_TRUE(after.substr(before.size()).starts_with(t.repair + "2026-12-24T09:41:05,FE-101,"))
-        << after.substr(before.size(), 40);
+        << testing::PrintToString(after.substr(before.size(), 40));
     // Both whole rows open; the torn one is passed over.
     for (const char* tag : {"FE-100", "FE-101"}) {
       const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), tag);
