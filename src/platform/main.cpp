@@ -19,6 +19,7 @@
 #include "dialogue/main_dialogue.h"
 #include "platform/batch_command.h"
 #include "platform/case_log.h"
+#include "platform/list_command.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
 
@@ -29,11 +30,13 @@ constexpr std::string_view kVersionText = "orifice 3.01\n";
 constexpr std::string_view kUsageLine =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
+    "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n";
 
 constexpr std::string_view kHelpText =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
+    "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n"
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
@@ -57,6 +60,8 @@ constexpr std::string_view kHelpText =
     "  --open TAG       reopens the newest case of that tag from the log (ignoring\n"
     "                   case): the program starts at its review screen, e.g.\n"
     "                   orifice --open FE-101\n"
+    "  --list           lists the log's tags, the newest first, each by its newest\n"
+    "                   row: calculated_at, tag, fluid name, method, option, status\n"
     "\n"
     "Calculation sheets go where the environment variable ORIFICE_PRINTER says:\n"
     "  unset or empty  appended to ./orifice-sheets.txt\n"
@@ -140,6 +145,7 @@ std::optional<std::string> terminalTypeLack() {
 struct CommandLine {
   bool help = false;
   bool version = false;
+  bool list = false;
   const char* openTag = nullptr;
   const char* casesFile = nullptr;
 };
@@ -147,11 +153,11 @@ struct CommandLine {
 // Parses the options; a complaint for a usage error. Options stop at the first
 // word that is not one, so that a subcommand can take the rest.
 std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
-  enum Option { kHelp = 1, kVersion, kOpen, kCases };
+  enum Option { kHelp = 1, kVersion, kOpen, kCases, kList };
   const option options[] = {
       {"help", no_argument, nullptr, kHelp},      {"version", no_argument, nullptr, kVersion},
       {"open", required_argument, nullptr, kOpen}, {"cases", required_argument, nullptr, kCases},
-      {nullptr, 0, nullptr, 0},
+      {"list", no_argument, nullptr, kList},      {nullptr, 0, nullptr, 0},
   };
   opterr = 0;
   optind = 1;
@@ -163,6 +169,7 @@ std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
       case kVersion: line.version = true; break;
       case kOpen: line.openTag = optarg; break;
       case kCases: line.casesFile = optarg; break;
+      case kList: line.list = true; break;
       case ':': return "option '" + std::string(argv[optind - 1]) + "' needs a value";
       default:
         if (optopt != 0) return "unexpected argument '-" + std::string(1, static_cast<char>(optopt)) + "'";
@@ -170,6 +177,7 @@ std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
     }
   }
   if (optind < argc) return "unexpected argument '" + std::string(argv[optind]) + "'";
+  if (line.list && line.openTag != nullptr) return "--list and --open cannot be given together";
   // --help and --version stand alone.
   if ((line.help || line.version) && argc > 2) {
     const std::string_view first = argv[1];
@@ -194,6 +202,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const orifice::CaseLogPlace logPlace = orifice::caseLogPlace(line.casesFile);
+  if (line.list) return orifice::runListCommand(logPlace);
   std::optional<orifice::SizingCase> opened;
   if (line.openTag != nullptr) {
     // Read before the terminal is touched: a case that cannot be opened is a usage error.

@@ -46,12 +46,12 @@ std::size_t characterLength(std::string_view text) {
 
 }  // namespace
 
-std::string echoText(std::string_view input) {
+std::string echoText(std::string_view input, std::size_t maxCharacters) {
   std::string out;
   std::size_t characters = 0;
   std::size_t at = 0;
   while (at < input.size()) {
-    if (characters == kEchoCharacters) {
+    if (characters == maxCharacters) {
       out += kCutMark;
       break;
     }

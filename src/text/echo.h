@@ -13,7 +13,7 @@ namespace orifice {
 inline constexpr std::size_t kEchoCharacters = 40;
 
 // The input as a message may repeat it:
-// - cut after kEchoCharacters characters (UTF-8 characters, never inside
+// - cut after kEchoCharacters characters (or maxCharacters) (UTF-8 characters, never inside
 //   one), with "…" (U+2026) added when it was cut;
 // - every control byte (below 0x20, and 0x7F) written as \xNN in upper-case
 //   hex, so that a NUL, a CR or an Escape cannot reach the terminal;
@@ -22,6 +22,8 @@ inline constexpr std::size_t kEchoCharacters = 40;
 //   terminal may act on, are written byte by byte as \xNN too; a byte that
 //   is not UTF-8 counts as one character, as does a C1 control.
 // Example: echoText("FE-1\r\x1b[2J") is "FE-1\x0D\x1B[2J" (with the backslashes).
-std::string echoText(std::string_view input);
+// maxCharacters other than kEchoCharacters is for listings that show a
+// whole cell (see orifice --list).
+std::string echoText(std::string_view input, std::size_t maxCharacters = kEchoCharacters);
 
 }  // namespace orifice
