@@ -80,10 +80,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       case kCompany: options.company = optarg; break;
       case kQuiet: options.quiet = true; break;
       case ':':
-        usageError(std::string("option '") + argv[optind - 1] + "' needs a value");
+        usageError("option '" + echoText(argv[optind - 1]) + "' needs a value");
         return false;
       default:
-        usageError(std::string("unknown option '") + argv[optind - 1] + "'");
+        usageError("unknown option '" + echoText(argv[optind - 1]) + "'");
         return false;
     }
   }
@@ -92,7 +92,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return false;
   }
   if (optind + 1 < argc) {
-    usageError(std::string("unexpected argument '") + argv[optind + 1] + "'");
+    usageError("unexpected argument '" + echoText(argv[optind + 1]) + "'");
     return false;
   }
   options.inputPath = argv[optind];
@@ -289,16 +289,16 @@ class OutputTarget {
 bool openInput(const std::string& path, std::ifstream& file, std::string& reason) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    reason = "cannot open " + path + ": " + std::strerror(errno);
+    reason = "cannot open " + echoText(path) + ": " + std::strerror(errno);
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
-    reason = "cannot read " + path + ": it is a directory";
+    reason = "cannot read " + echoText(path) + ": it is a directory";
     return false;
   }
   file.open(path, std::ios::binary);
   if (!file) {
-    reason = "cannot open " + path + ": " + std::strerror(errno);
+    reason = "cannot open " + echoText(path) + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -335,7 +335,7 @@ int runBatchCommand(int argc, char** argv) {
 
   std::ifstream file;
   const bool fromStandardInput = options.inputPath == "-";
-  const std::string inputName = fromStandardInput ? "standard input" : options.inputPath;
+  const std::string inputName = fromStandardInput ? "standard input" : echoText(options.inputPath);
   std::string reason;
   if (!fromStandardInput && !openInput(options.inputPath, file, reason)) return complain(reason);
   if (fromStandardInput) std::ios::sync_with_stdio(false);

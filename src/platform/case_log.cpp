@@ -17,6 +17,7 @@
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
 #include "platform/posix_file.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
@@ -238,7 +239,7 @@ std::optional<std::string> CaseLog::append(const SizingCase& c, std::string_view
 }
 
 OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
-  const std::string what = "cannot open case " + std::string(tag);
+  const std::string what = "cannot open case " + echoText(tag);
   OpenedCase opened;
   if (place.off) {
     opened.error = what + ": the case log is off (ORIFICE_CASES=off); name a file with --cases FILE";
@@ -248,7 +249,7 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
     opened.error = what + ": no case log: HOME is not set";
     return opened;
   }
-  const std::string from = what + " from " + place.path + ": ";
+  const std::string from = what + " from " + echoText(place.path) + ": ";
   struct stat st {};
   if (::stat(place.path.c_str(), &st) != 0) {
     opened.error = from + std::strerror(errno);
@@ -265,7 +266,7 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
   }
   FoundCase found = findNewestCase(in, tag);
   if (found.status.code() == FileCode::kTagNotFound) {
-    opened.error = "case " + std::string(tag) + " is not in " + place.path;
+    opened.error = "case " + echoText(tag) + " is not in " + echoText(place.path);
   } else if (!found.status.isOk()) {
     opened.error = from + found.status.located();
   } else {

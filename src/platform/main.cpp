@@ -22,6 +22,7 @@
 #include "platform/list_command.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
+#include "text/echo.h"
 
 namespace {
 
@@ -170,18 +171,19 @@ std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
       case kOpen: line.openTag = optarg; break;
       case kCases: line.casesFile = optarg; break;
       case kList: line.list = true; break;
-      case ':': return "option '" + std::string(argv[optind - 1]) + "' needs a value";
+      case ':': return "option '" + orifice::echoText(argv[optind - 1]) + "' needs a value";
       default:
-        if (optopt != 0) return "unexpected argument '-" + std::string(1, static_cast<char>(optopt)) + "'";
-        return "unexpected argument '" + std::string(argv[optind - 1]) + "'";
+        if (optopt != 0) return "unexpected argument '-" + orifice::echoText(std::string(1, static_cast<char>(optopt))) + "'";
+        return "unexpected argument '" + orifice::echoText(argv[optind - 1]) + "'";
     }
   }
-  if (optind < argc) return "unexpected argument '" + std::string(argv[optind]) + "'";
+  if (optind < argc) return "unexpected argument '" + orifice::echoText(argv[optind]) + "'";
   if (line.list && line.openTag != nullptr) return "--list and --open cannot be given together";
   // --help and --version stand alone.
   if ((line.help || line.version) && argc > 2) {
     const std::string_view first = argv[1];
-    return "unexpected argument '" + std::string(first == "--help" || first == "--version" ? argv[2] : argv[1]) + "'";
+    return "unexpected argument '" + orifice::echoText(first == "--help" || first == "--version" ? argv[2] : argv[1]) +
+           "'";
   }
   return std::nullopt;
 }

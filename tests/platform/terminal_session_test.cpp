@@ -123,6 +123,28 @@ TEST(TerminalSession, ATerminalThatCannotPlaceTheCursorIsRefused) {
   EXPECT_EQ(run("env TERM=dumb " + kBinary + " --version < /dev/null").status, 0);
 }
 
+// Arguments repeated in a message come back cut at 40 characters, with no
+// control byte in them.
+TEST(TerminalSession, ArgumentsAreEchoedCutAndWithoutControls) {
+  const std::string longTag = "FE-" + std::string(60, '9');
+  struct Case {
+    std::string arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"--open '" + longTag + "' --cases /nonexistent.csv",
+       "orifice: cannot open case FE-" + std::string(37, '9') + "\u2026 from /nonexistent.csv: No such file or directory\n"},
+      {"\"$(printf 'x\\r\\033[2J')\"", "orifice: unexpected argument 'x\\x0D\\x1B[2J'\n"},
+      {"batch \"$(printf 'in\\001.csv')\"", "orifice batch: cannot open in\\x01.csv: No such file or directory\n"},
+      {"batch --bogus\"$(printf '\\033')\" in.csv", "orifice batch: unknown option '--bogus\\x1B'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result said = run(kBinary + " " + c.arguments + " < /dev/null 2>&1 >/dev/null | head -1", false);
+    EXPECT_EQ(said.output, c.line);
+  }
+}
+
 TEST(TerminalSession, CommandLine) {
   const Result help = run(kBinary + " --help < /dev/null", true);
   EXPECT_EQ(help.status, 0);
