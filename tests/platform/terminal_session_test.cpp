@@ -109,8 +109,7 @@ TEST(TerminalSession, ATerminalThatCannotPlaceTheCursorIsRefused) {
     ASSERT_TRUE(pane.waitForText("$ "));
     pane.text(std::string(c.environment) + kBinary + "; echo STATUS=$?");
     pane.keys("Enter");
-    ASSERT_TRUE(pane.waitForText("STATUS=")) << pane.screen();
-    EXPECT_NE(pane.screen().find("STATUS=2"), std::string::npos) << pane.screen();
+    ASSERT_TRUE(pane.waitForText("STATUS=2")) << pane.screen();
     EXPECT_NE(pane.screen().find(c.reason), std::string::npos) << pane.screen();
     EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "the screen was never taken";
     const Result refused = run(std::string(c.environment) + "script -qec '" + kBinary + "' /dev/null", true);
