@@ -398,6 +398,25 @@ TEST(WholeSession, BetaLimitReturnsToThePromptWithTheListKept) {
   EXPECT_EQ(again.row(23, 21, 2), "? ");
 }
 
+// A gas at 0 psig (407 inches of water absolute) with 500 inches of water of
+// differential: the warning, longer than the others, ends at column 79.
+TEST(WholeSession, ADifferentialAboveTheUpstreamPressureStops) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1", "1", "AIR", "FE-7", "0", "60", "0.018", "1.4", "2", "20000", "20000", "4", "40", "4.026", "1",
+           "1", "500", "2", "1", "29", "1"});
+  p.lines({""});  // compute
+  p.run();
+  SCOPED_TRACE(p.dump());
+  const std::string warning = "DIFFERENTIAL EXCEEDS UPSTREAM PRESSURE--CHANGE YOUR INPUT VALUES";
+  EXPECT_EQ(p.row(20, 16, 64), warning);
+  EXPECT_EQ(p.row(20, 1, 15), std::string(15, ' '));
+  EXPECT_EQ(p.cell(20, 16).fg, kBlack + kBlink);
+  EXPECT_EQ(p.cell(20, 80), (Cell{' ', kLightGrey, kBlack}));
+  EXPECT_EQ(p.row(21, 18, 29), "TO CHANGE VALUE, ENTER LINE #");
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(p.trimmedRow(r).find("Reynolds"), std::string::npos) << r;
+}
+
 // Option 3: no maximum-differential dialog, the normal flow shows no screen,
 // and the bore follows the internal diameter; the differential is the result.
 TEST(WholeSession, DiffPressureSequenceForALiquid) {
