@@ -75,7 +75,9 @@ fuzz-smoke: fuzz-build
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/smoke/$$t tests/fuzz/corpus/$$t \
 	    2>>$(FUZZ_BUILD)/fuzz_$$t.log || { tail -n 60 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; done
 
-# Installing, after the GNU conventions: PREFIX and DESTDIR as usual.
+# Installing, after the GNU conventions: PREFIX and DESTDIR as usual. The
+# manual page names the doc directory of the default prefix; the installed
+# page names DOCDIR instead.
 PREFIX  ?= /usr/local
 BINDIR  ?= $(PREFIX)/bin
 MANDIR  ?= $(PREFIX)/share/man
@@ -85,7 +87,9 @@ INSTALL ?= install
 install: build
 	$(INSTALL) -d -m 755 $(DESTDIR)$(BINDIR) $(DESTDIR)$(MANDIR)/man1 $(DESTDIR)$(DOCDIR)
 	$(INSTALL) -m 755 $(BUILD)/orifice $(DESTDIR)$(BINDIR)/orifice
-	$(INSTALL) -m 644 docs/orifice.1 $(DESTDIR)$(MANDIR)/man1/orifice.1
+	sed 's|/usr/local/share/doc/orifice/|$(DOCDIR)/|g' docs/orifice.1 > $(DESTDIR)$(MANDIR)/man1/orifice.1.tmp
+	chmod 644 $(DESTDIR)$(MANDIR)/man1/orifice.1.tmp
+	mv -f $(DESTDIR)$(MANDIR)/man1/orifice.1.tmp $(DESTDIR)$(MANDIR)/man1/orifice.1
 	$(INSTALL) -m 644 docs/case-file.md $(DESTDIR)$(DOCDIR)/case-file.md
 
 # Removes exactly what install put there, and the program's own doc directory.

@@ -86,8 +86,15 @@ CalcStatus checkExpansionY1(const SizingCase& c) {
   return c.expansionY1 > 0.0f ? CalcStatus::ok() : CalcStatus::stop(CalcCode::kExpansionY1);
 }
 
+CalcStatus checkDifferential(const SizingCase& c) {
+  // Written as "not below" so that a NaN stops too.
+  if (!isLiquid(c) && !(c.maxDiffInWc < absolutePressureInWc(c))) return CalcStatus::stop(CalcCode::kDiffNotBelowPressure);
+  return CalcStatus::ok();
+}
+
 CalcStatus beginCalculation(SizingCase& c) {
   ORIFICE_RETURN_IF_STOPPED(checkCalcInputs(c));
+  if (c.option != CalcOption::kDiffPressure) ORIFICE_RETURN_IF_STOPPED(checkDifferential(c));
   if (c.option == CalcOption::kBoreSize) {
     const float flowRatio = c.normalFlow / c.maxFlow;
     c.normalDiffInWc = truncateTenths(flowRatio * flowRatio * c.maxDiffInWc);

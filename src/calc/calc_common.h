@@ -32,7 +32,14 @@ CalcStatus checkThermalFa(const SizingCase& c);
 // differential approaches the absolute upstream pressure).
 CalcStatus checkExpansionY1(const SizingCase& c);
 
-// The start both drivers share: checkCalcInputs; for option 1 the normal
+// The differential maxDiffInWc, given (options 1 and 2) or just computed
+// (option 3), below the absolute upstream pressure in inches of water
+// (absolutePressureInWc); otherwise "DIFFERENTIAL EXCEEDS UPSTREAM PRESSURE".
+// Reads fluidType, maxDiffInWc, pressurePsig. Gas, steam and vapor only: the
+// pressure of a liquid takes no part in its calculation, as in checkCalcInputs.
+CalcStatus checkDifferential(const SizingCase& c);
+
+// The start both drivers share: checkCalcInputs; for options 1 and 2 checkDifferential; for option 1 the normal
 // differential, normalDiffInWc = truncateTenths((normalFlow / maxFlow)^2 * maxDiffInWc);
 // for option 3 normalFlow = maxFlow; for options 1 and 3 flowToMassFlow, then checkMassFlow.
 CalcStatus beginCalculation(SizingCase& c);

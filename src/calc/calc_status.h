@@ -34,10 +34,13 @@ enum class CalcCode : std::uint8_t {
   kNoConvergence,
   kOutOfRange,
   kMethod,             // neither method 1 nor method 2
+  kDiffNotBelowPressure,  // the differential given or reached is not below the absolute upstream pressure
 };
 
 // The warnings of the calculations. Each fits row 20 from column 19 (at most 61
-// characters). They are written to case files as the status of a stopped case.
+// characters), or, longer, ends at column 79 (at most 64 characters, from
+// column 16: row 20 is empty there whenever a calculation stops). They are
+// written to case files as the status of a stopped case.
 namespace calcmsg {
 inline constexpr std::string_view kBetaAbove080 = "BETA > 0.80, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kBetaAbove075 = "BETA > 0.75, CHANGE YOUR INPUT VALUES";
@@ -60,7 +63,19 @@ inline constexpr std::string_view kExpansionY1 = "EXPANSION CORR. Y1 <= 0, CHANG
 inline constexpr std::string_view kNoConvergence = "BETA DOES NOT CONVERGE, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kOutOfRange = "RESULT OUT OF RANGE, CHANGE YOUR INPUT VALUES";
 inline constexpr std::string_view kMethod = "CALC. METHOD MUST BE 1 OR 2, CHANGE YOUR INPUT VALUES";
+// In the seed's own stop form, with its double hyphen.
+inline constexpr std::string_view kDiffNotBelowPressure =
+    "DIFFERENTIAL EXCEEDS UPSTREAM PRESSURE--CHANGE YOUR INPUT VALUES";
 inline constexpr std::size_t kMaxLength = 61;  // row 20 from column 19, short of the wrap at column 80
+inline constexpr int kMessageColumn = 19;
+inline constexpr int kLastMessageColumn = 79;
+inline constexpr std::size_t kMaxShiftedLength = 64;  // from column 16 to column 79
+// The column of row 20 where a warning starts: 19, or for a longer one the
+// column that makes it end at column 79.
+constexpr int messageColumn(std::string_view message) {
+  return message.size() <= kMaxLength ? kMessageColumn
+                                      : kLastMessageColumn + 1 - static_cast<int>(message.size());
+}
 }  // namespace calcmsg
 
 // One row per stop code, in the order of CalcCode: the code, its stable name
@@ -95,13 +110,15 @@ inline constexpr std::array kCalcStops{
     CalcStop{CalcCode::kNoConvergence, "beta-no-convergence", calcmsg::kNoConvergence},
     CalcStop{CalcCode::kOutOfRange, "result-out-of-range", calcmsg::kOutOfRange},
     CalcStop{CalcCode::kMethod, "bad-method", calcmsg::kMethod},
+    CalcStop{CalcCode::kDiffNotBelowPressure, "differential-not-below-upstream-pressure",
+             calcmsg::kDiffNotBelowPressure},
 };
 
 namespace calcmsg {
 constexpr bool stopTableIsWhole() {
   for (std::size_t i = 0; i < kCalcStops.size(); ++i) {
     if (static_cast<std::size_t>(kCalcStops[i].code) != i) return false;
-    if (kCalcStops[i].message.size() > kMaxLength) return false;
+    if (kCalcStops[i].message.size() > kMaxShiftedLength) return false;
     if ((i == 0) != kCalcStops[i].message.empty()) return false;
   }
   return true;

@@ -22,6 +22,7 @@ inline constexpr std::array kConventions{
     Convention{"standard temperature of SCFH, SCFD and the base density, deg F", kStandardTemperatureF},
     Convention{"standard pressure of SCFH, SCFD and the base density, psia", kStandardPressurePsia},
     Convention{"standard cubic feet per pound-mole", kStdFt3PerLbMole},
+    Convention{"pressure of the standard cubic feet per pound-mole, psia", kMolarVolumePressurePsia},
     Convention{"atmospheric pressure added to a gauge pressure, psia", kAtmospherePsia},
     Convention{"inches of water per psi in the expansion factor", kInWcPerPsi},
     Convention{"pascal per inch of water in the ISO 5167-2 check", si::kPaPerInWc},

@@ -63,12 +63,14 @@ void thermalExpansionFa(SizingCase& c) {
   c.thermalFa = roundDecimals(fa, 4);
 }
 
+float absolutePressureInWc(const SizingCase& c) { return c.pressurePsig * kInWcPerPsi + kAtmosphereInWc; }
+
 void expansionFactorY1(SizingCase& c) {
   if (isLiquid(c)) {
     c.expansionY1 = 1.0f;
     return;
   }
-  const float x = c.normalDiffInWc / (c.pressurePsig * kInWcPerPsi + kAtmosphereInWc);
+  const float x = c.normalDiffInWc / absolutePressureInWc(c);
   const float b = c.beta;
   const float k = c.heatRatio;
   float y1 = c.expansionY1;

@@ -24,6 +24,14 @@ void reynoldsNumber(SizingCase& c);
 // Example: carbon steel at 400 deg F gives 1.0047.
 void thermalExpansionFa(SizingCase& c);
 
+// Absolute upstream pressure in inches of water, as the expansion factor takes
+// it: p * 27.7 + 407.0792, with p = pressurePsig [psig], 27.7 in W.C. per psi
+// and 407.0792 = 27.7 * 14.696 (the atmosphere), in single precision. Reads
+// pressurePsig. Valid for any pressure; a differential [in W.C.] at or above it
+// leaves a negative downstream pressure.
+// Example: 0 psig gives 407.0792; 50 psig gives 1792.0792.
+float absolutePressureInWc(const SizingCase& c);
+
 // Expansion factor of a compressible fluid. Reads fluidType, normalDiffInWc (in
 // W.C.), pressurePsig, heatRatio, beta, tapLocation; writes expansionY1.
 // Liquids: 1 (no rounding). Otherwise, with x = h / (p * 27.7 + 407.0792), the

@@ -135,9 +135,11 @@ CalcStatus millerSteps(SizingCase& c) {
       ORIFICE_RETURN_IF_STOPPED(reynoldsStep(c));
       millerIndexFromBore(c, trial);
       millerDifferential(c);
+      ORIFICE_RETURN_IF_STOPPED(checkDifferential(c));
       ORIFICE_RETURN_IF_STOPPED(expansionStep(c));
       millerIndexFromBeta(c, trial);  // C is not computed again
       millerDifferential(c);
+      ORIFICE_RETURN_IF_STOPPED(checkDifferential(c));
       break;
   }
   return CalcStatus::ok();

@@ -166,10 +166,13 @@ CalcStatus spinkSteps(SizingCase& c) {
       ORIFICE_RETURN_IF_STOPPED(reynoldsStep(c));
       spinkReynoldsCorrection(c);
       spinkDifferential(c);
+      ORIFICE_RETURN_IF_STOPPED(checkDifferential(c));
       ORIFICE_RETURN_IF_STOPPED(expansionStep(c));
       spinkDifferential(c);
+      ORIFICE_RETURN_IF_STOPPED(checkDifferential(c));
       ORIFICE_RETURN_IF_STOPPED(expansionStep(c));
       spinkDifferential(c);
+      ORIFICE_RETURN_IF_STOPPED(checkDifferential(c));
       break;
   }
   return CalcStatus::ok();

@@ -11,12 +11,17 @@ inline constexpr float kAtmospherePsia = 14.696f;
 inline constexpr float kRankineOffsetF = 459.67f;
 // 1 / R, with R = 10.7316 psia ft3 / (lb-mole deg R): density = P MW / (Z R T).
 inline constexpr float kInverseGasConstant = 0.0931835f;
-// lb-moles per standard cubic foot (60 deg F, 14.7 psia): base density = MW x this.
+// lb-moles per standard cubic foot, 1 / 379.48: base density = MW x this.
 inline constexpr float kLbMolePerStdFt3 = 0.002635185f;
-// Standard cubic feet per lb-mole (60 deg F, 14.7 psia): MW = base density x this.
+// Standard cubic feet per lb-mole: MW = base density x this. 379.48 is the
+// volume of a pound-mole of ideal gas at 60 deg F and 14.696 psia
+// (10.7316 x 519.67 / 14.696); at 14.7 psia it would be 379.38.
 inline constexpr float kStdFt3PerLbMole = 379.48f;
-// The standard conditions of SCFH, SCFD and the base density, which the two
-// factors above stand for.
+// The pressure at which the two factors above hold.
+inline constexpr float kMolarVolumePressurePsia = 14.696f;
+// The standard conditions of SCFH, SCFD and the base density as the screens
+// and the sheet name them ("BASE IS 60 DEG. F & 14.7 PSIA"); the factors
+// above are those of 14.696 psia, 0.03 % apart.
 inline constexpr float kStandardTemperatureF = 60.0f;
 inline constexpr float kStandardPressurePsia = 14.7f;
 // Inches of water per psi, in the expansion factor Y1 (water near 60 deg F).

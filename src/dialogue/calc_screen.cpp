@@ -18,7 +18,7 @@ void showCalcStop(Console& con, std::string_view message, const StopAlarm& alarm
   con.spaces(alarm.blankColumns);
   con.locateColumn(1);
   for (int i = 0; i < alarm.beepCount; ++i) con.tone(alarm.beeps[i].frequencyHz, alarm.beeps[i].durationTicks);
-  con.locate(20, 19);
+  con.locate(20, calcmsg::messageColumn(message));
   con.printBlinkingReverse(message);
   con.blankEarlierMessageTail();
   con.newLine();
@@ -31,7 +31,7 @@ CalcOutcome calcOnScreen(SizingCase& c, Console& con, CaseResult* result) {
   c = computed.sizing;
   const bool completed = computed.hasResults();
   if (!completed) {
-    const std::string_view message = computed.statusText().substr(0, calcmsg::kMaxLength);
+    const std::string_view message = computed.statusText().substr(0, calcmsg::kMaxShiftedLength);
     showCalcStop(con, message, c.method == CalcMethod::kSpink ? kSpinkStopAlarm : kMillerStopAlarm);
   }
   if (result) *result = std::move(computed);

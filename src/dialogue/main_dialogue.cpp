@@ -76,6 +76,11 @@ void doubleLineBox(Console& con, int row, int column, std::string_view text) {
   con.printText(boxRow(glyph::kDoubleUpRight, rule, glyph::kDoubleUpLeft));
 }
 
+// Any key goes on; Ctrl+C quits here as at every question.
+void waitAnyKeyOrQuit(Console& con) {
+  if (con.waitKey().code == KeyCode::Break) throw SessionEnded{KeyCode::Break};
+}
+
 void titleScreen(Console& con) {
   con.locate(5, 3);
   con.printText(repeated(glyph::kDarkShade, 76));
@@ -96,7 +101,7 @@ void titleScreen(Console& con) {
   con.printText(" VERSION 3.01");
   con.locate(15, 28);
   con.printText(" PRESS ANY KEY TO CONTINUE ");
-  con.waitKey();
+  waitAnyKeyOrQuit(con);
 }
 
 void disclaimerScreen(Console& con) {
@@ -109,7 +114,7 @@ void disclaimerScreen(Console& con) {
   }
   con.locate(19, 25);
   con.printText("PRESS ANY KEY TO CONTINUE--");
-  con.waitKey();
+  waitAnyKeyOrQuit(con);
 }
 
 void startUp(Console& con) {

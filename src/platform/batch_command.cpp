@@ -22,6 +22,8 @@
 #include <string_view>
 
 #include "batch/batch_run.h"
+#include "text/echo.h"
+#include "platform/posix_file.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
 
@@ -78,10 +80,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       case kCompany: options.company = optarg; break;
       case kQuiet: options.quiet = true; break;
       case ':':
-        usageError(std::string("option '") + argv[optind - 1] + "' needs a value");
+        usageError("option '" + echoText(argv[optind - 1]) + "' needs a value");
         return false;
       default:
-        usageError(std::string("unknown option '") + argv[optind - 1] + "'");
+        usageError("unknown option '" + echoText(argv[optind - 1]) + "'");
         return false;
     }
   }
@@ -90,7 +92,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return false;
   }
   if (optind + 1 < argc) {
-    usageError(std::string("unexpected argument '") + argv[optind + 1] + "'");
+    usageError("unexpected argument '" + echoText(argv[optind + 1]) + "'");
     return false;
   }
   options.inputPath = argv[optind];
@@ -133,12 +135,10 @@ class FdOutputBuffer : public std::streambuf {
   int error_ = 0;
 };
 
-// The temporary output file, removed if the run does not complete, also when
-// a signal ends it.
-char gTemporaryPath[4096] = "";
-
+// The temporary output file is removed if a signal ends the run.
 void removeTemporaryAndExit(int sig) {
-  if (gTemporaryPath[0] != '\0') ::unlink(gTemporaryPath);
+  const char* name = ReplacementFile::temporaryName();
+  if (name[0] != '\0') ::unlink(name);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -150,20 +150,6 @@ void watchEndingSignals() {
     sigemptyset(&action.sa_mask);
     ::sigaction(sig, &action, nullptr);
   }
-}
-
-// The mode a file created with open() would get: 0666 less the umask (mkstemp gives 0600).
-mode_t createdFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-std::string directoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // The records of a regular file, for the progress line's total: line ends
@@ -233,103 +219,86 @@ void runTime(BatchSettings& settings) {
 }
 
 // Where the output goes: standard output; a device or FIFO named by -o,
-// written as it is; or a regular file, written whole to a temporary file
-// beside it, synced and renamed into place only when the run completed.
+// written as it is; or a regular file (through its symbolic links), written
+// whole to a temporary file beside it and put in its place only when the run
+// completed (ReplacementFile).
 class OutputTarget {
  public:
   // Opens the target; false with the reason on failure. path empty: standard output.
   bool open(const std::string& path, std::string& reason) {
     path_ = path;
     if (path.empty()) return true;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-      if (S_ISDIR(info.st_mode)) {
-        reason = "cannot write " + path + ": it is a directory";
-        return false;
-      }
+    if (ReplacementFile::isSpecial(path)) {
       fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (fd_ < 0) return failed("cannot write " + path, errno, reason);
+      if (fd_ < 0) return failed(errno, reason);
       return true;
     }
-    const std::string pattern = directoryOf(path) + "/.orifice-batch-XXXXXX";
-    if (pattern.size() >= sizeof gTemporaryPath) {
-      reason = "cannot write " + path + ": the path is too long";
-      return false;
-    }
-    std::memcpy(gTemporaryPath, pattern.c_str(), pattern.size() + 1);
     watchEndingSignals();
-    fd_ = ::mkstemp(gTemporaryPath);
-    if (fd_ < 0) {
-      gTemporaryPath[0] = '\0';
-      return failed("cannot write " + path, errno, reason);
+    if (const int error = file_.open(path); error != 0) {
+      if (error == EISDIR) {
+        reason = "cannot write " + echoText(path) + ": it is a directory";
+        return false;
+      }
+      return failed(error, reason);
     }
-    ::fchmod(fd_, createdFileMode());
+    fd_ = file_.fd();
+    replacing_ = true;
     return true;
   }
 
   int fd() const { return fd_ >= 0 ? fd_ : STDOUT_FILENO; }
-  std::string name() const { return path_.empty() ? std::string("standard output") : path_; }
+  std::string name() const { return path_.empty() ? std::string("standard output") : echoText(path_); }
 
-  // The run completed: a temporary file is synced, renamed into place, and
-  // its directory synced. False with the reason on failure (the file is then removed).
+  // The run completed: the file is put in place. False with the reason on failure.
   bool commit(std::string& reason) {
     if (fd_ < 0) return true;
-    const bool temporary = gTemporaryPath[0] != '\0';
-    if (temporary && ::fsync(fd_) != 0) {
-      const int error = errno;
-      discard();
-      return failed("cannot write " + path_, error, reason);
-    }
-    const int closed = ::close(fd_);
-    const int closeError = errno;
+    const int fd = fd_;
     fd_ = -1;
-    if (!temporary) return closed == 0 || failed("cannot write " + path_, closeError, reason);
-    if (closed != 0 || ::rename(gTemporaryPath, path_.c_str()) != 0) {
-      const int error = closed != 0 ? closeError : errno;
-      ::unlink(gTemporaryPath);
-      gTemporaryPath[0] = '\0';
-      return failed("cannot write " + path_, error, reason);
+    if (replacing_) {
+      replacing_ = false;
+      const int error = file_.commit();
+      return error == 0 || failed(error, reason);
     }
-    gTemporaryPath[0] = '\0';
-    const int directory = ::open(directoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-      ::fsync(directory);
-      ::close(directory);
-    }
+    if (::close(fd) != 0 && errno != EINTR) return failed(errno, reason);
     return true;
   }
 
   // The run did not complete: a temporary file is removed, an existing output left as it was.
   void discard() {
-    if (fd_ >= 0) ::close(fd_);
+    if (replacing_) {
+      file_.discard();
+    } else if (fd_ >= 0) {
+      ::close(fd_);
+    }
     fd_ = -1;
-    if (gTemporaryPath[0] != '\0') ::unlink(gTemporaryPath);
-    gTemporaryPath[0] = '\0';
+    replacing_ = false;
   }
 
  private:
-  static bool failed(const std::string& what, int error, std::string& reason) {
-    reason = what + ": " + std::strerror(error);
+  bool failed(int error, std::string& reason) const {
+    reason = "cannot write " + echoText(path_) + ": " + std::strerror(error);
     return false;
   }
   std::string path_;
+  ReplacementFile file_;
   int fd_ = -1;
+  bool replacing_ = false;
 };
 
 // The input: a file (refused when it is missing or a directory) or standard input.
 bool openInput(const std::string& path, std::ifstream& file, std::string& reason) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    reason = "cannot open " + path + ": " + std::strerror(errno);
+    reason = "cannot open " + echoText(path) + ": " + std::strerror(errno);
     return false;
   }
   if (S_ISDIR(info.st_mode)) {
-    reason = "cannot read " + path + ": it is a directory";
+    reason = "cannot read " + echoText(path) + ": it is a directory";
     return false;
   }
   file.open(path, std::ios::binary);
   if (!file) {
-    reason = "cannot open " + path + ": " + std::strerror(errno);
+    reason = "cannot open " + echoText(path) + ": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -366,7 +335,7 @@ int runBatchCommand(int argc, char** argv) {
 
   std::ifstream file;
   const bool fromStandardInput = options.inputPath == "-";
-  const std::string inputName = fromStandardInput ? "standard input" : options.inputPath;
+  const std::string inputName = fromStandardInput ? "standard input" : echoText(options.inputPath);
   std::string reason;
   if (!fromStandardInput && !openInput(options.inputPath, file, reason)) return complain(reason);
   if (fromStandardInput) std::ios::sync_with_stdio(false);

@@ -17,6 +17,7 @@
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
 #include "platform/posix_file.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
@@ -26,10 +27,9 @@ constexpr std::string_view kDefaultFile = "orifice/cases.csv";
 constexpr std::string_view kHomeDataDir = ".local/share";
 constexpr mode_t kDirectoryMode = 0700;
 constexpr mode_t kNewFileMode = 0666;       // less the umask
-constexpr int kLockWaitMs = 2'000;          // another program's append takes far less
-constexpr int kLockPollMs = 10;
 constexpr int kDeviceTimeoutMs = 10'000;    // a FIFO or device that takes nothing for so long is given up
-constexpr std::size_t kEndBytes = 64 * 1024;  // read from each end of the file: the header and the last row
+constexpr std::size_t kEndBytes = 64 * 1024;    // read from the start of the file for the header
+constexpr std::size_t kScanBytes = 256 * 1024;  // read at a time to find where the last row ends
 constexpr std::size_t kReasonWidth = kReasonColumns - kCaseNotSaved.size();
 
 std::string environment(const char* name) {
@@ -51,15 +51,76 @@ std::optional<std::string> makeDirectoriesFor(const std::string& path) {
   return std::nullopt;
 }
 
-void lockForAppend(int fd) {
+// Takes the lock, waiting while another program holds it. False when it was
+// still held after wait.limitMs; true also when the file takes no locks at all
+// (a file system without flock), which is appended to unlocked as before.
+bool lockForAppend(int fd, const LockWait& wait) {
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || millisecondsSince(start) >= kLockWaitMs) return;
-    const timespec pause{0, kLockPollMs * 1'000'000L};
+    if (errno != EWOULDBLOCK && errno != EINTR) return true;
+    if (millisecondsSince(start) >= wait.limitMs) return false;
+    const timespec pause{0, std::max(wait.pollMs, 1) * 1'000'000L};
     nanosleep(&pause, nullptr);
   }
+  return true;
 }
+
+// Where the end of the log stands, found as the case file's reader finds it:
+// a cell starts unquoted or quoted; a quoted cell runs over line ends to its
+// closing quote (a doubled quote is one quote of its text); a quote inside
+// an unquoted cell or text after a closing quote spoils the rest of its line.
+class LogEnd {
+ public:
+  void take(std::string_view bytes) {
+    for (const char ch : bytes) step(ch);
+    if (!bytes.empty()) last_ = bytes.back();
+  }
+  // What must be written before a row so that it starts a record of its own:
+  // nothing after a whole row; the closing quote of a cell left open, however
+  // long and whatever line ends it holds; the rest of a line end.
+  std::string_view repair() const {
+    switch (state_) {
+      case State::kQuoted: return "\"\r\n";
+      case State::kCloseThenCr: return "\n";
+      case State::kCellStart:
+        if (last_ == '\n' || last_ == '\0') return {};
+        return "\r\n";
+      default: return last_ == '\r' ? "\n" : "\r\n";  // a CR in an unquoted cell ends the line with an LF
+    }
+  }
+
+ private:
+  enum class State { kCellStart, kUnquoted, kQuoted, kQuoteInQuoted, kCloseThenCr, kSpoiledLine };
+  void step(char ch) {
+    switch (state_) {
+      case State::kCellStart:
+        state_ = ch == '"' ? State::kQuoted : (ch == ',' || ch == '\n') ? State::kCellStart : State::kUnquoted;
+        break;
+      case State::kUnquoted:
+        if (ch == ',' || ch == '\n') state_ = State::kCellStart;
+        if (ch == '"') state_ = State::kSpoiledLine;
+        break;
+      case State::kQuoted:
+        if (ch == '"') state_ = State::kQuoteInQuoted;
+        break;
+      case State::kQuoteInQuoted:
+        state_ = ch == '"'                 ? State::kQuoted
+                 : ch == ',' || ch == '\n' ? State::kCellStart
+                 : ch == '\r'              ? State::kCloseThenCr
+                                           : State::kSpoiledLine;
+        break;
+      case State::kCloseThenCr:
+        state_ = ch == '\n' ? State::kCellStart : State::kSpoiledLine;
+        break;
+      case State::kSpoiledLine:
+        if (ch == '\n') state_ = State::kCellStart;
+        break;
+    }
+  }
+  State state_ = State::kCellStart;
+  char last_ = '\0';
+};
 
 std::string readAt(int fd, off_t offset, std::size_t size) {
   std::string bytes(size, '\0');
@@ -138,8 +199,9 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   struct stat st {};
   const bool regular = blockingIfRegular(fd, st);
   if (regular) {
-    lockForAppend(fd);  // released when the descriptor closes
-    ::fstat(fd, &st);   // the size as the lock found it
+    // Released when the descriptor closes.
+    if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
+    ::fstat(fd, &st);  // the size as the lock found it
   }
 
   const auto size = regular ? static_cast<std::size_t>(st.st_size) : 0;
@@ -149,8 +211,12 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
     const std::string head = readAt(fd, 0, std::min(size, kEndBytes));
     const std::size_t lineEnd = head.find('\n');
     if (lineEnd != std::string::npos) layout = logLayoutOfHeader(head.substr(0, lineEnd + 1));
-    const std::size_t tailSize = std::min(size, kEndBytes);
-    text += lineEndRepair(readAt(fd, static_cast<off_t>(size - tailSize), tailSize));
+    // The whole file is read: a torn row's start may lie any distance back.
+    LogEnd end;
+    for (std::size_t at = 0; at < size; at += kScanBytes) {
+      end.take(readAt(fd, static_cast<off_t>(at), std::min(kScanBytes, size - at)));
+    }
+    text += end.repair();
   }
   if (size == 0) appendHeader(text, layout);
   const SizingCase& c = computed.sizing;
@@ -183,7 +249,7 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
 }
 
 OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
-  const std::string what = "cannot open case " + std::string(tag);
+  const std::string what = "cannot open case " + echoText(tag);
   OpenedCase opened;
   if (place.off) {
     opened.error = what + ": the case log is off (ORIFICE_CASES=off); name a file with --cases FILE";
@@ -193,7 +259,7 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
     opened.error = what + ": no case log: HOME is not set";
     return opened;
   }
-  const std::string from = what + " from " + place.path + ": ";
+  const std::string from = what + " from " + echoText(place.path) + ": ";
   struct stat st {};
   if (::stat(place.path.c_str(), &st) != 0) {
     opened.error = from + std::strerror(errno);
@@ -210,7 +276,7 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
   }
   FoundCase found = findNewestCase(in, tag);
   if (found.status.code() == FileCode::kTagNotFound) {
-    opened.error = "case " + std::string(tag) + " is not in " + place.path;
+    opened.error = "case " + echoText(tag) + " is not in " + echoText(place.path);
   } else if (!found.status.isOk()) {
     opened.error = from + found.status.located();
   } else {

@@ -28,19 +28,31 @@ CaseLogPlace caseLogPlace(const char* casesOption);
 // "2026-12-24T09:41:05": local date and time, ISO 8601, whole seconds.
 std::string isoLocalTime(const LocalTime& t);
 
+// How long an append waits for the log's lock while another program holds it.
+struct LockWait {
+  int limitMs = 10'000;  // past this the row is not written
+  int pollMs = 10;       // how often the lock is tried
+};
+
+// The reason of a row not written because another program held the lock.
+inline constexpr std::string_view kLogLocked = "LOG LOCKED BY ANOTHER PROGRAM";
+
 class CaseLog : public CaseRecorder {
  public:
-  explicit CaseLog(CaseLogPlace place) : place_(std::move(place)) {}
+  explicit CaseLog(CaseLogPlace place, LockWait lockWait = {}) : place_(std::move(place)), lockWait_(lockWait) {}
   std::optional<std::string> record(const CaseResult& computed, const LocalTime& calculatedAt) override;
   // Appends the row of a calculated case: one write on an O_APPEND descriptor
-  // under an advisory lock, after the header when the file is empty and after
-  // a line end when its last row is torn, in the columns of the file's header.
-  // A write cut short is taken back. Nothing when the row was written (or the
+  // under an advisory lock (flock), after the header when the file is empty
+  // and after a line end when its last row is torn, in the columns of the
+  // file's header. A write cut short is taken back. A lock another program
+  // holds is waited for up to lockWait.limitMs; then nothing is written and
+  // the reason is kLogLocked. Nothing when the row was written (or the
   // log is off), otherwise the reason, sized to follow kCaseNotSaved on row 24.
   std::optional<std::string> append(const CaseResult& computed, std::string_view calculatedAt) const;
 
  private:
   CaseLogPlace place_;
+  LockWait lockWait_;
 };
 
 // The newest case of a tag in the log, for --open; the file is only read.

@@ -3,12 +3,14 @@
 // Exit status: 0 after Ctrl+C at a question (the way to quit); 1 when the
 // terminal went away (end of input); 128 + the signal number after SIGTERM,
 // SIGHUP, SIGINT or SIGQUIT; 2 for a usage error (an --open that finds no
-// case among them) or when standard input or output is not a terminal.
+// case among them), when standard input or output is not a terminal, or when
+// TERM names no terminal that can place the cursor.
 #include <getopt.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +19,10 @@
 #include "dialogue/main_dialogue.h"
 #include "platform/batch_command.h"
 #include "platform/case_log.h"
+#include "platform/list_command.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
+#include "text/echo.h"
 
 namespace {
 
@@ -27,11 +31,13 @@ constexpr std::string_view kVersionText = "orifice 3.01\n";
 constexpr std::string_view kUsageLine =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
+    "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n";
 
 constexpr std::string_view kHelpText =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
+    "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n"
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
@@ -55,6 +61,8 @@ constexpr std::string_view kHelpText =
     "  --open TAG       reopens the newest case of that tag from the log (ignoring\n"
     "                   case): the program starts at its review screen, e.g.\n"
     "                   orifice --open FE-101\n"
+    "  --list           lists the log's tags, the newest first, each by its newest\n"
+    "                   row: calculated_at, tag, fluid name, method, option, status\n"
     "\n"
     "Calculation sheets go where the environment variable ORIFICE_PRINTER says:\n"
     "  unset or empty  appended to ./orifice-sheets.txt\n"
@@ -124,9 +132,21 @@ int runSession(const orifice::CaseLogPlace& logPlace, const std::optional<orific
   return exitStatusFor(cause);
 }
 
+// Why TERM names no terminal the screens can be drawn on: unset, empty or
+// "dumb" (which moves the cursor nowhere but along the line); nothing otherwise.
+std::optional<std::string> terminalTypeLack() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return "TERM is not set";
+  const std::string_view type = term;
+  if (type.empty()) return "TERM is empty";
+  if (type == "dumb") return "TERM is dumb";
+  return std::nullopt;
+}
+
 struct CommandLine {
   bool help = false;
   bool version = false;
+  bool list = false;
   const char* openTag = nullptr;
   const char* casesFile = nullptr;
 };
@@ -134,11 +154,11 @@ struct CommandLine {
 // Parses the options; a complaint for a usage error. Options stop at the first
 // word that is not one, so that a subcommand can take the rest.
 std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
-  enum Option { kHelp = 1, kVersion, kOpen, kCases };
+  enum Option { kHelp = 1, kVersion, kOpen, kCases, kList };
   const option options[] = {
       {"help", no_argument, nullptr, kHelp},      {"version", no_argument, nullptr, kVersion},
       {"open", required_argument, nullptr, kOpen}, {"cases", required_argument, nullptr, kCases},
-      {nullptr, 0, nullptr, 0},
+      {"list", no_argument, nullptr, kList},      {nullptr, 0, nullptr, 0},
   };
   opterr = 0;
   optind = 1;
@@ -150,17 +170,20 @@ std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
       case kVersion: line.version = true; break;
       case kOpen: line.openTag = optarg; break;
       case kCases: line.casesFile = optarg; break;
-      case ':': return "option '" + std::string(argv[optind - 1]) + "' needs a value";
+      case kList: line.list = true; break;
+      case ':': return "option '" + orifice::echoText(argv[optind - 1]) + "' needs a value";
       default:
-        if (optopt != 0) return "unexpected argument '-" + std::string(1, static_cast<char>(optopt)) + "'";
-        return "unexpected argument '" + std::string(argv[optind - 1]) + "'";
+        if (optopt != 0) return "unexpected argument '-" + orifice::echoText(std::string(1, static_cast<char>(optopt))) + "'";
+        return "unexpected argument '" + orifice::echoText(argv[optind - 1]) + "'";
     }
   }
-  if (optind < argc) return "unexpected argument '" + std::string(argv[optind]) + "'";
+  if (optind < argc) return "unexpected argument '" + orifice::echoText(argv[optind]) + "'";
+  if (line.list && line.openTag != nullptr) return "--list and --open cannot be given together";
   // --help and --version stand alone.
   if ((line.help || line.version) && argc > 2) {
     const std::string_view first = argv[1];
-    return "unexpected argument '" + std::string(first == "--help" || first == "--version" ? argv[2] : argv[1]) + "'";
+    return "unexpected argument '" + orifice::echoText(first == "--help" || first == "--version" ? argv[2] : argv[1]) +
+           "'";
   }
   return std::nullopt;
 }
@@ -181,6 +204,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const orifice::CaseLogPlace logPlace = orifice::caseLogPlace(line.casesFile);
+  if (line.list) return orifice::runListCommand(logPlace);
   std::optional<orifice::SizingCase> opened;
   if (line.openTag != nullptr) {
     // Read before the terminal is touched: a case that cannot be opened is a usage error.
@@ -193,6 +217,10 @@ int main(int argc, char** argv) {
   }
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     writeTo(stderr, "orifice: standard input and output must be a terminal (80 x 24 or larger)\n");
+    return kStatusUsage;
+  }
+  if (const std::optional<std::string> lack = terminalTypeLack()) {
+    writeTo(stderr, "orifice: a terminal that can place the cursor is needed (" + *lack + ")\n");
     return kStatusUsage;
   }
   // A printer command that exits early must not kill the session.

@@ -1,15 +1,20 @@
 #include "platform/posix_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <vector>
 
 namespace orifice {
 namespace {
@@ -142,6 +147,203 @@ Appended appendWhole(int fd, std::string_view text, bool regular, int timeoutMs)
     result.takenBack = true;
   }
   return result;
+}
+
+}  // namespace orifice
+
+namespace orifice {
+namespace {
+
+constexpr int kMaxLinks = 40;  // as the kernel follows at most
+constexpr std::string_view kTemporaryPrefix = ".orifice-batch-";
+constexpr mode_t kPermissionBits = 07777;
+
+// The mode a file created with open() would get: 0666 less the umask.
+mode_t createdFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The pid in a temporary file's name ".orifice-batch-PID-XXXXXX", or 0.
+pid_t pidInName(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix)) return 0;
+  name.remove_prefix(kTemporaryPrefix.size());
+  long pid = 0;
+  std::size_t digits = 0;
+  while (digits < name.size() && digits < 10 && name[digits] >= '0' && name[digits] <= '9') {
+    pid = pid * 10 + (name[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || digits + 1 >= name.size() || name[digits] != '-') return 0;
+  return static_cast<pid_t>(pid);
+}
+
+}  // namespace
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool followLinks(const std::string& path, std::string& target) {
+  std::string current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = current;  // a missing file is where the output will be made
+      return true;
+    }
+    std::vector<char> to(static_cast<std::size_t>(std::max<off_t>(st.st_size, 255)) + 1);
+    const ssize_t n = ::readlink(current.c_str(), to.data(), to.size());
+    if (n < 0) return false;
+    const std::string linked(to.data(), static_cast<std::size_t>(n));
+    current = linked.starts_with('/') || current.find('/') == std::string::npos
+                  ? linked
+                  : directoryOf(current) + "/" + linked;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+bool ReplacementFile::isSpecial(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+bool ReplacementFile::setTemporaryName(const std::string& name) {
+  if (name.size() >= kNameBytes) return false;
+  std::memcpy(temporaryName_, name.c_str(), name.size() + 1);
+  return true;
+}
+
+int ReplacementFile::open(const std::string& path) {
+  discard();
+  if (!followLinks(path, target_)) return errno;
+  directory_ = directoryOf(target_);
+  struct stat existing {};
+  const bool exists = ::stat(target_.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) return errno;
+  mode_t mode = createdFileMode();
+  if (exists) {
+    if (S_ISDIR(existing.st_mode)) return EISDIR;
+    // What a shell's "> FILE" would refuse is refused; nothing is written to it here.
+    const int probe = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (probe < 0) return errno;
+    ::close(probe);
+    mode = existing.st_mode & kPermissionBits;
+  }
+  removeAbandoned(directory_);
+
+  // An unnamed file where there is one, and /proc to give it a name later.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    fd_ = ::open(directory_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    unnamed_ = fd_ >= 0;
+  }
+  if (fd_ < 0) {
+    if (!setTemporaryName(directory_ + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) +
+                          "-XXXXXX")) {
+      return ENAMETOOLONG;
+    }
+    fd_ = ::mkostemp(temporaryName_, O_CLOEXEC);
+    if (fd_ < 0) {
+      const int error = errno;
+      temporaryName_[0] = '\0';
+      return error;
+    }
+  }
+  ::flock(fd_, LOCK_EX | LOCK_NB);  // held while this run lives: see removeAbandoned
+  if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
+    // Whose the file was, as far as this process may keep it so.
+    if (::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+      [[maybe_unused]] const int groupOnly = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+    }
+  }
+  ::fchmod(fd_, mode);  // after fchown, which may clear the set-id bits
+  return 0;
+}
+
+int ReplacementFile::commit() {
+  if (fd_ < 0) return EBADF;
+  if (::fsync(fd_) != 0) {
+    const int error = errno;
+    discard();
+    return error;
+  }
+  if (unnamed_) {
+    static std::atomic<unsigned> counter{0};
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (;;) {
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      const std::string name = directory_ + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                               std::to_string((static_cast<unsigned long>(now.tv_nsec) ^ ++counter) % 1'000'000);
+      if (!setTemporaryName(name)) {
+        discard();
+        return ENAMETOOLONG;
+      }
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporaryName_, AT_SYMLINK_FOLLOW) == 0) break;
+      const int error = errno;
+      if (error != EEXIST) {
+        temporaryName_[0] = '\0';
+        discard();
+        return error;
+      }
+    }
+    unnamed_ = false;
+  }
+  const int closed = ::close(fd_);
+  const int closeError = errno;
+  fd_ = -1;
+  if (closed != 0 && closeError != EINTR) {
+    discard();
+    return closeError;
+  }
+  if (::rename(temporaryName_, target_.c_str()) != 0) {
+    const int error = errno;
+    discard();
+    return error;
+  }
+  temporaryName_[0] = '\0';
+  const int directory = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
+  return 0;
+}
+
+void ReplacementFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  unnamed_ = false;
+  if (temporaryName_[0] != '\0') ::unlink(temporaryName_);
+  temporaryName_[0] = '\0';
+}
+
+int ReplacementFile::removeAbandoned(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t pid = pidInName(entry->d_name);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // its run may still be going
+    const std::string name = directory + "/" + entry->d_name;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Unlocked: no run, in this pid namespace or another, holds it.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::unlink(name.c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 }  // namespace orifice

@@ -85,3 +85,70 @@ struct Appended {
 Appended appendWhole(int fd, std::string_view text, bool regular, int timeoutMs);
 
 }  // namespace orifice
+
+namespace orifice {
+
+// The file a path finally names, its symbolic links followed (a relative
+// link from the link's own directory), also when that file does not exist
+// yet. False with errno (ELOOP after 40 links) when it cannot be followed.
+bool followLinks(const std::string& path, std::string& target);
+
+// The directory part of a path: "." for a bare name, "/" for one under the root.
+std::string directoryOf(const std::string& path);
+
+// A file written whole in place of another, as `orifice batch -o` writes its
+// output: the text goes to a temporary file in the target's directory, which
+// replaces the target only when commit() is called, so that no reader ever
+// sees a part of it.
+//
+// - The target is the file the path's symbolic links lead to; the links stay.
+// - An existing target keeps its mode (and, where this process may, its owner
+//   and group); a new one gets 0666 less the umask.
+// - An existing target that this process may not open for writing is refused
+//   as a shell's "> FILE" would refuse it (EACCES, EPERM, EROFS, ...).
+// - The temporary file has no name where the file system makes unnamed files
+//   (O_TMPFILE), so a run killed outright leaves nothing; it is given a name
+//   (linkat) only to be renamed over the target. Elsewhere it is named
+//   ".orifice-batch-PID-XXXXXX", locked while its run lives, and a later
+//   open in the same directory removes such files whose run is gone.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ~ReplacementFile() { discard(); }
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // Opens the temporary file for the target of path. 0, or the errno that
+  // refuses it (EISDIR for a directory); a target that is neither a regular
+  // file nor missing is not for this class (see isSpecial).
+  int open(const std::string& path);
+  int fd() const { return fd_; }
+  // The path names a device, FIFO or socket: it is written as it is instead.
+  static bool isSpecial(const std::string& path);
+
+  // The text is synced and renamed over the target, the directory synced.
+  // 0 or the errno of the step that failed (the temporary file is then removed).
+  int commit();
+  // Closes and removes the temporary file; the target stays as it was.
+  void discard();
+
+  // The temporary file's name while it has one, for a signal handler to
+  // remove it ("" otherwise). Only one ReplacementFile is open at a time.
+  static const char* temporaryName() { return temporaryName_; }
+
+  // Removes the files ".orifice-batch-PID-*" of directory whose process has
+  // ended and that no one holds locked. Returns how many were removed.
+  static int removeAbandoned(const std::string& directory);
+
+ private:
+  static constexpr std::size_t kNameBytes = 4096;
+  static inline char temporaryName_[kNameBytes] = "";
+  bool setTemporaryName(const std::string& name);
+
+  std::string target_;
+  std::string directory_;
+  int fd_ = -1;
+  bool unnamed_ = false;  // O_TMPFILE: no name until commit
+};
+
+}  // namespace orifice

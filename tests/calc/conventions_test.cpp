@@ -54,6 +54,31 @@ TEST(Conventions, TheManualPageQuotesEachFigureOfTheCode) {
   }
 }
 
+// The paragraph of the manual's CONVENTIONS (from one .TP to the next) that
+// holds the figure.
+std::string paragraphWith(const std::string& page, const std::string& number) {
+  const std::size_t conventions = page.find(".SH CONVENTIONS");
+  const std::size_t at = page.find(number, conventions);
+  if (conventions == std::string::npos || at == std::string::npos) return {};
+  const std::size_t start = page.rfind(".TP", at);
+  const std::size_t end = page.find(".TP", at);
+  return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// 379.48 standard cubic feet per pound-mole is R T / p at 60 deg F and 14.696
+// psia (379.38 at 14.7 psia), with the gas constant of the density formula;
+// the manual says so beside the figure.
+TEST(Conventions, TheMolarVolumeIsThatOfTheStatedPressure) {
+  const double gasConstant = 1.0 / static_cast<double>(kInverseGasConstant);  // 10.7316 psia ft3 / (lbmol R)
+  const double rankine = static_cast<double>(kStandardTemperatureF) + static_cast<double>(kRankineOffsetF);
+  const double molarVolume = gasConstant * rankine / static_cast<double>(kMolarVolumePressurePsia);
+  EXPECT_NEAR(molarVolume, static_cast<double>(kStdFt3PerLbMole), 0.005);
+  EXPECT_NEAR(gasConstant * rankine / static_cast<double>(kStandardPressurePsia), 379.38, 0.005);
+  const std::string paragraph = paragraphWith(manualPage(), "379.48");
+  EXPECT_TRUE(standsIn(paragraph, figure(kMolarVolumePressurePsia))) << paragraph;
+  EXPECT_TRUE(standsIn(paragraph, "379.38")) << paragraph;
+}
+
 // The reference temperature is where the thermal correction is 1 for every plate.
 TEST(Conventions, ThePlateReferenceTemperatureIsWhereFaIsOne) {
   for (std::string_view material : PlateMaterial::kMenu) {

@@ -7,6 +7,7 @@
 
 #include "calc/calc_common.h"
 #include "calc/calculation.h"
+#include "calc/corrections.h"
 #include "calc/miller_steps.h"
 #include "calc/spink_steps.h"
 #include "support/calc_cases.h"
@@ -90,20 +91,21 @@ TEST(Guards, LiquidsNeedNeitherHeatRatioNorAbsolutePressure) {
   }
 }
 
-// A gas at 0 psig with k = 1 and flange taps: about 1000 in W.C. of differential
-// drives Y1 to 0 (x = 1000 / 407 and 0.41 x > 1), after which the Spink index
-// would go negative and the Miller iteration would not settle.
+// A gas at 0 psig with k = 0.3 and flange taps: 400 in W.C. of differential,
+// just below the absolute pressure (407 in W.C.), drives Y1 below 0
+// (x = 400 / 407 and 0.41 x / 0.3 > 1), after which the Spink index would go
+// negative and the Miller iteration would not settle.
 SizingCase runawayCase(int method, int option) {
   SizingCase c = gasBoreCase(method);
   c.option = option;
   c.pressurePsig = 0;
-  c.heatRatio = 1;
+  c.heatRatio = 0.3f;
   c.densityLbFt3 = 0.0763f;
-  c.maxDiffInWc = 1000;
+  c.maxDiffInWc = 400;
   c.normalFlow = c.maxFlow;
   c.boreIn = 2.0f;
   if (option == CalcOption::kDiffPressure) {
-    c.maxFlow = 200000;  // a differential of thousands of inches
+    c.maxFlow = 100000;  // a first differential of about 344 in W.C.
     c.normalFlow = c.maxFlow;
   }
   return c;
@@ -122,9 +124,70 @@ TEST(Guards, RunawayExpansionFactorStopsEveryOptionOfBothMethods) {
   }
   // Just inside the range the same case computes.
   SizingCase inside = runawayCase(CalcMethod::kMiller, CalcOption::kBoreSize);
-  inside.maxDiffInWc = 500;
+  inside.maxDiffInWc = 100;
   EXPECT_TRUE(runMiller(inside).isOk());
   EXPECT_GT(inside.expansionY1, 0.0f);
+}
+
+// Air at 0 psig through a 1-inch bore in a 4-inch line: 20,000 SCFH needs a
+// differential above the absolute upstream pressure (407.0792 in W.C. at 0 psig;
+// about 660 in W.C. with Y1 = 1), which the expansion factor would otherwise
+// carry on with to a result.
+SizingCase airAtAtmosphere(int method, int option) {
+  SizingCase c = makeCase({method, option, FluidType::kGas, FlowUnits::kScfh, 20000, 20000, 60, 0, 0.018f, 1.4f,
+                           4.026f, kSs, kFlange, 100, 1.0f, 0.0764f, 0.0764f});
+  return c;
+}
+
+TEST(Guards, ADifferentialNotBelowTheAbsolutePressureStops) {
+  struct DiffCase {
+    const char* what;
+    int option;
+    float pressurePsig;
+    float maxDiffInWc;  // given for options 1 and 2
+    float maxFlowScfh;
+    bool stops;
+  };
+  const DiffCase cases[] = {
+      {"reached: air at 0 psig, differential", CalcOption::kDiffPressure, 0, 0, 20000, true},
+      {"reached, half the flow passes", CalcOption::kDiffPressure, 0, 0, 10000, false},
+      {"given equal to 0 psig's 407.0792, bore", CalcOption::kBoreSize, 0, 407.0792f, 2000, true},
+      {"given just below it, bore", CalcOption::kBoreSize, 0, 407.0f, 2000, false},
+      {"given above it, flow", CalcOption::kMaxFlow, 0, 500, 0, true},
+      {"given at 10 psig's 684.0792, flow", CalcOption::kMaxFlow, 10, 684.0792f, 0, true},
+      {"given just below it, flow", CalcOption::kMaxFlow, 10, 684.0f, 0, false},
+  };
+  for (int method : {CalcMethod::kSpink, CalcMethod::kMiller}) {
+    for (const DiffCase& d : cases) {
+      SCOPED_TRACE(std::string(d.what) + (method == CalcMethod::kSpink ? ", Spink" : ", Miller"));
+      SizingCase c = airAtAtmosphere(method, d.option);
+      c.pressurePsig = d.pressurePsig;
+      if (d.option != CalcOption::kDiffPressure) c.maxDiffInWc = d.maxDiffInWc;
+      c.maxFlow = c.normalFlow = d.maxFlowScfh;
+      const CalcStatus status = runCalculation(c);
+      if (d.stops) {
+        EXPECT_EQ(status.code(), CalcCode::kDiffNotBelowPressure);
+        EXPECT_EQ(status.message(), "DIFFERENTIAL EXCEEDS UPSTREAM PRESSURE--CHANGE YOUR INPUT VALUES");
+        EXPECT_EQ(status.name(), "differential-not-below-upstream-pressure");
+      } else {
+        EXPECT_TRUE(status.isOk()) << status.message();
+        EXPECT_LT(c.maxDiffInWc, absolutePressureInWc(c));
+      }
+      expectAllResultsFinite(c);
+    }
+  }
+  // A liquid's pressure takes no part in its calculation.
+  SizingCase water = liquidBoreCase(CalcMethod::kSpink);
+  water.pressurePsig = 0;
+  water.maxDiffInWc = 500;
+  EXPECT_TRUE(runCalculation(water).isOk());
+}
+
+TEST(Guards, TheLongStopMessageEndsAtColumn79OfRow20) {
+  EXPECT_EQ(calcmsg::messageColumn(calcmsg::kBetaAbove080), 19);
+  EXPECT_EQ(calcmsg::messageColumn(calcmsg::kDiffNotBelowPressure) +
+                static_cast<int>(calcmsg::kDiffNotBelowPressure.size()) - 1,
+            79);
 }
 
 TEST(Guards, BetaIterationsStopAtTheirPassLimitInsteadOfStoringNaN) {

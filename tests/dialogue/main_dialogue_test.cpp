@@ -77,6 +77,26 @@ TEST(StartUp, TitleScreenCharactersPositionsAndColours) {
   EXPECT_EQ(p.con.screen().border, kBrown);
 }
 
+// Ctrl+C quits at the title and at the disclaimer at once, as at a question.
+TEST(StartUp, CtrlCAtTheTitleOrTheDisclaimerQuits) {
+  for (int anyKeysFirst : {0, 1}) {
+    SCOPED_TRACE(anyKeysFirst == 0 ? "at the title" : "at the disclaimer");
+    ProgramSession p;
+    if (anyKeysFirst == 1) p.keys.push(Key::character(' '));
+    p.keys.push(KeyCode::Break);
+    p.keys.typeLine("1");  // would choose an option were the session still going
+    KeyCode cause = KeyCode::Unknown;
+    try {
+      p.dialogue.run();
+    } catch (const SessionEnded& e) {
+      cause = e.cause;
+    }
+    EXPECT_EQ(cause, KeyCode::Break);
+    const int promptRow = anyKeysFirst == 0 ? 15 : 19;
+    EXPECT_NE(p.row(promptRow).find("PRESS ANY KEY TO CONTINUE"), std::string::npos) << p.dump();
+  }
+}
+
 TEST(StartUp, DisclaimerFillsTheScreenInCyan) {
   ProgramSession p;
   p.keys.type("x");
@@ -376,6 +396,25 @@ TEST(WholeSession, BetaLimitReturnsToThePromptWithTheListKept) {
   EXPECT_EQ(again.row(1, 20, 25), "CHECK YOUR INPUT VALUES--");
   EXPECT_EQ(again.row(20, 19, 37), "BETA > 0.80, CHANGE YOUR INPUT VALUES");
   EXPECT_EQ(again.row(23, 21, 2), "? ");
+}
+
+// A gas at 0 psig (407 inches of water absolute) with 500 inches of water of
+// differential: the warning, longer than the others, ends at column 79.
+TEST(WholeSession, ADifferentialAboveTheUpstreamPressureStops) {
+  ProgramSession p;
+  p.keys.type("xx");
+  p.lines({"1", "1", "1", "AIR", "FE-7", "0", "60", "0.018", "1.4", "2", "20000", "20000", "4", "40", "4.026", "1",
+           "1", "500", "2", "1", "29", "1"});
+  p.lines({""});  // compute
+  p.run();
+  SCOPED_TRACE(p.dump());
+  const std::string warning = "DIFFERENTIAL EXCEEDS UPSTREAM PRESSURE--CHANGE YOUR INPUT VALUES";
+  EXPECT_EQ(p.row(20, 16, 64), warning);
+  EXPECT_EQ(p.row(20, 1, 15), std::string(15, ' '));
+  EXPECT_EQ(p.cell(20, 16).fg, kBlack + kBlink);
+  EXPECT_EQ(p.cell(20, 80), (Cell{' ', kLightGrey, kBlack}));
+  EXPECT_EQ(p.row(21, 18, 29), "TO CHANGE VALUE, ENTER LINE #");
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(p.trimmedRow(r).find("Reynolds"), std::string::npos) << r;
 }
 
 // Option 3: no maximum-differential dialog, the normal flow shows no screen,

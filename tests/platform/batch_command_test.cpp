@@ -1,6 +1,7 @@
 // `orifice batch` as a user runs it: files, standard input and output, exit
 // statuses, the output written whole, and the sheets against the screens'.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -173,6 +174,94 @@ TEST_F(BatchCommand, ADeviceAsTheOutputIsWrittenInPlace) {
   const test::Result piped = run(batch("in.csv > /dev/full"), true);
   EXPECT_EQ(piped.status, 2);
   EXPECT_NE(piped.output.find("cannot write standard output"), std::string::npos) << piped.output;
+}
+
+// A read-only output is refused as "> out.csv" refuses it: exit 2, one line,
+// the file as it was. As root, whom no mode stops, the run is made as nobody.
+TEST_F(BatchCommand, AReadOnlyOutputIsRefusedAsAShellRedirectionRefusesIt) {
+  write("in.csv", std::string(kHeader) + kGas);
+  write("out.csv", "someone else's results\r\n");
+  fs::permissions(path("out.csv"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string asUser;
+  if (::geteuid() == 0) {
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(path("in.csv"), fs::perms::all);
+    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const test::Result shell = run("cd " + shellQuoted(dir_.string()) + " && " + asUser + "sh -c " +
+                                     shellQuoted(shellQuoted(test::kBinary) + " batch in.csv > out.csv"),
+                                 true);
+  ASSERT_NE(shell.status, 0) << "the shell itself refuses the file";
+  const test::Result refused = run(batch("-o out.csv in.csv", asUser), true);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.output, "orifice batch: cannot write out.csv: Permission denied\n");
+  EXPECT_EQ(read("out.csv"), "someone else's results\r\n");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) ++files;
+  EXPECT_EQ(files, 2u) << "no temporary file is left";
+}
+
+// -o through a symbolic link writes the file it leads to, with the temporary
+// file beside that file, and keeps the link; an existing file keeps its mode.
+TEST_F(BatchCommand, TheOutputThroughALinkAndItsModeAreKept) {
+  write("in.csv", std::string(kHeader) + kGas);
+  const std::string expected = run(batch("in.csv")).output;
+  ASSERT_FALSE(expected.empty());
+  fs::create_directories(dir_ / "results");
+  write("results/out.csv", "earlier\r\n");
+  fs::permissions(path("results/out.csv"), fs::perms::owner_read | fs::perms::owner_write);  // 0600
+  fs::create_symlink("results/out.csv", dir_ / "link.csv");
+  fs::create_symlink("link.csv", dir_ / "link-to-link.csv");
+  fs::create_symlink("results/new.csv", dir_ / "dangling.csv");
+
+  for (const char* name : {"link.csv", "link-to-link.csv", "dangling.csv"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(run(batch(std::string("-o ") + name + " in.csv")).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir_ / name)) << "the link stays a link";
+  }
+  EXPECT_EQ(read("results/out.csv"), expected);
+  EXPECT_EQ(read("results/new.csv"), expected);
+  EXPECT_EQ(fs::status(path("results/out.csv")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  write("group.csv", "earlier\r\n");
+  const auto rwRw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write;
+  fs::permissions(path("group.csv"), rwRw);  // 0660, wider than 0666 less the usual umask
+  EXPECT_EQ(run(batch("-o group.csv in.csv")).status, 0);
+  EXPECT_EQ(fs::status(path("group.csv")).permissions(), rwRw);
+  for (const fs::path& where : {dir_, dir_ / "results"}) {
+    for (const auto& entry : fs::directory_iterator(where)) {
+      EXPECT_EQ(entry.path().filename().string().find(".orifice-batch-"), std::string::npos) << entry.path();
+    }
+  }
+}
+
+// A run killed outright leaves no temporary file where the file system makes
+// unnamed ones; a temporary file a killed run left (its pid in the name) is
+// removed by the next run to that directory, and one of a live run is not.
+TEST_F(BatchCommand, TemporaryFilesOfKilledRunsDoNotStay) {
+  write("out.csv", "the good output of an earlier run\r\n");
+  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
+  const test::Result killed = run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed +
+                                  shellQuoted(test::kBinary) + " batch -o out.csv - & sleep 0.5; kill -KILL $!; wait $!; echo $?");
+  EXPECT_EQ(killed.output, "137\n");
+  EXPECT_EQ(read("out.csv"), "the good output of an earlier run\r\n");
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".orifice-batch-"), std::string::npos) << entry.path();
+  }
+
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string abandoned = ".orifice-batch-" + std::to_string(gone) + "-a1B2c3";
+  const std::string live = ".orifice-batch-" + std::to_string(::getppid()) + "-d4E5f6";
+  const std::string notOurs = ".orifice-batch-notes.txt";
+  for (const std::string& name : {abandoned, live, notOurs}) write(name, "part of a run\r\n");
+  write("in.csv", std::string(kHeader) + kGas);
+  EXPECT_EQ(run(batch("-o out.csv in.csv")).status, 0);
+  EXPECT_FALSE(fs::exists(path(abandoned)));
+  EXPECT_TRUE(fs::exists(path(live)));
+  EXPECT_TRUE(fs::exists(path(notOurs)));
 }
 
 TEST_F(BatchCommand, APrinterFailureEndsTheRunWithItsReason) {

@@ -2,6 +2,8 @@
 // --open reads back, and what a typed session keeps, through the in-memory
 // console, bit for bit.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +141,14 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
       {"cut in an unquoted cell", "2026-12-24T09:00:00,FE-9,WAT", "\r\n"},
       {"cut inside a quoted cell", "2026-12-24T09:00:00,FE-9,\"TAR, HEA", "\"\r\n"},
       {"cut between CR and LF", "2026-12-24T09:00:00,FE-9,TAR\r", "\n"},
+      {"cut in a quoted cell longer than 64 KiB", "2026-12-24T09:00:00,FE-9,\"" + std::string(70'000, 'T'),
+       "\"\r\n"},
+      {"cut in a quoted cell holding a line end", "2026-12-24T09:00:00,FE-9,\"TAR,\nHEAVY", "\"\r\n"},
+      {"cut just after a line end inside a quoted cell", "2026-12-24T09:00:00,FE-9,\"TAR\r\n", "\"\r\n"},
+      {"cut after a doubled quote", "2026-12-24T09:00:00,FE-9,\"5\"\" PIPE", "\"\r\n"},
+      {"cut after a closing quote", "2026-12-24T09:00:00,FE-9,\"TAR\"", "\r\n"},
+      {"cut after a stray quote in an unquoted cell", "2026-12-24T09:00:00,FE-9,5\" PIPE", "\r\n"},
+      {"a whole row with a stray quote", "2026-12-24T09:00:00,FE-9,5\" PIPE\r\n", ""},
   };
   for (const Torn& t : cases) {
     SCOPED_TRACE(t.name);
@@ -150,7 +161,7 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
     const std::string after = contents(file);
     ASSERT_TRUE(after.starts_with(before));
     EXPECT_TRUE(after.substr(before.size()).starts_with(t.repair + "2026-12-24T09:41:05,FE-101,"))
-        << after.substr(before.size(), 40);
+        << testing::PrintToString(after.substr(before.size(), 40));
     // Both whole rows open; the torn one is passed over.
     for (const char* tag : {"FE-100", "FE-101"}) {
       const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), tag);
@@ -233,6 +244,48 @@ TEST_F(CaseLogFile, TwoProgramsAppendingAtOnceNeverInterleave) {
     ++rows;
   }
   EXPECT_EQ(rows, 2 * kRowsEach) << "one header, then whole rows only";
+}
+
+// Another program's lock, held through a descriptor of its own.
+class HeldLock {
+ public:
+  explicit HeldLock(const fs::path& file) : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~HeldLock() { release(); }
+  void release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST_F(CaseLogFile, ALockHeldPastTheWaitLeavesTheRowUnwritten) {
+  const fs::path file = dir_ / "locked.csv";
+  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
+  const std::string before = contents(file);
+  const CaseLog log(caseLogPlace(file.c_str()), LockWait{150, 5});
+  {
+    HeldLock other(file);
+    EXPECT_EQ(log.append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:06"), "LOG LOCKED BY ANOTHER PROGRAM");
+    EXPECT_EQ(contents(file), before) << "nothing written past another program's lock";
+  }
+  // A lock given up within the wait is waited for.
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    HeldLock other(file);
+    ::usleep(200'000);
+    ::_exit(0);
+  }
+  ::usleep(50'000);  // the child has the lock by now, most likely; either way the row is written
+  EXPECT_EQ(CaseLog(caseLogPlace(file.c_str()), LockWait{5'000, 5}).append(computeCase(calculatedCase("FE-3")), "2026-12-24T09:41:07"),
+            std::nullopt);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  EXPECT_EQ(rowsIn(contents(file)), 3u);
 }
 
 TEST_F(CaseLogFile, WhereTheLogIs) {
@@ -451,6 +504,53 @@ TEST(CaseNotSaved, Row24SaysWhyAndRows1To23StayAsTheyAre) {
   for (const char* a : answers) s.keys.typeLine(a);
   s.run();
   EXPECT_EQ(s.trimmedRow(24), "CASE NOT SAVED: " + std::string(63, 'R'));
+}
+
+// The lock of another program: row 24 says so, the case stays, and the next
+// calculation, the lock gone, is saved.
+TEST(CaseNotSaved, ALockedLogIsNamedOnRow24AndTheNextCalculationSaves) {
+  const fs::path file = fs::path("/tmp") / ("olock" + std::to_string(::getpid()) + ".csv");
+  fs::remove(file);
+  const std::vector<const char*> answers{"1", "1", "1", "NATURAL GAS", "FE-101", "250", "100", "0.012", "1.3", "2",
+                                         "150000", "120000", "4", "40", "4.026", "1", "1", "100", "1", "0.8", "18",
+                                         "0"};
+  // The other program lets go once the first row has been refused.
+  struct LockGoesAway : CaseRecorder {
+    explicit LockGoesAway(const fs::path& f) : log(caseLogPlace(f.c_str()), LockWait{100, 5}), other(f) {}
+    std::optional<std::string> record(const CaseResult& c, const LocalTime& at) override {
+      std::optional<std::string> reason = log.record(c, at);
+      if (++calls == 1) other.release();
+      return reason;
+    }
+    CaseLog log;
+    HeldLock other;
+    int calls = 0;
+  };
+  {
+    LockGoesAway recorder(file);
+    LoggedSession s(&recorder);
+    s.keys.type("xx");
+    for (const char* a : answers) s.keys.typeLine(a);
+    s.run();
+    EXPECT_EQ(s.trimmedRow(24), "CASE NOT SAVED: LOG LOCKED BY ANOTHER PROGRAM") << s.dump();
+    EXPECT_EQ(s.dialogue.sizingCase().tagNumber, "FE-101");
+    EXPECT_GT(s.dialogue.sizingCase().boreIn, 0.0f) << "the case stays in the session";
+    EXPECT_EQ(contents(file), "");
+  }
+  {
+    LockGoesAway recorder(file);
+    LoggedSession s(&recorder);
+    s.keys.type("xx");
+    for (const char* a : answers) s.keys.typeLine(a);
+    s.keys.typeLine("0");  // from the results back to the review screen
+    s.keys.typeLine("0");  // and calculate again
+    s.run();
+    EXPECT_EQ(recorder.calls, 2);
+    EXPECT_EQ(s.trimmedRow(24).find("CASE NOT SAVED"), std::string::npos) << s.dump();
+    const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), "FE-101");
+    EXPECT_TRUE(opened.sizing) << opened.error;
+  }
+  fs::remove(file);
 }
 
 }  // namespace

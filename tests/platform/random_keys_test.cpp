@@ -46,7 +46,8 @@ class PtyProgram {
     char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
     char lcAll[] = "LC_ALL=C.UTF-8";
     char printer[] = "ORIFICE_PRINTER=/dev/null";
-    char* envp[] = {lcAll, printer, nullptr};
+    char term[] = "TERM=xterm";  // a terminal that places the cursor, as the program needs
+    char* envp[] = {lcAll, printer, term, nullptr};
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setsid();

@@ -97,6 +97,53 @@ TEST(TerminalSession, StandardStreamsThatAreNotATerminal) {
   EXPECT_NE(pane.screen().find("orifice: standard input and output must be a terminal"), std::string::npos);
 }
 
+TEST(TerminalSession, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  struct Case {
+    const char* environment;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"env -u TERM ", "TERM is not set"}, Case{"env TERM= ", "TERM is empty"},
+                        Case{"env TERM=dumb ", "TERM is dumb"}}) {
+    SCOPED_TRACE(c.environment);
+    TmuxPane pane(kShell);
+    ASSERT_TRUE(pane.waitForText("$ "));
+    pane.text(std::string(c.environment) + kBinary + "; echo STATUS=$?");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitForText("STATUS=2")) << pane.screen();
+    EXPECT_NE(pane.screen().find(c.reason), std::string::npos) << pane.screen();
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0") << "the screen was never taken";
+    const Result refused = run(std::string(c.environment) + "script -qec '" + kBinary + "' /dev/null", true);
+    EXPECT_EQ(refused.output, "orifice: a terminal that can place the cursor is needed (" + std::string(c.reason) +
+                                  ")\r\n")
+        << "one line and no control sequence";
+    EXPECT_EQ(refused.status, 2);
+  }
+  // The other commands need no such terminal.
+  EXPECT_EQ(run("env TERM=dumb " + kBinary + " --version < /dev/null").status, 0);
+}
+
+// Arguments repeated in a message come back cut at 40 characters, with no
+// control byte in them.
+TEST(TerminalSession, ArgumentsAreEchoedCutAndWithoutControls) {
+  const std::string longTag = "FE-" + std::string(60, '9');
+  struct Case {
+    std::string arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"--open '" + longTag + "' --cases /nonexistent.csv",
+       "orifice: cannot open case FE-" + std::string(37, '9') + "\u2026 from /nonexistent.csv: No such file or directory\n"},
+      {"\"$(printf 'x\\r\\033[2J')\"", "orifice: unexpected argument 'x\\x0D\\x1B[2J'\n"},
+      {"batch \"$(printf 'in\\001.csv')\"", "orifice batch: cannot open in\\x01.csv: No such file or directory\n"},
+      {"batch --bogus\"$(printf '\\033')\" in.csv", "orifice batch: unknown option '--bogus\\x1B'\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Result said = run(kBinary + " " + c.arguments + " < /dev/null 2>&1 >/dev/null | head -1", false);
+    EXPECT_EQ(said.output, c.line);
+  }
+}
+
 TEST(TerminalSession, CommandLine) {
   const Result help = run(kBinary + " --help < /dev/null", true);
   EXPECT_EQ(help.status, 0);
