@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/iso5167_sheet.h"
 #include "calc/steam.h"
 #include "gas/gas_law.h"
 #include "gas/mixture.h"
@@ -49,10 +50,6 @@ constexpr std::array<std::string_view, 3> kMethodAliases{"1", "2", "ISO 5167-2"}
 constexpr std::array<std::string_view, 3> kMethodNumbers{"1", "2", "3"};
 // The taps of a file: the menu's two and the two only the ISO 5167-2 method takes.
 constexpr std::array<std::string_view, 4> kTapAliases{"FLANGE TAPS", "PIPE", "CORNER TAPS", "D-D/2"};
-// PERSISTED: the upstream_fitting column's texts (ISO 5167-2 table 3).
-constexpr std::array<std::string_view, 9> kUpstreamFittings{
-    "90 BEND", "2 BENDS SAME PLANE", "2 BENDS PERPENDICULAR", "TEE", "REDUCER", "EXPANDER",
-    "FULL BORE VALVE", "ABRUPT REDUCTION", "THERMOWELL"};
 
 
 // A chosen flow unit as the seed's methods take it: the seed's own four, or
@@ -444,8 +441,14 @@ bool CaseAcceptance::isoInputs() {
   if (trimBlanks(cell(CaseField::kUpstreamFitting)).empty()) {
     c_.upstreamFitting.clear();
   } else {
-    if (!enumeration(CaseField::kUpstreamFitting, kUpstreamFittings, index)) return false;
-    c_.upstreamFitting = kUpstreamFittings[index];
+    const std::string_view text = trimBlanks(cell(CaseField::kUpstreamFitting));
+    const std::optional<UpstreamFitting> fitting = upstreamFittingFromText(text);
+    if (!fitting) {
+      std::string allowed;
+      for (const auto& row : kUpstreamFittings) allowed += (allowed.empty() ? "" : ", ") + std::string(row.text);
+      return fail(CaseField::kUpstreamFitting, FileCode::kBadEnumeration, std::string(text) + " IS NOT " + allowed);
+    }
+    c_.upstreamFitting = upstreamFittingText(*fitting);
   }
   return percent(CaseField::kUPipeIdPct, c_.uPipeIdPct) && percent(CaseField::kUBorePct, c_.uBorePct) &&
          percent(CaseField::kUDiffPct, c_.uDiffPct) && percent(CaseField::kUDensityPct, c_.uDensityPct);
