@@ -115,6 +115,18 @@ const IsoDataSheet* sheetOf(const S& s) {
 // A result of the ISO 5167-2 method, in SI, written in the column's unit.
 void iso3InUnit(W& w, double si, Unit unit) { w.real(fromSi(si, unit)); }
 
+// A data-sheet quantity, in SI, in the column's unit: in double precision for
+// the ISO 5167-2 method; for a seed method's row, whose inputs are single
+// precision, stored as a single-precision result is.
+void sheetValue(W& w, const S& s, double si, Unit unit) {
+  if (seedMethod(s)) return w.number(toSingle(fromSi(si, unit)));
+  w.real(fromSi(si, unit));
+}
+void sheetNumber(W& w, const S& s, double value) {
+  if (seedMethod(s)) return w.number(toSingle(value));
+  w.real(value);
+}
+
 void percentIf(W& w, double value) {
   if (value > 0) return w.real(value);
   w.empty();
@@ -328,7 +340,7 @@ constexpr CaseColumn kCaseColumns[] = {
     // and for the cross-check of a seed method's flange-tap row.
     {"iso_uncertainty_total_pct", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (const IsoDataSheet* d = sheetOf(s)) return w.real(d->combinedUncertaintyPct);
+       if (const IsoDataSheet* d = sheetOf(s)) return sheetNumber(w, s, d->combinedUncertaintyPct);
        w.empty();
      }},
     {"iso_uncertainty_basis", ColumnRole::kResult, UnitFamily::kNone, false,
@@ -338,7 +350,7 @@ constexpr CaseColumn kCaseColumns[] = {
      }},
     {"pressure_loss_inwc", ColumnRole::kResult, UnitFamily::kDifferential, false,
      [](W& w, const S& s, const L& l) {
-       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->pressureLossPa, unitOf(l, Unit::kInWc));
+       if (const IsoDataSheet* d = sheetOf(s)) return sheetValue(w, s, d->pressureLossPa, unitOf(l, Unit::kInWc));
        w.empty();
      }},
     {"straight_upstream_d", ColumnRole::kResult, UnitFamily::kNone, false,
@@ -363,17 +375,17 @@ constexpr CaseColumn kCaseColumns[] = {
      }},
     {"thickness_e_min_in", ColumnRole::kResult, UnitFamily::kDiameter, false,
      [](W& w, const S& s, const L& l) {
-       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->thickness.orificeMinM, unitOf(l, Unit::kInch));
+       if (const IsoDataSheet* d = sheetOf(s)) return sheetValue(w, s, d->thickness.orificeMinM, unitOf(l, Unit::kInch));
        w.empty();
      }},
     {"thickness_e_max_in", ColumnRole::kResult, UnitFamily::kDiameter, false,
      [](W& w, const S& s, const L& l) {
-       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->thickness.orificeMaxM, unitOf(l, Unit::kInch));
+       if (const IsoDataSheet* d = sheetOf(s)) return sheetValue(w, s, d->thickness.orificeMaxM, unitOf(l, Unit::kInch));
        w.empty();
      }},
     {"thickness_plate_max_in", ColumnRole::kResult, UnitFamily::kDiameter, false,
      [](W& w, const S& s, const L& l) {
-       if (const IsoDataSheet* d = sheetOf(s)) return iso3InUnit(w, d->thickness.plateMaxM, unitOf(l, Unit::kInch));
+       if (const IsoDataSheet* d = sheetOf(s)) return sheetValue(w, s, d->thickness.plateMaxM, unitOf(l, Unit::kInch));
        w.empty();
      }},
     {"warnings", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.warnings); }},
