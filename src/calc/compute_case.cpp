@@ -67,7 +67,7 @@ const IsoDataSheet* CaseResult::dataSheet() const {
 
 Unit chosenFlowUnit(const SizingCase& c) {
   if (c.given.flowUnits != Unit::kNone) return c.given.flowUnits;
-  return flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+  return seedFlowUnit(c);
 }
 
 double massFlowKgSOf(const SizingCase& c, double flow, Unit flowUnit) {
@@ -112,7 +112,7 @@ IsoTaps isoTapsOf(const SizingCase& c) {
 
 // A given flow in kg/s: the value as given when it still holds, else the field.
 double givenMassFlowKgS(const SizingCase& c, const GivenValue& given, float field) {
-  const Unit seedUnit = flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+  const Unit seedUnit = seedFlowUnit(c);
   if (givenHolds(given, field, seedUnit)) return massFlowKgSOf(c, given.value, given.unit);
   return massFlowKgSOf(c, static_cast<double>(field), seedUnit);
 }
@@ -156,7 +156,7 @@ void storeIsoAnswer(SizingCase& c, const IsoAnswer& a) {
   const double inchesPerM = 1.0 / 0.0254;
   if (c.option == CalcOption::kBoreSize) c.boreIn = toSingle(a.boreM68 * inchesPerM);
   if (c.option == CalcOption::kMaxFlow) {
-    const Unit seedUnit = flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+    const Unit seedUnit = seedFlowUnit(c);
     c.maxFlow = toSingle(flowOfMassKgS(c, a.massFlowKgS, seedUnit));
     c.normalFlow = c.maxFlow;
   }

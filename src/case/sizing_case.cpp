@@ -11,6 +11,13 @@ bool givenHolds(const GivenValue& given, float field, Unit seedUnit) {
   return given.stored == field;
 }
 
+Unit seedFlowUnit(const SizingCase& c) {
+  if (c.flowUnits == FlowUnits::kScfh) return Unit::kScfh;
+  if (c.flowUnits == FlowUnits::kScfd) return Unit::kScfd;
+  if (c.flowUnits == FlowUnits::kGpm) return Unit::kGpm;
+  return Unit::kLbHr;
+}
+
 std::string scheduleText(const SizingCase& c) {
   return hasNamedSchedule(c) ? c.pipeScheduleName : shortestPlainText(c.pipeSchedule);
 }

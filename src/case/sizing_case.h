@@ -183,6 +183,9 @@ double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit);
 // The schedule as the review screen and the sheet show it: a named schedule
 // as typed, else the number.
 inline bool hasNamedSchedule(const SizingCase& c) { return !c.pipeScheduleName.empty(); }
+// The unit of the seed's flow fields: flowUnits as a Unit (#/HR until chosen).
+Unit seedFlowUnit(const SizingCase& c);
+
 // The schedule as text: the name, or the number's shortest plain form ("80").
 std::string scheduleText(const SizingCase& c);
 // The pipe table's I.D. for the case's size and schedule, inches; nothing

@@ -48,9 +48,9 @@ void resultNumber(W& w, float value, Unit seedUnit, Unit columnUnit) {
 // The flow unit of a case's flows as its files give them.
 Unit flowUnitOf(const SizingCase& c) {
   if (c.given.flowUnits != Unit::kNone) return c.given.flowUnits;
-  return flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr);
+  return seedFlowUnit(c);
 }
-Unit seedFlowUnitOf(const SizingCase& c) { return flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr); }
+Unit seedFlowUnitOf(const SizingCase& c) { return seedFlowUnit(c); }
 
 const IsoAnswer* iso3(const S& s);
 
@@ -647,8 +647,17 @@ FileStatus ColumnMap::fromHeader(std::span<const std::string_view> names, Column
     }
     givenNames[index] = name;
     if (index < built.positions_.size()) built.positions_[index] = static_cast<int>(position);
+    if (index >= 1 && index <= kCaseFieldCount && (column.unit != Unit::kNone || column.dn)) {
+      // How a refusal names the input: the name this header gives it, from the
+      // table of names that lives as long as the program.
+      const std::string written = layoutColumnName(column);
+      for (const std::string_view known : allColumnNames()) {
+        if (known == written) built.fieldNames_[index - 1] = known;
+      }
+    }
     built.layout_.push_back(std::move(column));
   }
+  built.buildDraft();
   map = std::move(built);
   return FileStatus::ok();
 }
@@ -668,25 +677,26 @@ std::string_view ColumnMap::cell(std::span<const std::string_view> cells, Column
   return cells[static_cast<std::size_t>(position)];
 }
 
-CaseDraft ColumnMap::draftOf(std::span<const std::string_view> cells) const {
-  CaseDraft draft;
+void ColumnMap::buildDraft() {
   for (std::size_t f = 0; f < kCaseFieldCount; ++f) {
     const auto field = static_cast<CaseField>(f);
     const Column column = columnOf(field);
-    DraftInput& input = draft[field];
-    input.name = columnName(column);
+    DraftInput& input = draft_[field];
+    input.name = fieldNames_[f].empty() ? columnName(column) : fieldNames_[f];
     const int position = positionOf(column);
     if (position < 0) continue;
     const LayoutColumn& l = layout_[static_cast<std::size_t>(position)];
-    input.text = static_cast<std::size_t>(position) < cells.size() ? cells[static_cast<std::size_t>(position)]
-                                                                    : std::string_view();
     input.unit = l.unit;
     input.dn = l.dn;
-    if (l.unit != Unit::kNone || l.dn) {
-      // The name as this header writes it; kept in a table that lives as long as the program.
-      for (const std::string_view& known : allColumnNames()) {
-        if (equalsIgnoringCase(known, layoutColumnName(l))) input.name = known;
-      }
+  }
+}
+
+CaseDraft ColumnMap::draftOf(std::span<const std::string_view> cells) const {
+  CaseDraft draft = draft_;
+  for (std::size_t f = 0; f < kCaseFieldCount; ++f) {
+    const int position = positions_[f + 1];
+    if (position >= 0 && static_cast<std::size_t>(position) < cells.size()) {
+      draft.inputs[f].text = cells[static_cast<std::size_t>(position)];
     }
   }
   return draft;

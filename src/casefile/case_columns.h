@@ -130,7 +130,10 @@ struct CarriedColumn {
 // The columns of a file's header.
 class ColumnMap {
  public:
-  ColumnMap() { positions_.fill(-1); }
+  ColumnMap() {
+    positions_.fill(-1);
+    buildDraft();
+  }
   // From the header's cells. Names are matched ignoring case and surrounding
   // blanks; a unit family's column by any of its suffixes. A name this
   // program does not know is carried through; a column given twice, or two
@@ -162,6 +165,9 @@ class ColumnMap {
   ColumnLayout layout_;
   std::array<int, static_cast<std::size_t>(Column::kStatus) + 1> positions_{};
   std::vector<CarriedColumn> carried_;
+  std::array<std::string_view, kCaseFieldCount> fieldNames_{};  // a unit column's name as the header gives it
+  CaseDraft draft_;  // every row's draft before its cells: names, units
+  void buildDraft();
 };
 
 }  // namespace orifice

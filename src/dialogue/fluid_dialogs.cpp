@@ -173,7 +173,7 @@ void askMaxFlow(SizingCase& c, Console& con) {
   askUntilAccepted(
       con, [&] { dialog::writeTitle(con, title); },
       [&](const std::string& typed) -> Verdict {
-        return storeWithUnit(typed, flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr), acceptMaxFlow, c.maxFlow,
+        return storeWithUnit(typed, seedFlowUnit(c), acceptMaxFlow, c.maxFlow,
                              c.given.maxFlow);
       });
   if (c.maxFlow < c.normalFlow) {
@@ -198,7 +198,7 @@ void askNormalFlow(SizingCase& c, Console& con) {
       },
       [&](const std::string& typed) -> Verdict {
         return storeWithUnit(
-            typed, flowUnitNamed(c.flowUnits).value_or(Unit::kLbHr),
+            typed, seedFlowUnit(c),
             [&](double value) { return acceptNormalFlow(value, c.maxFlow); }, c.normalFlow, c.given.normalFlow);
       });
 }

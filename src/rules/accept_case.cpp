@@ -195,7 +195,10 @@ class CaseAcceptance {
   }
   bool isoInputs();
   bool percent(CaseField field, double& stored);
-  std::string optionName() const { return "OPTION " + std::to_string(c_.option); }
+  std::string_view optionName() const {
+    static constexpr std::array<std::string_view, 3> kNames{"OPTION 1", "OPTION 2", "OPTION 3"};
+    return c_.option >= 1 && c_.option <= 3 ? kNames[static_cast<std::size_t>(c_.option - 1)] : std::string_view();
+  }
 
   const CaseDraft& draft_;
   SizingCase& c_;

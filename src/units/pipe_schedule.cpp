@@ -152,6 +152,11 @@ std::optional<double> npsOfDn(double dn) {
 }
 
 std::string pipeScheduleText(std::string_view typed) {
+  // The common case, a schedule number as the program writes it ("40"): itself.
+  if (!typed.empty() && typed.size() <= 3 && typed.front() != '0' &&
+      typed.find_first_not_of("0123456789") == std::string_view::npos) {
+    return std::string(typed);
+  }
   const std::string compact = compactUpper(typed);
   if (isNamed(compact)) return compact;
   // "SCHEDULE 40", "SCH 40", "S40", "SCH XS": the word before the schedule.
@@ -171,9 +176,13 @@ bool isNamedSchedule(std::string_view scheduleText) { return isNamed(scheduleTex
 std::optional<double> scheduleWallIn(double npsIn, std::string_view scheduleText) {
   const auto index = sizeIndex(npsIn);
   if (!index) return std::nullopt;
-  const std::string schedule = pipeScheduleText(scheduleText);
+  // A schedule already in its stored form is looked up as it is.
+  bool stored = false;
+  for (std::size_t column = 0; column < kScheduleCount && !stored; ++column) stored = kSchedules[column] == scheduleText;
+  const std::string schedule = stored ? std::string() : pipeScheduleText(scheduleText);
+  const std::string_view wanted = stored ? scheduleText : std::string_view(schedule);
   for (std::size_t column = 0; column < kScheduleCount; ++column) {
-    if (kSchedules[column] != schedule) continue;
+    if (kSchedules[column] != wanted) continue;
     const double wallIn = kWalls[*index].wallIn[column];
     if (wallIn <= 0.0) return std::nullopt;
     return wallIn;

@@ -139,10 +139,24 @@ std::optional<Unit> unitWithSuffix(Quantity quantity, std::string_view suffix) {
   return std::nullopt;
 }
 
+namespace {
+// Whether text is name once its blanks are taken out and its letters put in
+// capitals (compactUpper), without building that text: a flow unit is looked
+// up for every row of a batch run.
+bool compactlyEquals(std::string_view text, std::string_view name) {
+  std::size_t n = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (n == name.size() || asciiUpper(c) != name[n]) return false;
+    ++n;
+  }
+  return n == name.size();
+}
+}  // namespace
+
 std::optional<Unit> flowUnitNamed(std::string_view text) {
-  const std::string compact = compactUpper(text);
   for (const UnitRow& row : kUnits) {
-    if (row.quantity == Quantity::kFlow && row.name == compact) return row.unit;
+    if (row.quantity == Quantity::kFlow && compactlyEquals(text, row.name)) return row.unit;
   }
   return std::nullopt;
 }
