@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <span>
+#include <utility>
 #include <string_view>
 
 #include "calc/compute_case.h"
@@ -112,7 +113,7 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         ++outcome.counts.refused;
         appendGivenRow(buffer, layout, reader.columns(), reader.cells(), taken.message());
       } else {
-        const CaseResult computed = computeCase(c);
+        const CaseResult computed = computeCase(std::move(c));
         warnings.clear();
         appendWarnings(warnings, computed.warnings, reader.columns());
         CaseRowSource source{computed.sizing, basis, computed.statusText(), {}};

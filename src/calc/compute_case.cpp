@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "calc/calculation.h"
 #include "text/number_cell.h"
@@ -174,20 +175,20 @@ void storeIsoAnswer(SizingCase& c, const IsoAnswer& a) {
 
 }  // namespace
 
-CaseResult computeCase(const SizingCase& c) {
-  CaseResult result{c, CalcStatus::ok(), {}, std::nullopt, {}};
+CaseResult computeCase(SizingCase c) {
+  CaseResult result{std::move(c), CalcStatus::ok(), {}, std::nullopt, {}};
   result.warnings = inputWarnings(result.sizing);
-  if (c.method == CalcMethod::kIso5167) {
-    result.method3 = solveIso5167(isoCaseOf(c));
+  if (result.sizing.method == CalcMethod::kIso5167) {
+    result.method3 = solveIso5167(isoCaseOf(result.sizing));
     if (result.method3->answer) storeIsoAnswer(result.sizing, *result.method3->answer);
     return result;
   }
   result.status = runCalculation(result.sizing);
   if (!result.status.isOk()) return result;
   IsoCheckInputs inputs;
-  inputs.pipeMaterial = pipeMaterialOf(c);
-  inputs.uncertainties = uncertaintiesOf(c);
-  inputs.fitting = upstreamFittingFromText(c.upstreamFitting);
+  inputs.pipeMaterial = pipeMaterialOf(result.sizing);
+  inputs.uncertainties = uncertaintiesOf(result.sizing);
+  inputs.fitting = upstreamFittingFromText(result.sizing.upstreamFitting);
   result.iso = crossCheckIso5167(result.sizing, inputs);
   if (std::string warning = isoFlowDeviationWarning(result.iso); !warning.empty()) {
     result.warnings.push_back(CaseWarning{CaseField::kCount, std::move(warning)});

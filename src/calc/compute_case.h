@@ -62,7 +62,8 @@ Unit chosenFlowUnit(const SizingCase& c);
 // Runs the case's method on a copy of c, then the cross-check and the
 // warnings. c must have passed acceptance (rules/), or have been typed at the
 // screens, which check every input as they take it.
-CaseResult computeCase(const SizingCase& c);
+// The case is taken by value: a caller done with it moves it in.
+CaseResult computeCase(SizingCase c);
 
 // The warnings of a case's inputs alone (as computeCase gives them).
 std::vector<CaseWarning> inputWarnings(const SizingCase& c);

@@ -1,5 +1,7 @@
 #include "casefile/csv.h"
 
+#include "text/number_cell.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -286,8 +288,10 @@ class FloatTexts {
     std::memcpy(&bits, &value, sizeof bits);
     Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
     if (slot.length == 0 || slot.bits != bits) {
-      const auto [end, ec] = std::to_chars(slot.text, slot.text + sizeof slot.text, value, std::chars_format::fixed);
-      slot.length = ec == std::errc() ? static_cast<std::uint8_t>(end - slot.text) : 0;
+      char plain[kPlainTextMax];
+      const std::size_t length = writePlainShortest(value, plain);
+      std::memcpy(slot.text, plain, std::min(length, sizeof slot.text));
+      slot.length = static_cast<std::uint8_t>(std::min(length, sizeof slot.text));
       slot.bits = bits;
     }
     return {slot.text, slot.length};
@@ -315,17 +319,44 @@ void CsvRowWriter::number(float value) {
 void CsvRowWriter::real(double value) {
   separate();
   if (!std::isfinite(value)) return;
-  char digits[400];  // the plain form of the largest double has 309 digits
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  if (ec == std::errc()) out_.append(digits, end);
+  char digits[kPlainTextMax];
+  out_.append(digits, writePlainShortest(value, digits));
 }
 
 void CsvRowWriter::decimals(float value, int places) {
   separate();
   if (!std::isfinite(value)) return;
-  char digits[64];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
-  if (ec == std::errc()) out_.append(digits, end);
+  // The value is one the calculation rounded to these places, so it lies
+  // within a float's step of a whole number of places: that number, found in
+  // double precision, is its text. (to_chars with a precision takes several
+  // times longer, and every batch row writes five such results.)
+  constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const double scaled = static_cast<double>(value) * kPowers[places];
+  if (places < 0 || places > 6 || std::fabs(scaled) >= 0x1p53) {
+    char digits[64];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
+    if (ec == std::errc()) out_.append(digits, end);
+    return;
+  }
+  const long long units = std::llround(scaled);
+  char digits[32];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units < 0 ? -units : units);
+  std::string_view whole(digits, static_cast<std::size_t>(end - digits));
+  if (value < 0 || (units == 0 && std::signbit(value))) out_ += '-';
+  const auto placesCount = static_cast<std::size_t>(places);
+  if (placesCount == 0) {
+    out_ += whole;
+    return;
+  }
+  if (whole.size() <= placesCount) {
+    out_ += "0.";
+    out_.append(placesCount - whole.size(), '0');
+    out_ += whole;
+    return;
+  }
+  out_ += whole.substr(0, whole.size() - placesCount);
+  out_ += '.';
+  out_ += whole.substr(whole.size() - placesCount);
 }
 
 void CsvRowWriter::whole(int value) {

@@ -37,11 +37,63 @@ bool isHuge(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The shortest text of to_chars, at out, put in plain notation in place.
+std::size_t plainFromShortest(char* out, std::size_t length) {
+  const std::string_view text(out, length);
+  const std::size_t e = text.find('e');
+  if (e == std::string_view::npos) return length;
+  const bool negative = text.front() == '-';
+  const std::string_view mantissa = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+  int exponent = 0;
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + length, exponent);
+  char digits[32];
+  std::size_t count = 0;
+  std::size_t before = mantissa.size();  // digits before the point
+  for (std::size_t i = 0; i < mantissa.size(); ++i) {
+    if (mantissa[i] == '.') {
+      before = i;
+    } else {
+      digits[count++] = mantissa[i];
+    }
+  }
+  const long point = static_cast<long>(before) + exponent;  // digits before the point once moved
+  std::size_t n = 0;
+  if (negative) out[n++] = '-';
+  if (point <= 0) {
+    out[n++] = '0';
+    out[n++] = '.';
+    for (long z = 0; z < -point; ++z) out[n++] = '0';
+    for (std::size_t i = 0; i < count; ++i) out[n++] = digits[i];
+  } else if (static_cast<std::size_t>(point) >= count) {
+    for (std::size_t i = 0; i < count; ++i) out[n++] = digits[i];
+    for (long z = static_cast<long>(count); z < point; ++z) out[n++] = '0';
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (static_cast<long>(i) == point) out[n++] = '.';
+      out[n++] = digits[i];
+    }
+  }
+  return n;
+}
+
+template <typename T>
+std::size_t writePlain(T value, char* out) {
+  if (!std::isfinite(value)) return 0;
+  const auto [end, ec] = std::to_chars(out, out + kPlainTextMax, value);
+  if (ec != std::errc()) return 0;
+  return plainFromShortest(out, static_cast<std::size_t>(end - out));
+}
+
+}  // namespace
+
+std::size_t writePlainShortest(float value, char* out) { return writePlain(value, out); }
+std::size_t writePlainShortest(double value, char* out) { return writePlain(value, out); }
+
 std::string shortestPlainText(float value) {
-  if (!std::isfinite(value)) return {};
-  char digits[64];
-  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(digits, end) : std::string();
+  char digits[kPlainTextMax];
+  return std::string(digits, writePlainShortest(value, digits));
 }
 
 std::string_view trimBlanks(std::string_view cell) {

@@ -2,6 +2,7 @@
 // it, never as 0 when it is not a number.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ NumberCell readNumberCell(std::string_view cell, double& value);
 // The shortest plain decimal (no exponent) that reads back as the same
 // single-precision value; empty for a value that is not finite.
 std::string shortestPlainText(float value);
+
+// The shortest decimal of a finite value in plain notation, written at out:
+// the shortest round-trip digits (std::to_chars), with an exponent form moved
+// into place ("5e+05" is "500000", "1.2e-06" is "0.0000012"). Returns the
+// length. The buffer must hold kPlainTextMax characters.
+// (to_chars in its fixed form gives the same text, but several times slower.)
+inline constexpr std::size_t kPlainTextMax = 400;  // the plain form of the largest double has 309 digits
+std::size_t writePlainShortest(float value, char* out);
+std::size_t writePlainShortest(double value, char* out);
 
 // The cell without surrounding blanks (spaces and tabs).
 std::string_view trimBlanks(std::string_view cell);

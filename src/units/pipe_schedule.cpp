@@ -116,6 +116,8 @@ std::optional<std::size_t> sizeIndex(double npsIn) {
   return std::nullopt;
 }
 
+std::optional<double> lookUpWallIn(double npsIn, std::string_view scheduleText);
+
 bool isNamed(std::string_view compact) {
   for (std::string_view name : kNamedSchedules) {
     if (compact == name) return true;
@@ -174,6 +176,23 @@ std::string pipeScheduleText(std::string_view typed) {
 bool isNamedSchedule(std::string_view scheduleText) { return isNamed(scheduleText); }
 
 std::optional<double> scheduleWallIn(double npsIn, std::string_view scheduleText) {
+  // A list asks for the same few pipes row after row: the last answer is kept.
+  struct Last {
+    double npsIn = -1;
+    std::string schedule;
+    std::optional<double> wallIn;
+  };
+  thread_local Last last;
+  if (last.npsIn == npsIn && last.schedule == scheduleText) return last.wallIn;
+  last.npsIn = npsIn;
+  last.schedule.assign(scheduleText);
+  last.wallIn = lookUpWallIn(npsIn, scheduleText);
+  return last.wallIn;
+}
+
+namespace {
+
+std::optional<double> lookUpWallIn(double npsIn, std::string_view scheduleText) {
   const auto index = sizeIndex(npsIn);
   if (!index) return std::nullopt;
   // A schedule already in its stored form is looked up as it is.
@@ -189,6 +208,8 @@ std::optional<double> scheduleWallIn(double npsIn, std::string_view scheduleText
   }
   return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<double> scheduleIdIn(double npsIn, std::string_view scheduleText) {
   const auto wallIn = scheduleWallIn(npsIn, scheduleText);
