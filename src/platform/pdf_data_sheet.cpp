@@ -246,6 +246,7 @@ double section(cairo_t* cr, const DataSheetSection& s, double x, double y, doubl
     showText(cr, table.headings[0], x + kCellPad + 8, baseline);
     for (std::size_t column = 1; column < columns; ++column) showText(cr, table.headings[column], cellRight(column), baseline, Align::kRight);
     strokeLine(cr, x + kCellPad + 6, baseline + 2, x + width - kCellPad, baseline + 2, 0.3, kRule);
+    setColour(cr, kInk);
     for (const std::vector<std::string>& cells : table.rows) {
       baseline += kTableRowHeight;
       for (std::size_t column = 0; column < std::min(columns, cells.size()); ++column) {
@@ -349,9 +350,11 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
 
   // Axes from zero to a round value at or just above the maximum point.
   const double flowStep = roundStep(p.maxFlow * (1 + band), 5);
-  const double diffStep = roundStep(p.maxDiff, 5);
+  constexpr double kDiffHeadroom = 1.06;
+  const double diffStep = roundStep(p.maxDiff * kDiffHeadroom, 5);
   const double flowTop = std::ceil(p.maxFlow * (1 + band) / flowStep - 1e-9) * flowStep;
-  const double diffTop = std::ceil(p.maxDiff / diffStep - 1e-9) * diffStep;
+  // Some room above the maximum point for its label.
+  const double diffTop = std::ceil(p.maxDiff * kDiffHeadroom / diffStep - 1e-9) * diffStep;
   auto px = [&](double flow) { return left + (right - left) * flow / flowTop; };
   auto py = [&](double diff) { return bottom - (bottom - top) * diff / diffTop; };
 
@@ -422,28 +425,27 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   cairo_show_text(cr, diffTitle.c_str());
   cairo_restore(cr);
 
-  // The points, each labelled below and right of the curve, where the plot is empty.
+  // The points, each labelled on its left at its own height: the curve rises,
+  // so the plot is empty there. A normal point too close below the maximum
+  // point is labelled on its right, where the curve has passed.
   setFont(cr, Face::kSansBold, kTextSize - 0.4);
-  auto mark = [&](double flow, double diff, const std::string& name, double labelY, bool toLeft) {
+  auto mark = [&](double flow, double diff, const std::string& name, bool toLeft) {
     setColour(cr, kInk);
     cairo_new_path(cr);
     cairo_arc(cr, px(flow), py(diff), 2.4, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
     const std::string label = name + " " + pointText(flow) + " " + p.flowUnit + ", " + pointText(diff) + " " + p.diffUnit;
     const double width = textWidth(cr, label);
-    double labelX = toLeft ? px(flow) - width - 4 : px(flow) + 5;
-    labelX = std::clamp(labelX, left + 2, right - width - 2);
-    fillBox(cr, labelX - 1, labelY - 6.5, width + 2, 8.5, Rgb{1, 1, 1});
+    const double labelX = std::clamp(toLeft ? px(flow) - width - 5 : px(flow) + 5, left + 2, right - width - 2);
+    const double labelY = toLeft ? py(diff) - 2.5 : py(diff) + 9;
+    setColour(cr, Rgb{1, 1, 1});
+    cairo_rectangle(cr, labelX - 1, labelY - 6.5, width + 2, 8.5);
+    cairo_fill(cr);
     setColour(cr, kInk);
     showText(cr, label, labelX, labelY);
-    return labelY;
   };
-  const double maxLabelY = mark(p.maxFlow, p.maxDiff, "MAX", py(p.maxDiff) + 12, true);
-  if (p.normalFlow > 0) {
-    double normalLabelY = py(p.normalDiff) + 11;
-    if (std::fabs(normalLabelY - maxLabelY) < 10) normalLabelY = maxLabelY + 10;
-    mark(p.normalFlow, p.normalDiff, "NORMAL", normalLabelY, false);
-  }
+  mark(p.maxFlow, p.maxDiff, "MAX", true);
+  if (p.normalFlow > 0) mark(p.normalFlow, p.normalDiff, "NORMAL", py(p.normalDiff) - py(p.maxDiff) >= 10);
   if (band > 0) {
     setFont(cr, Face::kSans, kTextSize - 0.6);
     setColour(cr, kInk);

@@ -5,6 +5,7 @@
 // finite is shown as kDataSheetNoValue and named in the warnings.
 #include "report/data_sheet.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,9 @@ class Filler {
   std::string plain(std::string_view label, float value) {
     if (!std::isfinite(value)) return missing(label);
     std::string text = numberText(value);
+    // The exponent form of a small or large value reads badly on a form: seven
+    // significant digits in fixed form instead.
+    if (text.find_first_of("ED") != std::string::npos) return fixedSignificant(label, value);
     if (!text.empty() && text.front() == ' ') text.erase(0, 1);
     if (!text.empty() && text.front() == '.') text.insert(0, "0");
     if (text.size() > 1 && text[0] == '-' && text[1] == '.') text.insert(1, "0");
@@ -57,6 +61,17 @@ class Filler {
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return missing(label);
     std::string text(buffer, static_cast<std::size_t>(length));
     if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-') text.erase(0, 1);  // "-0.00"
+    return text;
+  }
+  // Seven significant digits in fixed form, trailing zeros dropped.
+  std::string fixedSignificant(std::string_view label, float value) {
+    const double magnitude = std::fabs(static_cast<double>(value));
+    const int whole = magnitude > 0 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
+    std::string text = fixed(label, value, std::clamp(7 - whole, 0, 12));
+    if (text.find('.') != std::string::npos) {
+      while (text.back() == '0') text.pop_back();
+      if (text.back() == '.') text.pop_back();
+    }
     return text;
   }
   // A value with a sign, for a deviation: "+0.07".
@@ -99,8 +114,8 @@ struct MethodWords {
   std::string_view reference;
 };
 constexpr std::array kMethodWords{
-    MethodWords{"Spink universal", "L.K. Spink, Principles and Practice of Flow Meter Engineering, 9th ed."},
-    MethodWords{"ISO/ASME after Miller (sizing index Sm)", "R.W. Miller, Flow Measurement Engineering Handbook"},
+    MethodWords{"Spink universal", "Spink, 9th edition"},
+    MethodWords{"ISO/ASME after Miller (Sm)", "R.W. Miller's handbook"},
 };
 
 // What the case computes, indexed by CalcOption - 1.
