@@ -67,7 +67,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
   opterr = 0;
   optind = 1;
   for (;;) {
-    const int got = getopt_long(argc, argv, "+:o:", kLongOptions, nullptr);
+    const int got = getopt_long(argc, argv, ":o:", kLongOptions, nullptr);
     if (got == -1) break;
     switch (got) {
       case 'o': options.outputPath = optarg; break;
