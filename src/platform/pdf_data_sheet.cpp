@@ -305,15 +305,38 @@ double warningsBox(cairo_t* cr, const std::vector<std::string>& warnings, double
   return height;
 }
 
-// A round step of 1, 2 or 5 times a power of ten giving about `intervals`
-// intervals over [0, top].
-double roundStep(double top, double intervals) {
-  const double raw = top / intervals;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-    if (raw <= factor * power * (1 + 1e-9)) return factor * power;
+// A round axis from 0 to a value at or above `value`: the step 1, 2 or 5
+// times a power of ten giving 3 to 10 intervals whose end wastes the least
+// (on a tie, the larger step).
+struct Axis {
+  double step;
+  double top;
+};
+Axis roundAxis(double value) {
+  const double power = std::pow(10.0, std::floor(std::log10(value)) - 1);
+  Axis best{value, value};
+  bool found = false;
+  for (double scale = power; scale <= power * 100; scale *= 10) {
+    for (const double factor : {1.0, 2.0, 5.0}) {
+      const double step = factor * scale;
+      const double intervals = std::ceil(value / step - 1e-9);
+      if (intervals < 3 || intervals > 10) continue;
+      const double top = intervals * step;
+      if (!found || top < best.top * (1 - 1e-12) || (top <= best.top * (1 + 1e-12) && step > best.step)) {
+        best = {step, top};
+        found = true;
+      }
+    }
   }
-  return 10 * power;
+  return best;
+}
+
+// Minor lines to a major one: ten where they stand 4 points apart, else five, else two.
+int minorLines(double majorPt) {
+  for (const int lines : {10, 5, 2}) {
+    if (majorPt / lines >= 4) return lines;
+  }
+  return 1;
 }
 
 // The decimals a tick label of this step needs.
@@ -349,12 +372,14 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   const double band = p.uncertaintyPct > 0 ? p.uncertaintyPct / 100 : 0;
 
   // Axes from zero to a round value at or just above the maximum point.
-  const double flowStep = roundStep(p.maxFlow * (1 + band), 5);
-  constexpr double kDiffHeadroom = 1.06;
-  const double diffStep = roundStep(p.maxDiff * kDiffHeadroom, 5);
-  const double flowTop = std::ceil(p.maxFlow * (1 + band) / flowStep - 1e-9) * flowStep;
   // Some room above the maximum point for its label.
-  const double diffTop = std::ceil(p.maxDiff * kDiffHeadroom / diffStep - 1e-9) * diffStep;
+  constexpr double kDiffHeadroom = 1.06;
+  const Axis flowAxis = roundAxis(p.maxFlow * (1 + band));
+  const Axis diffAxis = roundAxis(p.maxDiff * kDiffHeadroom);
+  const double flowStep = flowAxis.step;
+  const double diffStep = diffAxis.step;
+  const double flowTop = flowAxis.top;
+  const double diffTop = diffAxis.top;
   auto px = [&](double flow) { return left + (right - left) * flow / flowTop; };
   auto py = [&](double diff) { return bottom - (bottom - top) * diff / diffTop; };
 
@@ -362,17 +387,19 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   setFont(cr, Face::kSansBold, kTitleTextSize);
   showText(cr, "DIFFERENTIAL AGAINST FLOW", x + w / 2, y + 8, Align::kCentre);
 
-  // Ten minor lines to a major one: a differential read to two digits.
+  // Minor lines between the major ones: a differential read to two digits.
   const int flowMajors = static_cast<int>(std::lround(flowTop / flowStep));
   const int diffMajors = static_cast<int>(std::lround(diffTop / diffStep));
-  for (int i = 0; i <= flowMajors * 10; ++i) {
-    const double gx = px(flowStep * i / 10);
-    const bool major = i % 10 == 0;
+  const int flowMinors = minorLines((right - left) / flowMajors);
+  const int diffMinors = minorLines((bottom - top) / diffMajors);
+  for (int i = 0; i <= flowMajors * flowMinors; ++i) {
+    const double gx = px(flowStep * i / flowMinors);
+    const bool major = i % flowMinors == 0;
     strokeLine(cr, gx, top, gx, bottom, major ? 0.45 : 0.2, major ? kMajorGrid : kMinorGrid);
   }
-  for (int i = 0; i <= diffMajors * 10; ++i) {
-    const double gy = py(diffStep * i / 10);
-    const bool major = i % 10 == 0;
+  for (int i = 0; i <= diffMajors * diffMinors; ++i) {
+    const double gy = py(diffStep * i / diffMinors);
+    const bool major = i % diffMinors == 0;
     strokeLine(cr, left, gy, right, gy, major ? 0.45 : 0.2, major ? kMajorGrid : kMinorGrid);
   }
 

@@ -357,7 +357,8 @@ std::optional<DataSheetPlot> plotOf(const SizingCase& c) {
   plot.maxFlow = maxFlow;
   plot.maxDiff = maxDiff;
   const double normalDiff = normalDiffInWc(c);
-  if (std::isfinite(c.normalFlow) && c.normalFlow > 0.0f && c.normalFlow <= c.maxFlow && std::isfinite(normalDiff)) {
+  // A normal flow equal to the maximum (option 3 sets it so) is the maximum point itself.
+  if (std::isfinite(c.normalFlow) && c.normalFlow > 0.0f && c.normalFlow < c.maxFlow && std::isfinite(normalDiff)) {
     plot.normalFlow = c.normalFlow;
     plot.normalDiff = normalDiff;
   }
