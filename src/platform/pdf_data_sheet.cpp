@@ -14,6 +14,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -595,9 +596,20 @@ mode_t createdFileMode() {
   return 0666 & ~mask;
 }
 
+// Documents open now. When the last one ends, cairo's font caches and
+// fontconfig's are released, so that a program writing a document keeps no
+// memory of it afterwards (and a leak checker sees none).
+int gOpenDocuments = 0;
+
+void releaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
 }  // namespace
 
 struct DataSheetPdf::State {
+  State() { ++gOpenDocuments; }
   std::string path;
   std::string temporary;  // empty when writing the path directly
   PaperSize paper{};
@@ -618,6 +630,7 @@ struct DataSheetPdf::State {
     }
     if (fd >= 0) ::close(fd);
     if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
+    if (--gOpenDocuments == 0) releaseFontCaches();
   }
 
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
