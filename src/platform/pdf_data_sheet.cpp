@@ -561,9 +561,9 @@ void drawPage(cairo_t* cr, const DataSheet& sheet, PaperSize paper, int page, in
   const double needed = body(cr, sheet, kMargin, bodyTop, w, false);
   cairo_save(cr);
   if (needed > bodyRoom) {
-    // Scaled about the body's top left corner, its width kept within the margins.
+    // Scaled about the body's top centre, its width kept within the margins.
     const double scale = bodyRoom / needed;
-    cairo_translate(cr, kMargin, bodyTop);
+    cairo_translate(cr, kMargin + w * (1 - scale) / 2, bodyTop);
     cairo_scale(cr, scale, scale);
     body(cr, sheet, 0, 0, w, true);
   } else {
