@@ -19,6 +19,7 @@
 #include "dialogue/main_dialogue.h"
 #include "platform/batch_command.h"
 #include "platform/case_log.h"
+#include "platform/datasheet_command.h"
 #include "platform/list_command.h"
 #include "platform/printer_destination.h"
 #include "platform/terminal_backend.h"
@@ -32,13 +33,15 @@ constexpr std::string_view kUsageLine =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
     "       orifice --list [--cases FILE]\n"
-    "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n";
+    "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n"
+    "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n";
 
 constexpr std::string_view kHelpText =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
     "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n"
+    "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
     "differential, the maximum flow for a known bore and differential, or the\n"
@@ -83,6 +86,16 @@ constexpr std::string_view kHelpText =
     "  --quiet          no progress line on standard error\n"
     "Exit status 0: every row computed; 1: some row refused or stopped; 2: a usage\n"
     "error, an input that cannot be read as CSV, or a printer failure.\n"
+    "\n"
+    "orifice datasheet makes a PDF data sheet, one page per tag in the order\n"
+    "given, of the newest case of each tag in the case log (the same log as\n"
+    "--open, or --cases FILE), computed again: TAG.pdf for one tag, datasheets.pdf\n"
+    "for several, or -o FILE.pdf (written whole, then renamed into place):\n"
+    "  --company TEXT   the sheets' company\n"
+    "  --paper a4|letter  the paper size, A4 by default\n"
+    "Exit status 0: every tag has its page; 1: some tag's row was refused or its\n"
+    "method stopped (no page for it); 2: a usage error, such as a tag not in the\n"
+    "log, or an output that cannot be written (left as it was).\n"
     "\n"
     "The manual page orifice(1) has the rest: man orifice, or before installing,\n"
     "man ./docs/orifice.1\n";
@@ -193,6 +206,7 @@ std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
 int main(int argc, char** argv) {
   // A batch run needs no terminal: its own command line, files and exit status.
   if (argc > 1 && std::string_view(argv[1]) == "batch") return orifice::runBatchCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "datasheet") return orifice::runDatasheetCommand(argc - 1, argv + 1);
   CommandLine line;
   if (const std::optional<std::string> complaint = parse(argc, argv, line)) return usageError(*complaint);
   if (line.help) {

@@ -1,0 +1,84 @@
+// A thousand-page PDF of data sheets: the time to draw and write it, and the
+// peak resident memory, which must not grow with the number of pages.
+//
+// Each page is a mixture sheet with a warning and a shaded uncertainty band,
+// the longest page the program draws. Goals: under 10 s and under 64 MB
+// resident for the thousand pages.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "calc/calculation.h"
+#include "calc/iso5167.h"
+#include "gas/mixture.h"
+#include "platform/pdf_data_sheet.h"
+#include "report/data_sheet.h"
+
+namespace {
+
+constexpr int kPages = 1000;
+
+orifice::DataSheet mixtureSheet() {
+  orifice::SizingCase c;
+  c.method = orifice::CalcMethod::kMiller;
+  c.option = orifice::CalcOption::kBoreSize;
+  c.fluidType = orifice::FluidType::kGas;
+  c.fluidName = "FUEL GAS";
+  c.tagNumber = "FE-6";
+  c.flowUnits = orifice::FlowUnits::kScfh;
+  c.maxFlow = 30000;
+  c.normalFlow = 25000;
+  c.temperatureF = 90;
+  c.pressurePsig = 60;
+  c.viscosityCp = 0.0105f;
+  c.heatRatio = 1.28f;
+  c.nominalPipeSizeIn = 4;
+  c.pipeSchedule = 40;
+  c.pipeIdIn = 4.026f;
+  c.plateMaterial = orifice::PlateMaterial::kStainless;
+  c.tapLocation = orifice::TapLocation::kFlange;
+  c.maxDiffInWc = 100;
+  c.mixture.mixtureBasis = "VOLUME";
+  for (int gas = 2; gas <= 9; ++gas) c.mixture.mixEnteredPercent[static_cast<std::size_t>(gas)] = 12.5f;
+  orifice::convertMixture(c);
+  orifice::mixtureProperties(c);
+  orifice::runCalculation(c);
+  const orifice::Iso5167Check iso = orifice::crossCheckIso5167(c);
+  orifice::DataSheetContext context{"Acme Refining", "2026-12-24 09:41:05", "orifice 3.01", "list.csv line 4",
+                                    orifice::DataSheetDensityBasis::kMixture};
+  orifice::DataSheet sheet = orifice::composeDataSheet(c, &iso, context);
+  sheet.warnings.push_back("A warning long enough to wrap over the width of the box, as the deviation of a flare gas does when it is outside the limits of the standard.");
+  if (sheet.plot) sheet.plot->uncertaintyPct = 1.5;
+  return sheet;
+}
+
+void BM_ThousandPages(benchmark::State& state) {
+  const orifice::DataSheet sheet = mixtureSheet();
+  const std::string path = "/tmp/orifice-bench-" + std::to_string(::getpid()) + ".pdf";
+  for (auto _ : state) {
+    std::string error;
+    std::optional<orifice::DataSheetPdf> pdf = orifice::DataSheetPdf::create(path, orifice::Paper::kA4, kPages, error);
+    if (!pdf) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    for (int page = 0; page < kPages; ++page) {
+      if (!pdf->addPage(sheet, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+    }
+    if (!pdf->commit(error)) state.SkipWithError(error.c_str());
+  }
+  std::remove(path.c_str());
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["pages"] = kPages;
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ThousandPages)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,749 @@
+// The data sheet drawn with cairo's PDF surface.
+//
+// Page layout, in points from the top left corner:
+//   title block   program | ORIFICE PLATE DATA SHEET | tag, then company and date
+//   two columns   Identification, Fluid, Flow  |  Primary element, Pipe, ISO 5167-2
+//   warnings      the whole width, a thick frame
+//   plot | notes  the differential against the flow beside the Notes section
+//   footer        source | page N of M
+// When a sheet is longer than the page (a mixture of many gases, many
+// warnings), everything between the title block and the footer is scaled down
+// to fit, so a sheet is always one page.
+#include "platform/pdf_data_sheet.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "platform/posix_file.h"
+
+namespace orifice {
+
+PaperSize paperSize(Paper paper) {
+  return paper == Paper::kLetter ? PaperSize{612, 792} : PaperSize{595, 842};
+}
+
+namespace {
+
+constexpr const char* kSansFamily = "DejaVu Sans";
+constexpr const char* kMonoFamily = "DejaVu Sans Mono";
+
+// Sizes, points.
+constexpr double kMargin = 36;
+constexpr double kColumnGap = 14;
+constexpr double kSectionGap = 7;
+constexpr double kTitleBlockHeight = 46;
+constexpr double kFooterHeight = 18;
+constexpr double kSectionTitleHeight = 11;
+constexpr double kRowHeight = 9.6;
+constexpr double kTableRowHeight = 8.6;
+constexpr double kTextSize = 6.8;
+constexpr double kMinTextSize = 5.2;
+constexpr double kTitleTextSize = 7.4;
+constexpr double kUnitWidth = 46;
+constexpr double kCellPad = 3;
+constexpr double kPlotHeight = 196;
+constexpr double kPlotWidthShare = 0.6;
+constexpr double kWarningFrame = 2.2;
+
+struct Rgb {
+  double r, g, b;
+};
+constexpr Rgb kInk{0, 0, 0};
+constexpr Rgb kRule{0.55, 0.55, 0.55};
+constexpr Rgb kTitleFill{0.88, 0.90, 0.93};
+constexpr Rgb kWarningInk{0.70, 0.0, 0.0};
+constexpr Rgb kWarningFill{1.0, 0.94, 0.90};
+constexpr Rgb kMinorGrid{0.88, 0.88, 0.88};
+constexpr Rgb kMajorGrid{0.62, 0.62, 0.62};
+constexpr Rgb kCurve{0.05, 0.20, 0.60};
+constexpr Rgb kBand{0.72, 0.80, 0.95};
+
+void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+enum class Face { kSans, kSansBold, kMono };
+
+void setFont(cairo_t* cr, Face face, double size) {
+  cairo_select_font_face(cr, face == Face::kMono ? kMonoFamily : kSansFamily, CAIRO_FONT_SLANT_NORMAL,
+                         face == Face::kSansBold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+double textWidth(cairo_t* cr, const std::string& text) {
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return extents.x_advance;
+}
+
+// Text with its baseline at y: from x, or ending at x (right), or centred on x.
+enum class Align { kLeft, kRight, kCentre };
+void showText(cairo_t* cr, const std::string& text, double x, double y, Align align = Align::kLeft) {
+  if (text.empty()) return;
+  const double width = textWidth(cr, text);
+  const double left = align == Align::kLeft ? x : align == Align::kRight ? x - width : x - width / 2;
+  cairo_move_to(cr, left, y);
+  cairo_show_text(cr, text.c_str());
+}
+
+void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour) {
+  setColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
+void strokeBox(cairo_t* cr, double x, double y, double w, double h, double width, Rgb colour) {
+  setColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_stroke(cr);
+}
+
+void fillBox(cairo_t* cr, double x, double y, double w, double h, Rgb colour) {
+  setColour(cr, colour);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+// Words of text in lines no wider than width at the current font. A word
+// wider than the line stands alone on its line.
+std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && textWidth(cr, longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+bool looksNumeric(const std::string& value) {
+  if (value.empty()) return false;
+  const char first = value.front();
+  return (first >= '0' && first <= '9') || first == '-' || first == '+' ||
+         value.compare(0, kDataSheetNoValue.size(), kDataSheetNoValue) == 0;
+}
+
+// How a row is drawn: its value's face, size and lines.
+struct RowLayout {
+  Face face = Face::kSans;
+  double size = kTextSize;
+  std::vector<std::string> lines;
+  double height = kRowHeight;
+};
+
+// A row's value fits beside its label at the text size, else at a smaller
+// size down to kMinTextSize, else it is wrapped over several lines.
+RowLayout layoutRow(cairo_t* cr, const DataSheetRow& row, double width, bool notes) {
+  RowLayout layout;
+  setFont(cr, Face::kSans, kTextSize);
+  const double labelWidth = textWidth(cr, row.label);
+  if (notes) {
+    layout.lines = wrapped(cr, row.value, width - 2 * kCellPad - 14);
+    layout.height = kRowHeight + static_cast<double>(layout.lines.size() - 1) * (kTextSize + 1.6);
+    return layout;
+  }
+  layout.face = looksNumeric(row.value) ? Face::kMono : Face::kSans;
+  const double room = width - kUnitWidth - labelWidth - 3 * kCellPad - 4;
+  for (double size = kTextSize; size >= kMinTextSize - 1e-9; size -= 0.4) {
+    setFont(cr, layout.face, size);
+    if (textWidth(cr, row.value) <= room) {
+      layout.size = size;
+      layout.lines = {row.value};
+      return layout;
+    }
+  }
+  layout.size = kMinTextSize;
+  setFont(cr, layout.face, kMinTextSize);
+  layout.lines = wrapped(cr, row.value, std::max(room, width / 2));
+  layout.height = kRowHeight + static_cast<double>(layout.lines.size() - 1) * (kMinTextSize + 1.4);
+  return layout;
+}
+
+double tableHeight(const DataSheetTable& table) {
+  return kTableRowHeight * static_cast<double>(table.rows.size() + 1) + 4;
+}
+
+// Draws a section at (x, y) of the given width, or only measures it when
+// draw is false; returns its height.
+double section(cairo_t* cr, const DataSheetSection& s, double x, double y, double width, bool draw) {
+  const bool notes = s.title == sheettitle::kNotes;
+  double height = kSectionTitleHeight;
+  std::vector<RowLayout> layouts;
+  layouts.reserve(s.rows.size());
+  for (const DataSheetRow& row : s.rows) {
+    layouts.push_back(layoutRow(cr, row, width, notes));
+    height += layouts.back().height;
+  }
+  for (const DataSheetTable& table : s.tables) height += tableHeight(table);
+  if (!draw) return height;
+
+  fillBox(cr, x, y, width, kSectionTitleHeight, kTitleFill);
+  setColour(cr, kInk);
+  setFont(cr, Face::kSansBold, kTitleTextSize);
+  showText(cr, s.title, x + kCellPad, y + kSectionTitleHeight - 3);
+  double rowTop = y + kSectionTitleHeight;
+  const double valueRight = x + width - kUnitWidth - kCellPad;
+  for (std::size_t i = 0; i < s.rows.size(); ++i) {
+    const DataSheetRow& row = s.rows[i];
+    const RowLayout& layout = layouts[i];
+    const double baseline = rowTop + kRowHeight - 2.7;
+    setColour(cr, kInk);
+    setFont(cr, Face::kSans, kTextSize);
+    showText(cr, row.label, x + kCellPad, baseline);
+    if (notes) {
+      for (std::size_t line = 0; line < layout.lines.size(); ++line) {
+        showText(cr, layout.lines[line], x + kCellPad + 14, baseline + static_cast<double>(line) * (kTextSize + 1.6));
+      }
+    } else {
+      setFont(cr, layout.face, layout.size);
+      const double step = layout.lines.size() > 1 ? kMinTextSize + 1.4 : 0;
+      for (std::size_t line = 0; line < layout.lines.size(); ++line) {
+        showText(cr, layout.lines[line], valueRight, baseline + static_cast<double>(line) * step, Align::kRight);
+      }
+      setFont(cr, Face::kSans, kTextSize);
+      showText(cr, row.unit, valueRight + kCellPad + 1, baseline);
+    }
+    rowTop += layout.height;
+    strokeLine(cr, x, rowTop, x + width, rowTop, 0.3, kRule);
+  }
+  for (const DataSheetTable& table : s.tables) {
+    const std::size_t columns = table.headings.size();
+    if (columns == 0) continue;
+    // The first column (a name) takes what the others, right-aligned, leave.
+    const double numberWidth = std::min(70.0, (width - 2 * kCellPad) / static_cast<double>(columns));
+    const double firstWidth = width - 2 * kCellPad - numberWidth * static_cast<double>(columns - 1);
+    auto cellRight = [&](std::size_t column) {
+      return x + kCellPad + firstWidth + numberWidth * static_cast<double>(column);
+    };
+    double baseline = rowTop + kTableRowHeight;
+    setColour(cr, kInk);
+    setFont(cr, Face::kSansBold, kTextSize - 0.4);
+    showText(cr, table.headings[0], x + kCellPad + 8, baseline);
+    for (std::size_t column = 1; column < columns; ++column) showText(cr, table.headings[column], cellRight(column), baseline, Align::kRight);
+    strokeLine(cr, x + kCellPad + 6, baseline + 2, x + width - kCellPad, baseline + 2, 0.3, kRule);
+    setColour(cr, kInk);
+    for (const std::vector<std::string>& cells : table.rows) {
+      baseline += kTableRowHeight;
+      for (std::size_t column = 0; column < std::min(columns, cells.size()); ++column) {
+        if (column == 0) {
+          setFont(cr, Face::kSans, kTextSize - 0.4);
+          showText(cr, cells[0], x + kCellPad + 8, baseline);
+        } else {
+          setFont(cr, Face::kMono, kTextSize - 0.4);
+          showText(cr, cells[column], cellRight(column), baseline, Align::kRight);
+        }
+      }
+    }
+    rowTop += tableHeight(table);
+    strokeLine(cr, x, rowTop, x + width, rowTop, 0.3, kRule);
+  }
+  strokeBox(cr, x, y, width, height, 0.7, kInk);
+  return height;
+}
+
+// The warnings box: a thick frame and the warnings as numbered lines; a thin
+// frame and "No warnings." when there are none. Returns its height.
+double warningsBox(cairo_t* cr, const std::vector<std::string>& warnings, double x, double y, double width, bool draw) {
+  constexpr double kHeading = 14;
+  constexpr double kLine = 9;
+  setFont(cr, Face::kSansBold, kTextSize + 0.4);
+  std::vector<std::vector<std::string>> lines;
+  double height = kHeading + 4;
+  for (const std::string& warning : warnings) {
+    lines.push_back(wrapped(cr, warning, width - 30));
+    height += kLine * static_cast<double>(lines.back().size());
+  }
+  if (warnings.empty()) height = kHeading;
+  if (!draw) return height;
+  if (warnings.empty()) {
+    strokeBox(cr, x, y, width, height, 0.7, kInk);
+    setColour(cr, kInk);
+    setFont(cr, Face::kSans, kTextSize);
+    showText(cr, "No warnings.", x + kCellPad, y + kHeading - 4);
+    return height;
+  }
+  fillBox(cr, x, y, width, height, kWarningFill);
+  strokeBox(cr, x + kWarningFrame / 2, y + kWarningFrame / 2, width - kWarningFrame, height - kWarningFrame,
+            kWarningFrame, kWarningInk);
+  setColour(cr, kWarningInk);
+  setFont(cr, Face::kSansBold, kTitleTextSize + 1);
+  showText(cr, warnings.size() == 1 ? "WARNING" : "WARNINGS", x + 8, y + kHeading - 2);
+  setFont(cr, Face::kSansBold, kTextSize + 0.4);
+  double baseline = y + kHeading + kLine - 1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    showText(cr, std::to_string(i + 1) + ".", x + 10, baseline);
+    for (const std::string& line : lines[i]) {
+      showText(cr, line, x + 22, baseline);
+      baseline += kLine;
+    }
+  }
+  return height;
+}
+
+// A round axis from 0 to a value at or above `value`: the step 1, 2 or 5
+// times a power of ten giving 3 to 10 intervals whose end wastes the least
+// (on a tie, the larger step).
+struct Axis {
+  double step;
+  double top;
+};
+Axis roundAxis(double value) {
+  const double power = std::pow(10.0, std::floor(std::log10(value)) - 1);
+  Axis best{value, value};
+  bool found = false;
+  for (double scale = power; scale <= power * 100; scale *= 10) {
+    for (const double factor : {1.0, 2.0, 5.0}) {
+      const double step = factor * scale;
+      const double intervals = std::ceil(value / step - 1e-9);
+      if (intervals < 3 || intervals > 10) continue;
+      const double top = intervals * step;
+      if (!found || top < best.top * (1 - 1e-12) || (top <= best.top * (1 + 1e-12) && step > best.step)) {
+        best = {step, top};
+        found = true;
+      }
+    }
+  }
+  return best;
+}
+
+// Minor lines to a major one: ten where they stand 4 points apart, else five, else two.
+int minorLines(double majorPt) {
+  for (const int lines : {10, 5, 2}) {
+    if (majorPt / lines >= 4) return lines;
+  }
+  return 1;
+}
+
+// The decimals a tick label of this step needs.
+int stepDecimals(double step) {
+  const double digits = -std::floor(std::log10(step) + 1e-9);
+  return digits > 0 ? static_cast<int>(digits) : 0;
+}
+
+std::string tickText(double value, int decimals) {
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
+// A value for a point's label: up to 4 significant digits, no exponent.
+std::string pointText(double value) {
+  char buffer[48];
+  const int whole = value >= 1 ? static_cast<int>(std::floor(std::log10(value))) + 1 : 1;
+  std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 4 - whole), value);
+  return buffer;
+}
+
+// The plot of the differential against the flow in the box (x, y, w, h).
+void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, double h) {
+  constexpr double kLeftRoom = 38;
+  constexpr double kBottomRoom = 26;
+  constexpr double kTopRoom = 14;
+  constexpr double kRightRoom = 8;
+  const double left = x + kLeftRoom;
+  const double right = x + w - kRightRoom;
+  const double top = y + kTopRoom;
+  const double bottom = y + h - kBottomRoom;
+  const double band = p.uncertaintyPct > 0 ? p.uncertaintyPct / 100 : 0;
+
+  // Axes from zero to a round value at or just above the maximum point.
+  // Some room above the maximum point for its label.
+  constexpr double kDiffHeadroom = 1.06;
+  const Axis flowAxis = roundAxis(p.maxFlow * (1 + band));
+  const Axis diffAxis = roundAxis(p.maxDiff * kDiffHeadroom);
+  const double flowStep = flowAxis.step;
+  const double diffStep = diffAxis.step;
+  const double flowTop = flowAxis.top;
+  const double diffTop = diffAxis.top;
+  auto px = [&](double flow) { return left + (right - left) * flow / flowTop; };
+  auto py = [&](double diff) { return bottom - (bottom - top) * diff / diffTop; };
+
+  setColour(cr, kInk);
+  setFont(cr, Face::kSansBold, kTitleTextSize);
+  showText(cr, "DIFFERENTIAL AGAINST FLOW", x + w / 2, y + 8, Align::kCentre);
+
+  // Minor lines between the major ones: a differential read to two digits.
+  const int flowMajors = static_cast<int>(std::lround(flowTop / flowStep));
+  const int diffMajors = static_cast<int>(std::lround(diffTop / diffStep));
+  const int flowMinors = minorLines((right - left) / flowMajors);
+  const int diffMinors = minorLines((bottom - top) / diffMajors);
+  for (int i = 0; i <= flowMajors * flowMinors; ++i) {
+    const double gx = px(flowStep * i / flowMinors);
+    const bool major = i % flowMinors == 0;
+    strokeLine(cr, gx, top, gx, bottom, major ? 0.45 : 0.2, major ? kMajorGrid : kMinorGrid);
+  }
+  for (int i = 0; i <= diffMajors * diffMinors; ++i) {
+    const double gy = py(diffStep * i / diffMinors);
+    const bool major = i % diffMinors == 0;
+    strokeLine(cr, left, gy, right, gy, major ? 0.45 : 0.2, major ? kMajorGrid : kMinorGrid);
+  }
+
+  cairo_save(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  constexpr int kCurvePoints = 120;
+  auto curve = [&](double flowScale) {  // dp = dpMax (q / (qMax flowScale))^2, q over the axis
+    for (int i = 0; i <= kCurvePoints; ++i) {
+      const double q = flowTop * i / kCurvePoints;
+      const double ratio = q / (p.maxFlow * flowScale);
+      cairo_line_to(cr, px(q), py(p.maxDiff * ratio * ratio));
+    }
+  };
+  if (band > 0 && band < 1) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, px(0), py(0));
+    curve(1 - band);
+    for (int i = kCurvePoints; i >= 0; --i) {
+      const double q = flowTop * i / kCurvePoints;
+      const double ratio = q / (p.maxFlow * (1 + band));
+      cairo_line_to(cr, px(q), py(p.maxDiff * ratio * ratio));
+    }
+    cairo_close_path(cr);
+    setColour(cr, kBand);
+    cairo_fill(cr);
+  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, px(0), py(0));
+  curve(1);
+  setColour(cr, kCurve);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+
+  strokeBox(cr, left, top, right - left, bottom - top, 0.7, kInk);
+  setColour(cr, kInk);
+  setFont(cr, Face::kMono, kTextSize - 0.6);
+  const int flowDecimals = stepDecimals(flowStep);
+  const int diffDecimals = stepDecimals(diffStep);
+  for (int i = 0; i <= flowMajors; ++i) showText(cr, tickText(flowStep * i, flowDecimals), px(flowStep * i), bottom + 8, Align::kCentre);
+  for (int i = 0; i <= diffMajors; ++i) showText(cr, tickText(diffStep * i, diffDecimals), left - 3, py(diffStep * i) + 2, Align::kRight);
+  setFont(cr, Face::kSans, kTextSize);
+  showText(cr, "FLOW, " + p.flowUnit, (left + right) / 2, bottom + 18, Align::kCentre);
+  cairo_save(cr);
+  cairo_move_to(cr, x + 8, (top + bottom) / 2);
+  cairo_rotate(cr, -std::numbers::pi / 2);
+  const std::string diffTitle = "DIFFERENTIAL, " + p.diffUnit;
+  cairo_rel_move_to(cr, -textWidth(cr, diffTitle) / 2, 0);
+  cairo_show_text(cr, diffTitle.c_str());
+  cairo_restore(cr);
+
+  // The points, each labelled on its left at its own height: the curve rises,
+  // so the plot is empty there. A normal point too close below the maximum
+  // point is labelled on its right, where the curve has passed.
+  setFont(cr, Face::kSansBold, kTextSize - 0.4);
+  auto mark = [&](double flow, double diff, const std::string& name, bool toLeft) {
+    setColour(cr, kInk);
+    cairo_new_path(cr);
+    cairo_arc(cr, px(flow), py(diff), 2.4, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    const std::string label = name + " " + pointText(flow) + " " + p.flowUnit + ", " + pointText(diff) + " " + p.diffUnit;
+    const double width = textWidth(cr, label);
+    const double labelX = std::clamp(toLeft ? px(flow) - width - 5 : px(flow) + 5, left + 2, right - width - 2);
+    const double labelY = toLeft ? py(diff) - 2.5 : py(diff) + 9;
+    setColour(cr, Rgb{1, 1, 1});
+    cairo_rectangle(cr, labelX - 1, labelY - 6.5, width + 2, 8.5);
+    cairo_fill(cr);
+    setColour(cr, kInk);
+    showText(cr, label, labelX, labelY);
+  };
+  mark(p.maxFlow, p.maxDiff, "MAX", true);
+  if (p.normalFlow > 0) mark(p.normalFlow, p.normalDiff, "NORMAL", py(p.normalDiff) - py(p.maxDiff) >= 10);
+  if (band > 0) {
+    setFont(cr, Face::kSans, kTextSize - 0.6);
+    setColour(cr, kInk);
+    showText(cr, "shaded: flow uncertainty +-" + tickText(p.uncertaintyPct, 2) + " %", right - 2, bottom - 4, Align::kRight);
+  }
+}
+
+void titleBlock(cairo_t* cr, const DataSheet& sheet, const std::string& company, const std::string& program,
+                const std::string& date, double x, double y, double w) {
+  strokeBox(cr, x, y, w, kTitleBlockHeight, 1.2, kInk);
+  const double third = w / 4;
+  strokeLine(cr, x + third, y, x + third, y + kTitleBlockHeight, 0.6, kInk);
+  strokeLine(cr, x + w - third, y, x + w - third, y + kTitleBlockHeight, 0.6, kInk);
+  setColour(cr, kInk);
+  setFont(cr, Face::kSans, kTextSize);
+  showText(cr, "Program", x + kCellPad, y + 9);
+  showText(cr, "Tag", x + w - third + kCellPad, y + 9);
+  setFont(cr, Face::kSansBold, 9);
+  showText(cr, program, x + kCellPad, y + 22);
+  setFont(cr, Face::kSansBold, 13);
+  showText(cr, "ORIFICE PLATE DATA SHEET", x + w / 2, y + 20, Align::kCentre);
+  setFont(cr, Face::kSansBold, 12);
+  showText(cr, sheet.tag, x + w - third + kCellPad, y + 24);
+  setFont(cr, Face::kSans, kTextSize + 0.6);
+  showText(cr, company, x + w / 2, y + 34, Align::kCentre);
+  showText(cr, date, x + w / 2, y + 42, Align::kCentre);
+}
+
+const DataSheetRow* findRow(const DataSheet& sheet, std::string_view title, std::string_view label) {
+  for (const DataSheetSection& s : sheet.sections) {
+    if (s.title != title) continue;
+    for (const DataSheetRow& row : s.rows) {
+      if (row.label == label) return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::string rowValue(const DataSheet& sheet, std::string_view label) {
+  const DataSheetRow* row = findRow(sheet, sheettitle::kIdentification, label);
+  return row ? row->value : std::string();
+}
+
+// Draws the body (everything between title block and footer) at (x, y) of width w;
+// returns its height.
+double body(cairo_t* cr, const DataSheet& sheet, double x, double y, double w, bool draw) {
+  const double column = (w - kColumnGap) / 2;
+  auto isLeft = [](const std::string& title) {
+    return title == sheettitle::kIdentification || title == sheettitle::kFluid || title == sheettitle::kFlow;
+  };
+  double leftY = y;
+  double rightY = y;
+  const DataSheetSection* notes = nullptr;
+  for (const DataSheetSection& s : sheet.sections) {
+    if (s.title == sheettitle::kNotes) {
+      notes = &s;
+    } else if (isLeft(s.title)) {
+      leftY += section(cr, s, x, leftY, column, draw) + kSectionGap;
+    } else {
+      rightY += section(cr, s, x + column + kColumnGap, rightY, column, draw) + kSectionGap;
+    }
+  }
+  double nextY = std::max(leftY, rightY);
+  nextY += warningsBox(cr, sheet.warnings, x, nextY, w, draw) + kSectionGap;
+  const double plotWidth = sheet.plot ? w * kPlotWidthShare : 0;
+  double lowest = nextY;
+  if (sheet.plot) {
+    if (draw) plot(cr, *sheet.plot, x, nextY, plotWidth, kPlotHeight);
+    lowest = nextY + kPlotHeight;
+  }
+  if (notes) {
+    const double notesX = sheet.plot ? x + plotWidth + kColumnGap : x;
+    const double notesWidth = sheet.plot ? w - plotWidth - kColumnGap : w;
+    lowest = std::max(lowest, nextY + section(cr, *notes, notesX, nextY, notesWidth, draw));
+  }
+  return lowest - y;
+}
+
+void drawPage(cairo_t* cr, const DataSheet& sheet, PaperSize paper, int page, int totalPages) {
+  const double w = paper.widthPt - 2 * kMargin;
+  titleBlock(cr, sheet, rowValue(sheet, "Company"), rowValue(sheet, "Program"), rowValue(sheet, "Calculated"),
+             kMargin, kMargin, w);
+  const double bodyTop = kMargin + kTitleBlockHeight + kSectionGap + 2;
+  const double bodyRoom = paper.heightPt - kMargin - kFooterHeight - bodyTop;
+  const double needed = body(cr, sheet, kMargin, bodyTop, w, false);
+  cairo_save(cr);
+  if (needed > bodyRoom) {
+    // Scaled about the body's top centre, its width kept within the margins.
+    const double scale = bodyRoom / needed;
+    cairo_translate(cr, kMargin + w * (1 - scale) / 2, bodyTop);
+    cairo_scale(cr, scale, scale);
+    body(cr, sheet, 0, 0, w, true);
+  } else {
+    body(cr, sheet, kMargin, bodyTop, w, true);
+  }
+  cairo_restore(cr);
+
+  const double footerY = paper.heightPt - kMargin;
+  strokeLine(cr, kMargin, footerY - 9, kMargin + w, footerY - 9, 0.5, kInk);
+  setColour(cr, kInk);
+  setFont(cr, Face::kSans, kTextSize);
+  showText(cr, sheet.source.empty() ? std::string() : "Source: " + sheet.source, kMargin, footerY);
+  showText(cr, "ORIFICE PLATE DATA SHEET " + sheet.tag, kMargin + w / 2, footerY, Align::kCentre);
+  const std::string pageText =
+      "page " + std::to_string(page) + (totalPages > 0 ? " of " + std::to_string(totalPages) : std::string());
+  showText(cr, pageText, kMargin + w, footerY, Align::kRight);
+}
+
+// The mode a file created with open() would get: 0666 less the umask (mkstemp gives 0600).
+mode_t createdFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Documents open now. When the last one ends, cairo's font caches and
+// fontconfig's are released, so that a program writing a document keeps no
+// memory of it afterwards (and a leak checker sees none).
+int gOpenDocuments = 0;
+
+void releaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
+}
+
+}  // namespace
+
+struct DataSheetPdf::State {
+  State() { ++gOpenDocuments; }
+  std::string path;
+  std::string temporary;  // empty when writing the path directly
+  PaperSize paper{};
+  int totalPages = 0;
+  int pages = 0;
+  int fd = -1;
+  int writeError = 0;  // errno of the first failed write
+  bool committed = false;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+
+  ~State() {
+    if (cr) cairo_destroy(cr);
+    if (surface) {
+      // Finishing writes the document's end; a discarded document need not have one.
+      writeError = writeError == 0 ? -1 : writeError;
+      cairo_surface_destroy(surface);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
+    if (--gOpenDocuments == 0) releaseFontCaches();
+  }
+
+  static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+    auto* self = static_cast<State*>(closure);
+    if (self->writeError != 0) return CAIRO_STATUS_WRITE_ERROR;
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t wrote = ::write(self->fd, data + done, length - done);
+      if (wrote < 0) {
+        if (errno == EINTR) continue;
+        self->writeError = errno;
+        return CAIRO_STATUS_WRITE_ERROR;
+      }
+      done += static_cast<std::size_t>(wrote);
+    }
+    return CAIRO_STATUS_SUCCESS;
+  }
+
+  std::string failure() const {
+    if (writeError > 0) return "cannot write " + path + ": " + std::strerror(writeError);
+    if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) return "cannot draw " + path + ": " + cairo_status_to_string(cairo_status(cr));
+    if (surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      return "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+    }
+    return {};
+  }
+};
+
+DataSheetPdf::DataSheetPdf(std::unique_ptr<State> state) : state_(std::move(state)) {}
+DataSheetPdf::DataSheetPdf(DataSheetPdf&&) noexcept = default;
+DataSheetPdf& DataSheetPdf::operator=(DataSheetPdf&&) noexcept = default;
+DataSheetPdf::~DataSheetPdf() = default;
+
+std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper paper, int totalPages,
+                                                 std::string& error) {
+  auto state = std::make_unique<State>();
+  state->path = path;
+  state->paper = paperSize(paper);
+  state->totalPages = std::max(totalPages, 0);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) {
+      error = "cannot write " + path + ": it is a directory";
+      return std::nullopt;
+    }
+    state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  } else {
+    std::string pattern = directoryOf(path) + "/.orifice-pdf-XXXXXX";
+    state->fd = ::mkstemp(pattern.data());
+    if (state->fd >= 0) {
+      state->temporary = pattern;
+      ::fchmod(state->fd, createdFileMode());
+    }
+  }
+  if (state->fd < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  State* raw = state.get();
+  state->surface = cairo_pdf_surface_create_for_stream(&State::write, raw, state->paper.widthPt, state->paper.heightPt);
+  cairo_pdf_surface_restrict_to_version(state->surface, CAIRO_PDF_VERSION_1_5);
+  cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_TITLE, "Orifice plate data sheets");
+  cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_CREATOR, "orifice");
+  state->cr = cairo_create(state->surface);
+  if (std::string reason = state->failure(); !reason.empty()) {
+    error = reason;
+    return std::nullopt;
+  }
+  return DataSheetPdf(std::move(state));
+}
+
+bool DataSheetPdf::addPage(const DataSheet& sheet, std::string& error) {
+  State& s = *state_;
+  const WriteSignalsHeld held;
+  ++s.pages;
+  drawPage(s.cr, sheet, s.paper, s.pages, s.totalPages);
+  cairo_show_page(s.cr);
+  // The page's objects go to the file now rather than at the end.
+  cairo_surface_flush(s.surface);
+  if (std::string reason = s.failure(); !reason.empty()) {
+    error = reason;
+    return false;
+  }
+  return true;
+}
+
+int DataSheetPdf::pagesAdded() const { return state_->pages; }
+
+const std::string& DataSheetPdf::temporaryPath() const { return state_->temporary; }
+
+bool DataSheetPdf::commit(std::string& error) {
+  State& s = *state_;
+  const WriteSignalsHeld held;
+  cairo_destroy(s.cr);
+  s.cr = nullptr;
+  cairo_surface_finish(s.surface);
+  std::string reason = s.failure();
+  cairo_surface_destroy(s.surface);
+  s.surface = nullptr;
+  if (reason.empty() && !s.temporary.empty() && ::fsync(s.fd) != 0) reason = "cannot write " + s.path + ": " + std::strerror(errno);
+  const int closed = ::close(s.fd);
+  const int closeError = errno;
+  s.fd = -1;
+  if (reason.empty() && closed != 0) reason = "cannot write " + s.path + ": " + std::strerror(closeError);
+  if (reason.empty() && !s.temporary.empty() && ::rename(s.temporary.c_str(), s.path.c_str()) != 0) {
+    reason = "cannot write " + s.path + ": " + std::strerror(errno);
+  }
+  if (!reason.empty()) {
+    error = reason;
+    return false;  // the destructor removes the temporary file
+  }
+  s.committed = true;
+  if (!s.temporary.empty()) {
+    const int directory = ::open(directoryOf(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+      ::fsync(directory);
+      ::close(directory);
+    }
+  }
+  return true;
+}
+
+}  // namespace orifice

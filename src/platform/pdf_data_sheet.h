@@ -1,0 +1,67 @@
+// Data sheets as a PDF file, one page per sheet, drawn with cairo: a title
+// block, the sections as ruled tables (labels left, values right-aligned in
+// their units), the warnings in a thick framed box, the plot of the
+// differential against the flow, and a footer with the page number and the
+// source. Fonts are DejaVu Sans and DejaVu Sans Mono through fontconfig,
+// embedded as subsets.
+//
+// The writer streams: each page goes to the file when it is added, so a
+// thousand pages hold no more memory than one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "report/data_sheet.h"
+
+namespace orifice {
+
+enum class Paper : std::uint8_t { kA4, kLetter };
+
+struct PaperSize {
+  double widthPt;   // points of 1/72 inch
+  double heightPt;
+};
+// A4 is 595 x 842 points, US letter 612 x 792.
+PaperSize paperSize(Paper paper);
+
+class DataSheetPdf {
+ public:
+  // Starts the document at path. A regular file (or a path not there yet) is
+  // written to a temporary file beside it, which commit() renames over the
+  // path; any other existing file (a device, a FIFO) is written directly.
+  // totalPages: the number of pages that will be added, for the footer's
+  // "page N of M"; 0 when it is not known, for "page N".
+  // Nothing with the reason in error ("cannot write x.pdf: Permission denied").
+  static std::optional<DataSheetPdf> create(const std::string& path, Paper paper, int totalPages,
+                                            std::string& error);
+
+  DataSheetPdf(DataSheetPdf&&) noexcept;
+  DataSheetPdf& operator=(DataSheetPdf&&) noexcept;
+  DataSheetPdf(const DataSheetPdf&) = delete;
+  DataSheetPdf& operator=(const DataSheetPdf&) = delete;
+  // Without a commit, the temporary file is removed and the path left as it was.
+  ~DataSheetPdf();
+
+  // Draws the sheet on a new page and writes it out. False with the reason
+  // in error when the file cannot be written; the document is then unusable.
+  bool addPage(const DataSheet& sheet, std::string& error);
+  int pagesAdded() const;
+
+  // Finishes the document (fonts, page tree), syncs it and renames the
+  // temporary file over the path. False with the reason in error; the path
+  // is then left as it was.
+  bool commit(std::string& error);
+
+  // The temporary file being written, or empty (for a signal handler to remove).
+  const std::string& temporaryPath() const;
+
+ private:
+  struct State;
+  explicit DataSheetPdf(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace orifice

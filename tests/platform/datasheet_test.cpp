@@ -1,0 +1,328 @@
+// The PDF data sheets as a reader gets them: every page read back with
+// pdftotext must carry each value of each section in its units, the warnings
+// and the composition; pdfinfo gives the pages and the paper, pdffonts shows
+// every font embedded. Then `orifice datasheet` as a user runs it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calc/calculation.h"
+#include "casefile/case_reader.h"
+#include "platform/pdf_data_sheet.h"
+#include "report/data_sheet.h"
+#include "tmux_pane.h"
+
+namespace orifice {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run;
+using test::shellQuoted;
+
+constexpr const char* kLogHeader =
+    "calculated_at,tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,"
+    "max_flow,normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,"
+    "density_basis,density_lbft3,molecular_weight,compressibility_z,base_density_lbft3,mixture_basis,mixture\r\n";
+
+// One row of each kind the sheet must show. Line numbers follow the header (line 1).
+constexpr const char* kTypedGas =  // line 2
+    "2026-12-20T08:00:00,FE-100,FUEL GAS,1,1,GAS,100,60,0.011,1.3,SCFH,50000,40000,4,40,4.026,,304/316 SS,FLANGE,100,"
+    "typed,0.3637,20,,,,\r\n";
+constexpr const char* kMixture =  // line 3
+    "2026-12-20T08:05:00,FE-6,FUEL,1,2,GAS,60,90,0.0105,1.28,SCFH,30000,25000,4,40,4.026,,304/316 SS,FLANGE,100,"
+    "mixture,,,,,VOLUME,Methane 88.5; Ethane 5.2; Nitrogen 2.5; Propane 3.8\r\n";
+constexpr const char* kSteam =  // line 4
+    "2026-12-20T08:10:00,FS-20,STEAM,1,1,STEAM,150,400,0.015,1.3,#/HR,20000,15000,6,40,6.065,,CARBON STEEL,FLANGE,100,"
+    "steam,,,,,,\r\n";
+constexpr const char* kLiquid =  // line 5
+    "2026-12-20T08:15:00,FW-3,WATER,3,2,LIQUID,50,60,1.0,,GPM,200,150,3,40,3.068,1.5,MONEL,FLANGE,,typed,62.4,,,,,\r\n";
+// A flare gas at 2 psig: outside p2/p1 >= 0.75, and its bore off by more than the uncertainty.
+constexpr const char* kFlare =  // line 6
+    "2026-12-20T08:20:00,FL-1,FLARE GAS,1,1,GAS,2,100,0.01,1.3,SCFH,20000,15000,12,40,11.938,,304/316 SS,FLANGE,250,"
+    "mw_z,,28,1,,,\r\n";
+// The method stops at its beta limit: no page.
+constexpr const char* kStopped =  // line 7
+    "2026-12-20T08:25:00,FE-7,WATER,1,1,LIQUID,50,60,1.0,,GPM,90000,8000,2,40,2.067,,304/316 SS,FLANGE,10,typed,62.4,,,,,\r\n";
+
+std::string collapsed(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (const char ch : text) {
+    if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f') {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += ch;
+  }
+  return out;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(collapsed(line));
+  return lines;
+}
+
+class DataSheetPdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orifice-pdf-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string datasheet(const std::string& arguments) const {
+    return "cd " + shellQuoted(dir_.string()) + " && env -u ORIFICE_CASES " + shellQuoted(test::kBinary) +
+           " datasheet " + arguments;
+  }
+  std::string pageText(const std::string& pdf, int page) const {
+    const std::string n = std::to_string(page);
+    return run("pdftotext -layout -f " + n + " -l " + n + " " + shellQuoted(path(pdf)) + " -").output;
+  }
+  std::string pdfInfo(const std::string& pdf) const { return run("pdfinfo " + shellQuoted(path(pdf))).output; }
+
+  // The sheet the command makes of a tag of the log, composed here from the same row.
+  DataSheet expectedSheet(const std::string& log, const std::string& tag, const std::string& company) const {
+    std::ifstream in(path(log), std::ios::binary);
+    FoundCase found = findNewestCase(in, tag);
+    EXPECT_TRUE(found.status.isOk()) << found.status.located();
+    EXPECT_TRUE(runCalculation(found.sizing).isOk());
+    const Iso5167Check iso = crossCheckIso5167(found.sizing);
+    DataSheetContext context;
+    context.company = company;
+    context.program = "orifice 3.01";
+    context.source = log + " line " + std::to_string(found.line);
+    context.densityBasis = static_cast<DataSheetDensityBasis>(found.basis);
+    return composeDataSheet(found.sizing, &iso, context);
+  }
+
+  fs::path dir_;
+};
+
+// Every value of the model on the page, on the line of its label and followed
+// by its unit; the composition by rows; the notes and warnings word for word.
+void expectOnPage(const DataSheet& sheet, const std::string& text) {
+  const std::vector<std::string> lines = linesOf(text);
+  const std::string whole = collapsed(text);
+  auto lineWith = [&](const std::vector<std::string>& parts) {
+    for (const std::string& line : lines) {
+      bool all = true;
+      for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+      if (all) return true;
+    }
+    return false;
+  };
+  for (const DataSheetSection& s : sheet.sections) {
+    SCOPED_TRACE(s.title);
+    EXPECT_TRUE(lineWith({s.title})) << text;
+    for (const DataSheetRow& row : s.rows) {
+      if (s.title == sheettitle::kNotes) {
+        std::istringstream words(row.value);
+        for (std::string word; words >> word;) EXPECT_NE(whole.find(word), std::string::npos) << row.value;
+        continue;
+      }
+      // The calculation's time is the row's own; its value is checked by the caller.
+      if (row.label == "Calculated") continue;
+      const std::string valueInUnit = row.unit.empty() ? row.value : row.value + " " + row.unit;
+      EXPECT_TRUE(lineWith({row.label, valueInUnit})) << row.label << ": " << valueInUnit << "\n" << text;
+    }
+    for (const DataSheetTable& table : s.tables) {
+      for (const std::string& heading : table.headings) EXPECT_TRUE(lineWith({heading})) << heading;
+      for (const std::vector<std::string>& cells : table.rows) {
+        const std::string row = cells[0] + " " + cells[1] + " " + cells[2];
+        EXPECT_TRUE(lineWith({row})) << row << "\n" << text;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < sheet.warnings.size(); ++i) {
+    EXPECT_NE(whole.find(std::to_string(i + 1) + ". " + sheet.warnings[i]), std::string::npos)
+        << sheet.warnings[i] << "\n" << text;
+  }
+  EXPECT_EQ(whole.find("nan"), std::string::npos);
+  EXPECT_EQ(whole.find("inf "), std::string::npos);
+}
+
+TEST_F(DataSheetPdfTest, EveryValueOfEverySheetIsOnItsPage) {
+  write("log.csv", std::string(kLogHeader) + kTypedGas + kMixture + kSteam + kLiquid + kFlare);
+  const test::Result made =
+      run(datasheet("--cases log.csv --company 'Acme Refining' -o all.pdf FE-100 fe-6 FS-20 FW-3 FL-1"), true);
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_EQ(made.output, "orifice datasheet: 5 pages written to all.pdf\n");
+  const std::string info = pdfInfo("all.pdf");
+  EXPECT_NE(info.find("Pages:           5\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page size:       595 x 842 pts (A4)"), std::string::npos) << info;
+
+  struct Page {
+    const char* tag;
+    const char* calculatedAt;
+    const char* what;  // on the page besides the model's values
+  };
+  const Page pages[] = {
+      {"FE-100", "2026-12-20 08:00:00", "typed in"},
+      {"fe-6", "2026-12-20 08:05:00", "from the gas mixture composition"},
+      {"FS-20", "2026-12-20 08:10:00", "steam correlation"},
+      {"FW-3", "2026-12-20 08:15:00", "GPM"},
+      {"FL-1", "2026-12-20 08:20:00", "WARNINGS"},
+  };
+  for (int n = 1; n <= 5; ++n) {
+    const Page& page = pages[n - 1];
+    SCOPED_TRACE(page.tag);
+    const std::string text = pageText("all.pdf", n);
+    const DataSheet expected = expectedSheet("log.csv", page.tag, "Acme Refining");
+    expectOnPage(expected, text);
+    EXPECT_NE(text.find(page.calculatedAt), std::string::npos);
+    EXPECT_NE(text.find(page.what), std::string::npos);
+    EXPECT_NE(text.find("ORIFICE PLATE DATA SHEET"), std::string::npos);
+    EXPECT_NE(text.find("page " + std::to_string(n) + " of 5"), std::string::npos) << text;
+    EXPECT_NE(text.find("Source: log.csv line " + std::to_string(n + 1)), std::string::npos) << text;
+    // The plot's axes in the case's units, its points labelled with their values.
+    EXPECT_NE(text.find("FLOW, " + expected.plot->flowUnit), std::string::npos);
+    EXPECT_NE(text.find("DIFFERENTIAL, INCHES W.C."), std::string::npos);
+    EXPECT_NE(text.find("MAX "), std::string::npos);
+    if (n == 5) {
+      ASSERT_EQ(expected.warnings.size(), 2u);
+      EXPECT_NE(collapsed(text).find("Outside the limits of ISO 5167-2:2003: p2/p1 < 0.75"), std::string::npos);
+      EXPECT_NE(collapsed(text).find("more than the uncertainty of"), std::string::npos);
+    } else {
+      EXPECT_NE(text.find("No warnings."), std::string::npos);
+    }
+  }
+  // The mixture's page: the composition, by volume and by weight.
+  const std::string mixture = collapsed(pageText("all.pdf", 2));
+  EXPECT_NE(mixture.find("Gas % by volume % by weight"), std::string::npos) << mixture;
+  EXPECT_NE(mixture.find("Methane 88.50"), std::string::npos) << mixture;
+
+  const std::string fonts = run("pdffonts " + shellQuoted(path("all.pdf"))).output;
+  const std::vector<std::string> fontLines = linesOf(fonts);
+  ASSERT_GT(fontLines.size(), 2u) << fonts;
+  for (std::size_t i = 2; i < fontLines.size(); ++i) {
+    if (fontLines[i].empty()) continue;
+    EXPECT_NE(fontLines[i].find("DejaVu"), std::string::npos) << fontLines[i];
+    EXPECT_NE(fontLines[i].find(" yes yes "), std::string::npos) << "not embedded: " << fontLines[i];
+  }
+}
+
+TEST_F(DataSheetPdfTest, LetterPaperAndPagesOfAnUnknownTotal) {
+  write("log.csv", std::string(kLogHeader) + kTypedGas);
+  ASSERT_EQ(run(datasheet("--cases log.csv --paper letter FE-100")).status, 0);
+  EXPECT_NE(pdfInfo("FE-100.pdf").find("Page size:       612 x 792 pts (letter)"), std::string::npos);
+
+  // Written in-process: without the total up front the footer says "page N";
+  // a band of flow uncertainty is shaded and said.
+  DataSheet sheet = expectedSheet("log.csv", "FE-100", "");
+  sheet.plot->uncertaintyPct = 1.5;
+  std::string error;
+  std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path("two.pdf"), Paper::kA4, 0, error);
+  ASSERT_TRUE(pdf) << error;
+  ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
+  ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
+  EXPECT_FALSE(fs::exists(path("two.pdf")));  // only the temporary file until the commit
+  ASSERT_TRUE(pdf->commit(error)) << error;
+  pdf.reset();
+  const std::string second = pageText("two.pdf", 2);
+  EXPECT_NE(second.find("page 2\n"), std::string::npos) << second;
+  EXPECT_EQ(second.find("page 2 of"), std::string::npos);
+  EXPECT_NE(second.find("shaded: flow uncertainty +-1.50 %"), std::string::npos) << second;
+  EXPECT_EQ(files(), (std::vector<std::string>{"FE-100.pdf", "log.csv", "two.pdf"}));
+}
+
+TEST_F(DataSheetPdfTest, WithoutCommitNothingIsLeft) {
+  write("log.csv", std::string(kLogHeader) + kTypedGas);
+  write("kept.pdf", "the earlier sheets");
+  const DataSheet sheet = expectedSheet("log.csv", "FE-100", "");
+  {
+    std::string error;
+    std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path("kept.pdf"), Paper::kA4, 1, error);
+    ASSERT_TRUE(pdf) << error;
+    ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
+    EXPECT_EQ(files().size(), 3u);  // the temporary file beside the output
+  }
+  EXPECT_EQ(read("kept.pdf"), "the earlier sheets");
+  EXPECT_EQ(files(), (std::vector<std::string>{"kept.pdf", "log.csv"}));
+
+  std::string error;
+  EXPECT_FALSE(DataSheetPdf::create(path("no/such/dir/x.pdf"), Paper::kA4, 1, error));
+  EXPECT_EQ(error, "cannot write " + path("no/such/dir/x.pdf") + ": No such file or directory");
+  EXPECT_FALSE(DataSheetPdf::create(dir_.string(), Paper::kA4, 1, error));
+  EXPECT_EQ(error, "cannot write " + dir_.string() + ": it is a directory");
+}
+
+TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
+  write("log.csv", std::string(kLogHeader) + kTypedGas + kLiquid + kStopped);
+  write("all.pdf", "the earlier sheets");
+
+  // A tag not in the log: a usage error naming it; nothing written.
+  const test::Result unknown = run(datasheet("--cases log.csv -o all.pdf FE-100 FX-9"), true);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.output.find("orifice datasheet: tag FX-9 is not in log.csv\n"), std::string::npos)
+      << unknown.output;
+  EXPECT_EQ(read("all.pdf"), "the earlier sheets");
+
+  // A stopped method: no page for it, the others written, status 1.
+  const test::Result stopped = run(datasheet("--cases log.csv -o all.pdf FE-100 FE-7 FW-3"), true);
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.output.find("orifice datasheet: no sheet for FE-7: log.csv line 4: BETA > 0.80"),
+            std::string::npos)
+      << stopped.output;
+  EXPECT_NE(stopped.output.find("2 pages written to all.pdf"), std::string::npos) << stopped.output;
+  EXPECT_NE(pdfInfo("all.pdf").find("Pages:           2\n"), std::string::npos);
+  EXPECT_NE(pageText("all.pdf", 2).find("page 2 of 2"), std::string::npos);
+
+  // The default names: TAG.pdf for one tag, datasheets.pdf for several.
+  EXPECT_EQ(run(datasheet("--cases log.csv FW-3")).status, 0);
+  EXPECT_TRUE(fs::exists(path("FW-3.pdf")));
+  EXPECT_EQ(run(datasheet("--cases log.csv FW-3 FE-100")).status, 0);
+  EXPECT_NE(pdfInfo("datasheets.pdf").find("Pages:           2\n"), std::string::npos);
+
+  // Usage errors.
+  struct Usage {
+    const char* arguments;
+    const char* says;
+  };
+  const Usage usages[] = {
+      {"--cases log.csv", "orifice datasheet: name at least one tag\n"},
+      {"--cases log.csv --paper a3 FW-3", "orifice datasheet: --paper takes a4 or letter, not 'a3'\n"},
+      {"--cases log.csv --colour FW-3", "orifice datasheet: unexpected option '--colour'\n"},
+      {"--cases log.csv FW-3 -o", "orifice datasheet: option '-o' needs a value\n"},
+      {"--cases nothere.csv FW-3", "orifice datasheet: cannot read nothere.csv: No such file or directory\n"},
+      {"--cases log.csv -o no/dir/x.pdf FW-3", "orifice datasheet: cannot write no/dir/x.pdf: No such file or directory\n"},
+  };
+  for (const Usage& u : usages) {
+    SCOPED_TRACE(u.arguments);
+    const test::Result r = run(datasheet(u.arguments), true);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.output.starts_with(u.says)) << r.output;
+  }
+  EXPECT_EQ(run("ORIFICE_CASES=off " + shellQuoted(test::kBinary) + " datasheet FW-3").status, 2);
+  // No temporary file is left by any of these runs.
+  EXPECT_EQ(files(), (std::vector<std::string>{"FW-3.pdf", "all.pdf", "datasheets.pdf", "log.csv"}));
+}
+
+}  // namespace
+}  // namespace orifice
