@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "calc/calculation.h"
+#include "calc/compute_case.h"
 #include "calc/iso5167.h"
 #include "gas/mixture.h"
 #include "platform/pdf_data_sheet.h"
@@ -45,11 +45,10 @@ orifice::DataSheet mixtureSheet() {
   for (int gas = 2; gas <= 9; ++gas) c.mixture.mixEnteredPercent[static_cast<std::size_t>(gas)] = 12.5f;
   orifice::convertMixture(c);
   orifice::mixtureProperties(c);
-  orifice::runCalculation(c);
-  const orifice::Iso5167Check iso = orifice::crossCheckIso5167(c);
-  orifice::DataSheetContext context{"Acme Refining", "2026-12-24 09:41:05", "orifice 3.01", "list.csv line 4",
-                                    orifice::DataSheetDensityBasis::kMixture};
-  orifice::DataSheet sheet = orifice::composeDataSheet(c, &iso, context);
+  c.densityBasis = orifice::DensityBasis::kMixture;
+  const orifice::CaseResult computed = orifice::computeCase(c);
+  const orifice::DataSheetContext context{"Acme Refining", "2026-12-24 09:41:05", "orifice 3.01", "list.csv line 4"};
+  orifice::DataSheet sheet = orifice::composeDataSheet(computed, context);
   sheet.warnings.push_back("A warning long enough to wrap over the width of the box, as the deviation of a flare gas does when it is outside the limits of the standard.");
   if (sheet.plot) sheet.plot->uncertaintyPct = 1.5;
   return sheet;

@@ -17,8 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calculation.h"
-#include "calc/iso5167.h"
+#include "calc/compute_case.h"
 #include "casefile/case_reader.h"
 #include "platform/case_log.h"
 #include "platform/pdf_data_sheet.h"
@@ -107,17 +106,6 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
   return std::nullopt;
 }
 
-DataSheetDensityBasis sheetBasis(DensityBasis basis) {
-  switch (basis) {
-    case DensityBasis::kTyped: return DataSheetDensityBasis::kTyped;
-    case DensityBasis::kMwZ: return DataSheetDensityBasis::kMwZ;
-    case DensityBasis::kBaseZ: return DataSheetDensityBasis::kBaseZ;
-    case DensityBasis::kSteam: return DataSheetDensityBasis::kSteam;
-    case DensityBasis::kMixture: return DataSheetDensityBasis::kMixture;
-  }
-  return DataSheetDensityBasis::kTyped;
-}
-
 std::string fileNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -167,24 +155,21 @@ TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const std
     result.usage = found.line == 0;
     return result;
   }
-  SizingCase c = found.sizing;
-  const CalcStatus calculated = runCalculation(c);
-  if (!calculated.isOk()) {
+  const CaseResult computed = computeCase(found.sizing);
+  if (!computed.hasResults()) {
     result.problem = "no sheet for " + tag + ": " + place.path + " line " + std::to_string(found.line) + ": " +
-                     std::string(calculated.message());
+                     std::string(computed.statusText());
     return result;
   }
   in.clear();
   in.seekg(0);
   std::string calculatedAt = calculatedAtOfLine(in, found.line);
-  const Iso5167Check iso = crossCheckIso5167(c);
   DataSheetContext context;
   context.company = company;
   context.calculatedAt = calculatedAt.empty() ? now : calculatedAt;
   context.program = std::string(kProgramText);
   context.source = fileNameOf(place.path) + " line " + std::to_string(found.line);
-  context.densityBasis = sheetBasis(found.basis);
-  result.sheet = composeDataSheet(c, &iso, context);
+  result.sheet = composeDataSheet(computed, context);
   return result;
 }
 

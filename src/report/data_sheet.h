@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/compute_case.h"
 #include "calc/iso5167.h"
 #include "case/sizing_case.h"
 
@@ -61,16 +62,12 @@ struct DataSheet {
 // What a value that is not a finite number is shown as.
 inline constexpr std::string_view kDataSheetNoValue = "\xE2\x80\x94";  // an em dash, UTF-8
 
-// How the flowing density was obtained.
-enum class DataSheetDensityBasis : std::uint8_t { kTyped, kMwZ, kBaseZ, kSteam, kMixture };
-
 // What the case record does not hold.
 struct DataSheetContext {
   std::string company;       // --company; empty for none
   std::string calculatedAt;  // "2026-12-24 09:41:05"
   std::string program;       // "orifice 3.01"
   std::string source;        // "cases.csv line 12"
-  DataSheetDensityBasis densityBasis = DataSheetDensityBasis::kTyped;
 };
 
 // The section titles, in the order of DataSheet::sections.
@@ -84,25 +81,12 @@ inline constexpr std::string_view kIso = "ISO 5167-2:2003";
 inline constexpr std::string_view kNotes = "Notes";
 }  // namespace sheettitle
 
-// The sheet of a case whose method has run (its results are in the record).
-// iso: the case's cross-check, or null when it was not made. Reads the case's
-// inputs and results only; every value in the case's units.
-DataSheet composeDataSheet(const SizingCase& c, const Iso5167Check* iso, const DataSheetContext& context);
+// The sheet of a computed case (computeCase): the seed's methods with their
+// cross-check, or the ISO 5167-2 method, every value in the case's units (SI
+// when its pressure was given in an SI unit) and every warning of the row.
+DataSheet composeDataSheet(const CaseResult& computed, const DataSheetContext& context);
 
-// The unit a flow is shown in: "#/HR" as "LB/HR", the others as stored.
-std::string_view flowUnitShown(std::string_view storedUnits);
-
-// The DN of a nominal pipe size in inches (ASME B36.10M / ISO 6708): 4 gives
-// 100, 0.5 gives 15; 0 for a size not in the table.
-int nominalDiameterDn(float nominalPipeSizeIn);
-
-// Permanent pressure loss of an orifice plate, as a fraction of the differential:
-//   dw / dp = (sqrt(1 - beta^4 (1 - C^2)) - C beta^2) / (sqrt(1 - beta^4 (1 - C^2)) + C beta^2)
-//                                                      (ISO 5167-2:2003, 5.4.1, equation 6)
-// beta and C dimensionless; the result dimensionless.
-// Valid for 0 < beta < 1 and 0 < C < 1 (ISO 5167-2 gives the equation for its
-// range of use); not finite outside.
-// Example: beta = 0.5, C = 0.6 gives 0.7343145750507619.
-double permanentLossFraction(double beta, double dischargeC);
+// The unit a flow is shown in: "#/HR" as "LB/HR", the others as named.
+std::string_view flowUnitShown(std::string_view flowUnits);
 
 }  // namespace orifice

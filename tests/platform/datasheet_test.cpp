@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/calculation.h"
+#include "calc/compute_case.h"
 #include "casefile/case_reader.h"
 #include "platform/pdf_data_sheet.h"
 #include "report/data_sheet.h"
@@ -112,14 +112,13 @@ class DataSheetPdfTest : public ::testing::Test {
     std::ifstream in(path(log), std::ios::binary);
     FoundCase found = findNewestCase(in, tag);
     EXPECT_TRUE(found.status.isOk()) << found.status.located();
-    EXPECT_TRUE(runCalculation(found.sizing).isOk());
-    const Iso5167Check iso = crossCheckIso5167(found.sizing);
+    const CaseResult computed = computeCase(found.sizing);
+    EXPECT_TRUE(computed.hasResults());
     DataSheetContext context;
     context.company = company;
     context.program = "orifice 3.01";
     context.source = log + " line " + std::to_string(found.line);
-    context.densityBasis = static_cast<DataSheetDensityBasis>(found.basis);
-    return composeDataSheet(found.sizing, &iso, context);
+    return composeDataSheet(computed, context);
   }
 
   fs::path dir_;
@@ -208,7 +207,7 @@ TEST_F(DataSheetPdfTest, EveryValueOfEverySheetIsOnItsPage) {
     if (n == 5) {
       ASSERT_EQ(expected.warnings.size(), 2u);
       EXPECT_NE(collapsed(text).find("Outside the limits of ISO 5167-2:2003: p2/p1 < 0.75"), std::string::npos);
-      EXPECT_NE(collapsed(text).find("more than the uncertainty of"), std::string::npos);
+      EXPECT_NE(collapsed(text).find(" IS BEYOND THE UNCERTAINTY "), std::string::npos);
     } else {
       EXPECT_NE(text.find("No warnings."), std::string::npos);
     }

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "calc/calculation.h"
+#include "calc/compute_case.h"
 #include "calc/units.h"
 #include "gas/gas_law.h"
 #include "gas/mixture.h"
@@ -49,36 +49,20 @@ SizingCase readmeGas() {
   return c;
 }
 
-DataSheetContext contextOf(DataSheetDensityBasis basis) {
-  return {"Acme Refining", "2026-12-24 09:41:05", "orifice 3.01", "cases.csv line 12", basis};
-}
+DataSheetContext contextOf() { return {"Acme Refining", "2026-12-24 09:41:05", "orifice 3.01", "cases.csv line 12"}; }
 
-TEST(PermanentLoss, WorkedValueAndLimits) {
-  EXPECT_DOUBLE_EQ(permanentLossFraction(0.5, 0.6), 0.7344653129237533);  // python: the equation as written
-  // A vanishing bore loses the whole differential; the loss falls as beta grows.
-  EXPECT_NEAR(permanentLossFraction(1e-6, 0.6), 1.0, 1e-9);
-  EXPECT_LT(permanentLossFraction(0.7, 0.6), permanentLossFraction(0.3, 0.6));
-}
-
-TEST(NominalDiameter, FromTheSizeTable) {
-  struct Case {
-    float nps;
-    int dn;
-  };
-  for (const Case k : {Case{0.5f, 15}, Case{1.5f, 40}, Case{4, 100}, Case{12, 300}, Case{48, 1200}, Case{4.5f, 0},
-                       Case{0, 0}}) {
-    SCOPED_TRACE(k.nps);
-    EXPECT_EQ(nominalDiameterDn(k.nps), k.dn);
-  }
+// The sheet of a case as the pipeline computes it.
+DataSheet sheetOf(SizingCase c, DensityBasis basis) {
+  c.densityBasis = basis;
+  const CaseResult computed = computeCase(c);
+  EXPECT_TRUE(computed.hasResults()) << computed.statusText();
+  return composeDataSheet(computed, contextOf());
 }
 
 // Every section in the issued order, the README example's values in its units,
 // and the cross-check's values as its row 24 states them.
 TEST(ComposeDataSheet, TypedGasSectionsAndValues) {
-  SizingCase c = readmeGas();
-  ASSERT_TRUE(runCalculation(c).isOk());
-  const Iso5167Check iso = crossCheckIso5167(c);
-  const DataSheet sheet = composeDataSheet(c, &iso, contextOf(DataSheetDensityBasis::kMwZ));
+  const DataSheet sheet = sheetOf(readmeGas(), DensityBasis::kMwZ);
 
   std::vector<std::string> titles;
   for (const DataSheetSection& s : sheet.sections) titles.push_back(s.title);
@@ -122,11 +106,14 @@ TEST(ComposeDataSheet, TypedGasSectionsAndValues) {
       {kPipe, "Nominal pipe size NPS", "4 INCHES"},
       {kPipe, "Nominal diameter", "DN 100"},
       {kPipe, "Schedule", "40"},
-      {kPipe, "Internal diameter D", "4.026 INCHES"},
+      {kPipe, "Internal diameter D at 68 DEG F", "4.026 INCHES"},
+      {kPipe, "Pipe material", "CARBON STEEL"},
       {kIso, "Status", "within the limits of use"},
       {kIso, "ISO bore at 68 DEG F", "1.8916 INCHES"},
-      {kIso, "Deviation of the method's bore", "-0.15 %"},
-      {kIso, "Uncertainty of the flow", "0.50 %"},
+      {kIso, "Flow deviation of the method's answer", "-0.15 %"},
+      {kIso, "Uncertainty of the flow (C, epsilon)", "0.50 %"},
+      {kIso, "Combined flow uncertainty", "0.50 %"},
+      {kIso, "Uncertainty counts", "C, epsilon"},
   };
   for (const Expect& e : expected) {
     SCOPED_TRACE(std::string(e.title) + " / " + std::string(e.label));
@@ -151,8 +138,7 @@ TEST(ComposeDataSheet, MixtureGivesItsCompositionByVolumeAndWeight) {
   c.mixture.mixEnteredPercent[3] = 10;
   convertMixture(c);
   ASSERT_EQ(mixtureProperties(c).status, MixtureStatus::kComputed);
-  ASSERT_TRUE(runCalculation(c).isOk());
-  const DataSheet sheet = composeDataSheet(c, nullptr, contextOf(DataSheetDensityBasis::kMixture));
+  const DataSheet sheet = sheetOf(c, DensityBasis::kMixture);
   EXPECT_EQ(shown(sheet, sheettitle::kFluid, "Density obtained"), "from the gas mixture composition");
   const DataSheetSection& fluid = sheet.sections[1];
   ASSERT_EQ(fluid.tables.size(), 1u);
@@ -166,9 +152,7 @@ TEST(ComposeDataSheet, MixtureGivesItsCompositionByVolumeAndWeight) {
   // By weight with methane 16.043 and ethane 30.07: 1443.9 / 1744.6 = 82.76 %.
   EXPECT_NEAR(std::stod(table.rows[0][2]), 82.76, 0.02);
   EXPECT_NEAR(std::stod(table.rows[0][2]) + std::stod(table.rows[1][2]), 100, 0.011);
-  // Without a cross-check the sheet says so, and nothing else is made up.
-  EXPECT_EQ(shown(sheet, sheettitle::kIso, "Status"), "not checked");
-  EXPECT_EQ(rowOf(sheet, sheettitle::kIso, "ISO bore at 68 DEG F"), nullptr);
+  EXPECT_NE(rowOf(sheet, sheettitle::kIso, "ISO bore at 68 DEG F"), nullptr);
 }
 
 // A case outside the standard's limits, whose deviation also exceeds its
@@ -182,34 +166,28 @@ TEST(ComposeDataSheet, WarningsOfTheCrossCheck) {
   flare.heatRatio = 1.3f;
   flare.baseDensity = 28.0f * kLbMolePerStdFt3;
   flare.densityLbFt3 = roundDensity(gasLawDensity(28, 1, 100, 2));
-  const CalcStatus calculated = runCalculation(flare);
-  ASSERT_TRUE(calculated.isOk()) << calculated.message();
-  const Iso5167Check iso = crossCheckIso5167(flare);
-  ASSERT_EQ(iso.status, IsoStatus::kOutsideLimits);
-  const DataSheet sheet = composeDataSheet(flare, &iso, contextOf(DataSheetDensityBasis::kMwZ));
+  const DataSheet sheet = sheetOf(flare, DensityBasis::kMwZ);
   EXPECT_EQ(shown(sheet, sheettitle::kIso, "Limits broken"), "p2/p1 < 0.75");
   ASSERT_EQ(sheet.warnings.size(), 2u);
   EXPECT_EQ(sheet.warnings[0],
             "Outside the limits of ISO 5167-2:2003: p2/p1 < 0.75; the ISO values below are outside the standard's range");
-  EXPECT_TRUE(sheet.warnings[1].starts_with("The method's bore deviates -")) << sheet.warnings[1];
-  EXPECT_NE(sheet.warnings[1].find("% from ISO 5167-2:2003, more than the uncertainty of "), std::string::npos);
+  EXPECT_TRUE(sheet.warnings[1].starts_with("iso: FLOW DEVIATION -")) << sheet.warnings[1];
+  EXPECT_NE(sheet.warnings[1].find(" IS BEYOND THE UNCERTAINTY "), std::string::npos);
 
   SizingCase pipeTaps = readmeGas();
   pipeTaps.tapLocation = TapLocation::kPipeTaps;
-  ASSERT_TRUE(runCalculation(pipeTaps).isOk());
-  const Iso5167Check notCovered = crossCheckIso5167(pipeTaps);
-  const DataSheet tapSheet = composeDataSheet(pipeTaps, &notCovered, contextOf(DataSheetDensityBasis::kMwZ));
+  const DataSheet tapSheet = sheetOf(pipeTaps, DensityBasis::kMwZ);
   EXPECT_TRUE(tapSheet.warnings.empty());
   EXPECT_EQ(shown(tapSheet, sheettitle::kNotes, "1."), "ISO 5167-2:2003 does not cover pipe taps: the result is not cross-checked.");
 }
 
 // Values that are not finite never reach the sheet as "nan" or "inf".
 TEST(ComposeDataSheet, ValueNotFiniteIsADashAndAWarning) {
-  SizingCase c = readmeGas();
-  ASSERT_TRUE(runCalculation(c).isOk());
-  c.viscosityCp = std::numeric_limits<float>::quiet_NaN();
-  c.maxFlow = std::numeric_limits<float>::infinity();
-  const DataSheet sheet = composeDataSheet(c, nullptr, contextOf(DataSheetDensityBasis::kMwZ));
+  CaseResult computed = computeCase(readmeGas());
+  ASSERT_TRUE(computed.computed());
+  computed.sizing.viscosityCp = std::numeric_limits<float>::quiet_NaN();
+  computed.sizing.maxFlow = std::numeric_limits<float>::infinity();
+  const DataSheet sheet = composeDataSheet(computed, contextOf());
   EXPECT_EQ(shown(sheet, sheettitle::kFluid, "Viscosity"), std::string(kDataSheetNoValue) + " CP");
   EXPECT_EQ(shown(sheet, sheettitle::kFlow, "Maximum flow"), std::string(kDataSheetNoValue) + " SCFH");
   EXPECT_FALSE(sheet.plot.has_value());
@@ -225,8 +203,7 @@ TEST(ComposeDataSheet, ValueNotFiniteIsADashAndAWarning) {
 
 TEST(ComposeDataSheet, SteamAndLiquidUnits) {
   SizingCase water = test::liquidBoreCase(CalcMethod::kMiller);
-  ASSERT_TRUE(runCalculation(water).isOk());
-  const DataSheet liquid = composeDataSheet(water, nullptr, contextOf(DataSheetDensityBasis::kTyped));
+  const DataSheet liquid = sheetOf(water, DensityBasis::kTyped);
   EXPECT_EQ(shown(liquid, sheettitle::kFlow, "Maximum flow"), "200 GPM");
   EXPECT_EQ(shown(liquid, sheettitle::kFluid, "Density, flowing"), "62 LB/FT3");
   EXPECT_EQ(rowOf(liquid, sheettitle::kFluid, "Specific heat ratio k"), nullptr);  // never asked for liquids
@@ -236,7 +213,8 @@ TEST(ComposeDataSheet, SteamAndLiquidUnits) {
   SizingCase steam = water;
   steam.fluidType = FluidType::kSteam;
   steam.flowUnits = FlowUnits::kLbHr;
-  const DataSheet steamSheet = composeDataSheet(steam, nullptr, contextOf(DataSheetDensityBasis::kSteam));
+  steam.heatRatio = 1.3f;
+  const DataSheet steamSheet = sheetOf(steam, DensityBasis::kSteam);
   EXPECT_EQ(shown(steamSheet, sheettitle::kFlow, "Flow units"), "LB/HR");
   EXPECT_EQ(shown(steamSheet, sheettitle::kFluid, "Density obtained"), "steam correlation");
   EXPECT_EQ(steamSheet.plot->flowUnit, "LB/HR");
