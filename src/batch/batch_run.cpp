@@ -70,7 +70,8 @@ std::string BatchOutcome::summary() const {
   return std::to_string(counts.rows) + (counts.rows == 1 ? " row: " : " rows: ") + std::to_string(counts.computed) +
          " computed, " +
          (counts.outsideLimits > 0 ? std::to_string(counts.outsideLimits) + " outside limits, " : std::string()) +
-         std::to_string(counts.refused) + " refused, " + std::to_string(counts.stopped) + " stopped";
+         std::to_string(counts.refused) + " refused, " + std::to_string(counts.stopped) + " stopped" +
+         (withPages ? ", " + std::to_string(counts.pages) + (counts.pages == 1 ? " page" : " pages") : std::string());
 }
 
 BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& settings, PrinterOutput* sheets,
@@ -93,6 +94,8 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
   SizingCase c;
   std::string warnings;
   bool printing = settings.sheets && sheets;
+  DataSheetSink* dataSheets = settings.dataSheets;
+  outcome.withPages = dataSheets != nullptr;
   for (;;) {
     const CsvRead read = reader.next();
     if (read == CsvRead::kEnd) break;
@@ -127,12 +130,25 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
           ++(computed.computed() ? outcome.counts.computed : outcome.counts.outsideLimits);
           if (!computed.method3) source.iso = &computed.iso;
           appendCaseRow(buffer, layout, source);
+          if (dataSheets) {
+            const DataSheetContext context{settings.company, settings.calculatedAt, settings.program,
+                                           settings.sourceName + " line " + std::to_string(reader.line())};
+            std::string error;
+            if (dataSheets->add(composeDataSheet(computed, context), error)) {
+              ++outcome.counts.pages;
+            } else {
+              // The data sheets stop here; the list is still computed and written whole.
+              outcome.end = BatchEnd::kDataSheetsFailed;
+              outcome.printerReason = error;
+              dataSheets = nullptr;
+            }
+          }
           if (printing) {
             const PrintResult printed = sheets->deliver(
                 composeCalcSheet(computed.sizing, settings.company, settings.dateText, settings.timeText));
             if (!printed.ok) {
               // The sheets stop here; the list is still computed and written whole.
-              outcome.end = BatchEnd::kPrinterFailed;
+              if (outcome.end == BatchEnd::kCompleted) outcome.end = BatchEnd::kPrinterFailed;
               outcome.printerReason = printed.reason;
               printing = false;
             }

@@ -14,10 +14,19 @@
 #include <vector>
 
 #include "casefile/case_columns.h"
+#include "report/data_sheet.h"
 #include "text/file_status.h"
 #include "text/report_printer.h"
 
 namespace orifice {
+
+// Where a run's data sheets go, a page per computed row (the platform's PDF).
+class DataSheetSink {
+ public:
+  virtual ~DataSheetSink() = default;
+  // Adds the sheet as a page. False with the reason in error when it cannot be written.
+  virtual bool add(const DataSheet& sheet, std::string& error) = 0;
+};
 
 struct BatchSettings {
   // A calculation sheet for every computed row, delivered to the printer given to runBatch.
@@ -25,6 +34,11 @@ struct BatchSettings {
   std::string company;   // the sheets' company line; empty for none
   std::string dateText;  // "MM-DD-YYYY" and "HH:MM:SS" of the run, for the sheets' date line
   std::string timeText;
+  // A data sheet for every computed row, in input order, to this sink (null: none).
+  DataSheetSink* dataSheets = nullptr;
+  std::string program;     // the data sheets' program line, "orifice 3.1.0"
+  std::string sourceName;  // the data sheets' source, "list.csv" (its line is added)
+  std::string calculatedAt;  // "2026-12-24 09:41:05", the time of the run
 };
 
 struct BatchCounts {
@@ -33,6 +47,7 @@ struct BatchCounts {
   std::size_t outsideLimits = 0;  // the ISO 5167-2 method answered outside its limits (warned)
   std::size_t refused = 0;   // an input refused, missing or unreadable: status names the column
   std::size_t stopped = 0;   // the method stopped: status is its warning
+  std::size_t pages = 0;     // data sheets written
 };
 
 // Told of the rows done as the run goes; called after every row.
@@ -46,6 +61,7 @@ class BatchProgress {
 enum class BatchEnd {
   kCompleted,      // every row has its output row
   kUnreadable,     // the input cannot be read as a case CSV (see fault): no output is usable
+  kDataSheetsFailed,  // a data sheet could not be written (see printerReason); the list was still written whole
   kPrinterFailed,  // a sheet could not be delivered (see printerReason); the sheets before it are
                    // whole, and the list was still computed and written whole
   kOutputFailed,   // the output stream took no more; the run stopped there
@@ -56,6 +72,7 @@ struct BatchOutcome {
   FileStatus fault;           // kUnreadable: the line and column of the fault
   std::string printerReason;  // kPrinterFailed: the printer's reason
   BatchCounts counts;
+  bool withPages = false;  // data sheets were asked for: the summary counts them
   // The header's columns this program does not know, carried through unread.
   std::vector<CarriedColumn> carried;
   // "columns carried through unread: notes, presure_psig (did you mean pressure_psig?)"; empty for none.
@@ -64,6 +81,7 @@ struct BatchOutcome {
   // 0 when every row computed, 1 when any was refused, stopped or outside the limits, 2 when the
   // run could not complete.
   int exitStatus() const;
+  // With data sheets the pages follow: "3 rows: 2 computed, 1 refused, 0 stopped, 2 pages".
   // "3 rows: 2 computed, 1 refused, 0 stopped"; with ISO 5167-2 rows outside
   // the limits "12 rows: 10 computed, 2 outside limits, 0 refused, 0 stopped"
   std::string summary() const;

@@ -3,6 +3,8 @@
 // file in the same directory, fsync, rename), the sheets through the printer
 // destination, and the progress line on a terminal.
 #include "platform/batch_command.h"
+#include "platform/program_text.h"
+#include "platform/pdf_data_sheet.h"
 
 #include <fcntl.h>
 #include <getopt.h>
@@ -18,6 +20,7 @@
 #include <iostream>
 #include <memory>
 #include <streambuf>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +51,8 @@ int usageError(const std::string& complaint) {
 struct Options {
   std::string inputPath;
   std::string outputPath;  // empty: standard output
+  std::string dataSheetsPath;  // --datasheets: a PDF page per computed row; empty: none
+  Paper paper = Paper::kA4;
   bool sheets = false;
   std::string company;
   bool quiet = false;
@@ -55,10 +60,12 @@ struct Options {
 
 // Parses argv; returns false (after saying why) on a usage error.
 bool parseOptions(int argc, char** argv, Options& options) {
-  enum : int { kSheets = 1000, kCompany, kQuiet };
+  enum : int { kSheets = 1000, kCompany, kQuiet, kDataSheets, kPaper };
   static const option kLongOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"sheets", no_argument, nullptr, kSheets},
+      {"datasheets", required_argument, nullptr, kDataSheets},
+      {"paper", required_argument, nullptr, kPaper},
       {"company", required_argument, nullptr, kCompany},
       {"quiet", no_argument, nullptr, kQuiet},
       {nullptr, 0, nullptr, 0},
@@ -77,6 +84,23 @@ bool parseOptions(int argc, char** argv, Options& options) {
         options.outputPath = optarg;
         break;
       case kSheets: options.sheets = true; break;
+      case kDataSheets:
+        if (*optarg == '\0') {
+          usageError("--datasheets needs a file name");
+          return false;
+        }
+        options.dataSheetsPath = optarg;
+        break;
+      case kPaper:
+        if (std::string_view(optarg) == "a4") {
+          options.paper = Paper::kA4;
+        } else if (std::string_view(optarg) == "letter") {
+          options.paper = Paper::kLetter;
+        } else {
+          usageError("--paper takes a4 or letter, not '" + echoText(optarg) + "'");
+          return false;
+        }
+        break;
       case kCompany: options.company = optarg; break;
       case kQuiet: options.quiet = true; break;
       case ':':
@@ -304,8 +328,27 @@ bool openInput(const std::string& path, std::ifstream& file, std::string& reason
   return true;
 }
 
+// The data sheets of a run, a page each, into the PDF.
+class PdfSheets : public DataSheetSink {
+ public:
+  explicit PdfSheets(DataSheetPdf& pdf) : pdf_(pdf) {}
+  bool add(const DataSheet& sheet, std::string& error) override { return pdf_.addPage(sheet, error); }
+
+ private:
+  DataSheetPdf& pdf_;
+};
+
+std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int finish(const BatchOutcome& outcome, const std::string& inputName) {
   switch (outcome.end) {
+    case BatchEnd::kDataSheetsFailed:
+      say("orifice batch: data sheets not written: " + outcome.printerReason + "\n");
+      say("orifice batch: " + outcome.summary() + "\n");
+      return kStatusUsage;
     case BatchEnd::kUnreadable:
       say("orifice batch: " + inputName + ": " + outcome.fault.located() + "\n");
       return kStatusUsage;
@@ -345,6 +388,18 @@ int runBatchCommand(int argc, char** argv) {
   settings.sheets = options.sheets;
   settings.company = options.company;
   runTime(settings);
+  std::optional<DataSheetPdf> pdf;
+  std::optional<PdfSheets> pdfSheets;
+  if (!options.dataSheetsPath.empty()) {
+    pdf = DataSheetPdf::create(options.dataSheetsPath, options.paper, 0, reason);
+    if (!pdf) return complain(reason);
+    pdfSheets.emplace(*pdf);
+    settings.dataSheets = &*pdfSheets;
+    settings.program = std::string(kProgramText);
+    settings.sourceName = fromStandardInput ? "standard input" : fileNameOf(options.inputPath);
+    const LocalTime now = localTimeNow();
+    settings.calculatedAt = dateTextOf(now) + " " + timeTextOf(now);
+  }
   std::unique_ptr<PrinterOutput> printer;
   if (options.sheets) printer = printerFromEnvironment();
   // A printer command that exits early, or a reader of standard output that
@@ -375,6 +430,8 @@ int runBatchCommand(int argc, char** argv) {
     return finish(outcome, inputName);
   }
   if (!target.commit(reason)) return complain(reason);
+  // The data sheets are put in place with the list, and only when they are whole.
+  if (pdf && outcome.end != BatchEnd::kDataSheetsFailed && !pdf->commit(reason)) return complain(reason);
   return finish(outcome, inputName);
 }
 

@@ -21,6 +21,7 @@
 #include "casefile/case_reader.h"
 #include "platform/case_log.h"
 #include "platform/pdf_data_sheet.h"
+#include "platform/program_text.h"
 #include "platform/terminal_backend.h"
 #include "report/data_sheet.h"
 
@@ -33,7 +34,6 @@ constexpr int kStatusUsage = 2;
 constexpr std::string_view kUsage =
     "usage: orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n";
 // The program as --version names it, for the sheets' identification.
-constexpr std::string_view kProgramText = "orifice 3.01";
 constexpr std::string_view kSeveralTagsOutput = "datasheets.pdf";
 
 void say(std::string_view text) {

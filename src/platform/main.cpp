@@ -22,12 +22,12 @@
 #include "platform/datasheet_command.h"
 #include "platform/list_command.h"
 #include "platform/printer_destination.h"
+#include "platform/program_text.h"
 #include "platform/terminal_backend.h"
 #include "text/echo.h"
 
 namespace {
 
-constexpr std::string_view kVersionText = "orifice 3.01\n";
 
 constexpr std::string_view kUsageLine =
     "usage: orifice [--help | --version]\n"
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (line.version) {
-    writeTo(stdout, kVersionText);
+    writeTo(stdout, std::string(orifice::kProgramText) + "\n");
     return 0;
   }
   const orifice::CaseLogPlace logPlace = orifice::caseLogPlace(line.casesFile);

@@ -1,0 +1,10 @@
+// The program's name and version as --version prints it and the data sheets name it.
+#pragma once
+
+#include <string_view>
+
+namespace orifice {
+
+inline constexpr std::string_view kProgramText = "orifice 3.01";
+
+}  // namespace orifice
