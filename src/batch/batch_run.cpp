@@ -9,6 +9,7 @@
 #include "casefile/case_reader.h"
 #include "casefile/csv.h"
 #include "report/calc_sheet.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
@@ -20,8 +21,8 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 // (so that the row reads back to the same refusal), the carried cells, the
 // status, empty results.
 void appendGivenRow(std::string& out, const ColumnLayout& layout, const ColumnMap& map,
-                    std::span<const std::string_view> cells, std::string_view status) {
-  CsvRowWriter w(out);
+                    std::span<const std::string_view> cells, std::string_view status, CsvDialect dialect) {
+  CsvRowWriter w(out, dialect);
   const auto statusColumn = static_cast<int>(Column::kStatus);
   for (const LayoutColumn& l : layout) {
     if (l.column == statusColumn) {
@@ -77,17 +78,24 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
   BatchOutcome outcome;
   CaseCsvReader reader(in);
   reader.acceptLastRowWithoutLineEnd();  // an instrument list may end without one
+  reader.detectDialect();                // a semicolon list is answered in kind
   const FileStatus header = reader.readHeader();
   if (!header.isOk()) {
     outcome.end = BatchEnd::kUnreadable;
     outcome.fault = header;
     return outcome;
   }
+  // A list with the log's time stamp is a case log: the program's own file,
+  // one row a line, so an unclosed quote damages only its row. A list made
+  // otherwise may hold a line end in a quoted cell.
+  if (reader.columns().positionOf(Column::kCalculatedAt) >= 0) reader.readRowsAsSingleLines();
+  const CsvDialect dialect = reader.dialect();
+  outcome.dialect = dialect;
   outcome.carried = reader.columns().carried();
   const ColumnLayout layout = reader.hasHeader() ? reader.columns().outputLayout() : caseFileLayout();
   std::string buffer;
   buffer.reserve(kFlushBytes + 4096);
-  appendHeader(buffer, layout);
+  appendHeader(buffer, layout, dialect);
 
   SizingCase c;
   std::string warnings;
@@ -104,13 +112,13 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
     if (read == CsvRead::kFault) {
       // A row of the wrong shape: its cells are not those of the header.
       ++outcome.counts.refused;
-      appendGivenRow(buffer, layout, reader.columns(), reader.cells(), reader.fault().message());
+      appendGivenRow(buffer, layout, reader.columns(), reader.cells(), reader.fault().message(), dialect);
     } else {
       DensityBasis basis = DensityBasis::kTyped;
       const FileStatus taken = reader.readCase(c, basis);
       if (!taken.isOk()) {
         ++outcome.counts.refused;
-        appendGivenRow(buffer, layout, reader.columns(), reader.cells(), taken.message());
+        appendGivenRow(buffer, layout, reader.columns(), reader.cells(), taken.message(), dialect);
       } else {
         const CaseResult computed = computeCase(c);
         warnings.clear();
@@ -121,11 +129,11 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         source.result = &computed;
         if (!computed.hasResults()) {
           ++outcome.counts.stopped;
-          appendCaseRow(buffer, layout, source);
+          appendCaseRow(buffer, layout, source, dialect);
         } else {
           ++(computed.computed() ? outcome.counts.computed : outcome.counts.outsideLimits);
           if (!computed.method3) source.iso = &computed.iso;
-          appendCaseRow(buffer, layout, source);
+          appendCaseRow(buffer, layout, source, dialect);
           if (printing) {
             const PrintResult printed = sheets->deliver(
                 composeCalcSheet(computed.sizing, settings.company, settings.dateText, settings.timeText));
@@ -157,7 +165,7 @@ std::string BatchOutcome::carriedNotice() const {
   std::string notice = "columns carried through unread: ";
   for (std::size_t n = 0; n < carried.size(); ++n) {
     if (n > 0) notice += ", ";
-    notice += carried[n].name;
+    notice += echoText(carried[n].name);
     if (!carried[n].nearest.empty()) notice += " (did you mean " + std::string(carried[n].nearest) + "?)";
   }
   return notice;

@@ -56,9 +56,12 @@ struct BatchOutcome {
   FileStatus fault;           // kUnreadable: the line and column of the fault
   std::string printerReason;  // kPrinterFailed: the printer's reason
   BatchCounts counts;
+  // The form of the list, and so of the output: commas, or semicolons with decimal commas.
+  CsvDialect dialect = kCommaDialect;
   // The header's columns this program does not know, carried through unread.
   std::vector<CarriedColumn> carried;
   // "columns carried through unread: notes, presure_psig (did you mean pressure_psig?)"; empty for none.
+  // The names are repeated through echoText.
   std::string carriedNotice() const;
 
   // 0 when every row computed, 1 when any was refused, stopped or outside the limits, 2 when the

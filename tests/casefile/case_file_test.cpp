@@ -496,8 +496,7 @@ TEST(CaseLogRows, TornRowsOfOtherTagsAreSkipped) {
        "line 4: option: TORN ROW: NO LINE END AT THE END OF THE FILE"},
       {"repaired torn row of the tag asked for", log + lastRow.substr(0, 40) + "\r\n", "FE-102",
        "line 4: method: ROW HAS 4 OF " + columns + " CELLS"},
-      {"a quote never closed over several lines", before + "2026,\"FE-102\r\n" + lastRow, "FE-101",
-       "line 3: tag: QUOTE NOT CLOSED"},
+      {"a quote never closed, then a row", before + "2026,\"FE-102\r\n" + lastRow, "FE-101", ""},
   };
   for (const Torn& t : cases) {
     SCOPED_TRACE(t.name);
@@ -508,6 +507,55 @@ TEST(CaseLogRows, TornRowsOfOtherTagsAreSkipped) {
     } else {
       EXPECT_EQ(found.status.located(), t.message);
     }
+  }
+}
+
+// The log holds no line end in any cell, so a quote open at a line end
+// damages that row alone: every other row still opens, and the damage is
+// told with its line.
+TEST(CaseLogRows, AnUnclosedQuoteDamagesOnlyItsOwnRow) {
+  const std::string header = [] {
+    std::string text;
+    appendHeader(text, caseLogLayout());
+    return text;
+  }();
+  const std::string rows = logOf({kGasMwZ, with(kGasMwZ, {{"tag", "FE-102"}})}).substr(header.size());
+  const std::string firstRow = rows.substr(0, rows.find("\r\n") + 2);
+  const std::string secondRow = rows.substr(firstRow.size());
+  struct Damage {
+    const char* name;
+    std::string log;
+    const char* tag;
+    std::string status;                  // empty: found
+    std::vector<std::string> damaged;    // the rows named as passed over
+  };
+  const Damage cases[] = {
+      {"a stray row x,\" before the rows", header + "x,\"\r\n" + rows, "FE-102", "",
+       {"line 2: tag: QUOTE NOT CLOSED"}},
+      {"x,\" after the rows: both still open", header + rows + "x,\"\r\n", "FE-101", "",
+       {"line 4: tag: QUOTE NOT CLOSED"}},
+      {"an open quote in the middle of a row, ended by a bare LF",
+       header + firstRow + "2026-12-24T09:41:05,FE-103,\"NATURAL\n" + secondRow, "FE-102", "",
+       {"line 3: fluid_name: QUOTE NOT CLOSED"}},
+      {"two damaged rows", header + "x,\"\r\n" + firstRow + "y,\"a\"\"b\r\n" + secondRow, "FE-101", "",
+       {"line 2: tag: QUOTE NOT CLOSED", "line 4: tag: QUOTE NOT CLOSED"}},
+      {"the newest row of the tag damaged is an error, not the older row",
+       header + rows + "2026-12-24T09:41:05,FE-101,\"NATURAL GAS\r\n", "FE-101",
+       "line 4: fluid_name: QUOTE NOT CLOSED", {}},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    const FoundCase found = find(d.log, d.tag);
+    if (d.status.empty()) {
+      EXPECT_TRUE(found.status.isOk()) << found.status.located();
+      EXPECT_EQ(found.sizing.tagNumber, d.tag);
+    } else {
+      EXPECT_EQ(found.status.located(), d.status);
+    }
+    std::vector<std::string> named;
+    for (const FileStatus& f : found.damaged) named.push_back(f.located());
+    EXPECT_EQ(named, d.damaged);
+    EXPECT_EQ(found.damagedRows, d.damaged.size());
   }
 }
 
