@@ -49,6 +49,21 @@ TEST(ListCommand, EachTagOnceByItsNewestRowNewestFirst) {
   EXPECT_EQ(log.tags[3].status, "BETA > 0.80, CHANGE YOUR INPUT VALUES");
 }
 
+// A quote left open at a line end damages that row alone; the rows after it are listed.
+TEST(ListCommand, AnUnclosedQuoteCostsOnlyItsRow) {
+  const ListedLog log = listed(
+      "calculated_at,tag,fluid_name,option,method,status\r\n"
+      "2026-12-24T08:00:00,FE-101,NATURAL GAS,1,1,ok\r\n"
+      "2026-12-24T08:05:00,FE-202,\"TAR\r\n"
+      "2026-12-24T08:10:00,FE-303,WATER,1,2,ok\r\n");
+  ASSERT_TRUE(log.error.empty()) << log.error;
+  ASSERT_EQ(log.tags.size(), 3u);
+  EXPECT_EQ(log.tags[0].tag, "FE-303");
+  EXPECT_EQ(log.tags[1].tag, "FE-202");
+  EXPECT_EQ(log.tags[1].status, "line 3: fluid_name: QUOTE NOT CLOSED");
+  EXPECT_EQ(log.tags[2].tag, "FE-101");
+}
+
 TEST(ListCommand, AlignedForATerminalTabsForAPipe) {
   const ListedLog log = listed(
       "calculated_at,tag,fluid_name,option,method,status\r\n"
