@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < columns; ++i) {
     const std::string_view name = reader.cells()[i];
     if (name == "status") statusAt = i;
-    if (i > statusAt && name != "iso_status") resultsAt.push_back(i);
+    const bool text = name == "iso_status" || name == "iso_uncertainty_basis" || name == "warnings";
+    if (i > statusAt && !text) resultsAt.push_back(i);
   }
   if (statusAt == columns) fail("the output has a status column");
   std::size_t rows = 0;
