@@ -10,6 +10,7 @@
 #include "casefile/case_reader.h"
 #include "casefile/csv.h"
 #include "report/calc_sheet.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
@@ -21,8 +22,8 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 // (so that the row reads back to the same refusal), the carried cells, the
 // status, empty results.
 void appendGivenRow(std::string& out, const ColumnLayout& layout, const ColumnMap& map,
-                    std::span<const std::string_view> cells, std::string_view status) {
-  CsvRowWriter w(out);
+                    std::span<const std::string_view> cells, std::string_view status, CsvDialect dialect) {
+  CsvRowWriter w(out, dialect);
   const auto statusColumn = static_cast<int>(Column::kStatus);
   for (const LayoutColumn& l : layout) {
     if (l.column == statusColumn) {
@@ -79,17 +80,24 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
   BatchOutcome outcome;
   CaseCsvReader reader(in);
   reader.acceptLastRowWithoutLineEnd();  // an instrument list may end without one
+  reader.detectDialect();                // a semicolon list is answered in kind
   const FileStatus header = reader.readHeader();
   if (!header.isOk()) {
     outcome.end = BatchEnd::kUnreadable;
     outcome.fault = header;
     return outcome;
   }
+  // A list with the log's time stamp is a case log: the program's own file,
+  // one row a line, so an unclosed quote damages only its row. A list made
+  // otherwise may hold a line end in a quoted cell.
+  if (reader.columns().positionOf(Column::kCalculatedAt) >= 0) reader.readRowsAsSingleLines();
+  const CsvDialect dialect = reader.dialect();
+  outcome.dialect = dialect;
   outcome.carried = reader.columns().carried();
   const ColumnLayout layout = reader.hasHeader() ? reader.columns().outputLayout() : caseFileLayout();
   std::string buffer;
   buffer.reserve(kFlushBytes + 4096);
-  appendHeader(buffer, layout);
+  appendHeader(buffer, layout, dialect);
 
   SizingCase c;
   std::string warnings;
@@ -108,13 +116,13 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
     if (read == CsvRead::kFault) {
       // A row of the wrong shape: its cells are not those of the header.
       ++outcome.counts.refused;
-      appendGivenRow(buffer, layout, reader.columns(), reader.cells(), reader.fault().message());
+      appendGivenRow(buffer, layout, reader.columns(), reader.cells(), reader.fault().message(), dialect);
     } else {
       DensityBasis basis = DensityBasis::kTyped;
       const FileStatus taken = reader.readCase(c, basis);
       if (!taken.isOk()) {
         ++outcome.counts.refused;
-        appendGivenRow(buffer, layout, reader.columns(), reader.cells(), taken.message());
+        appendGivenRow(buffer, layout, reader.columns(), reader.cells(), taken.message(), dialect);
       } else {
         const CaseResult computed = computeCase(std::move(c));
         warnings.clear();
@@ -125,11 +133,11 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         source.result = &computed;
         if (!computed.hasResults()) {
           ++outcome.counts.stopped;
-          appendCaseRow(buffer, layout, source);
+          appendCaseRow(buffer, layout, source, dialect);
         } else {
           ++(computed.computed() ? outcome.counts.computed : outcome.counts.outsideLimits);
           if (!computed.method3) source.iso = &computed.iso;
-          appendCaseRow(buffer, layout, source);
+          appendCaseRow(buffer, layout, source, dialect);
           if (dataSheets) {
             const DataSheetContext context{settings.company, settings.calculatedAt, settings.program,
                                            settings.sourceName + " line " + std::to_string(reader.line())};
@@ -174,7 +182,7 @@ std::string BatchOutcome::carriedNotice() const {
   std::string notice = "columns carried through unread: ";
   for (std::size_t n = 0; n < carried.size(); ++n) {
     if (n > 0) notice += ", ";
-    notice += carried[n].name;
+    notice += echoText(carried[n].name);
     if (!carried[n].nearest.empty()) notice += " (did you mean " + std::string(carried[n].nearest) + "?)";
   }
   return notice;

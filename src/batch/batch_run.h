@@ -73,9 +73,12 @@ struct BatchOutcome {
   std::string printerReason;  // kPrinterFailed: the printer's reason
   BatchCounts counts;
   bool withPages = false;  // data sheets were asked for: the summary counts them
+  // The form of the list, and so of the output: commas, or semicolons with decimal commas.
+  CsvDialect dialect = kCommaDialect;
   // The header's columns this program does not know, carried through unread.
   std::vector<CarriedColumn> carried;
   // "columns carried through unread: notes, presure_psig (did you mean pressure_psig?)"; empty for none.
+  // The names are repeated through echoText.
   std::string carriedNotice() const;
 
   // 0 when every row computed, 1 when any was refused, stopped or outside the limits, 2 when the

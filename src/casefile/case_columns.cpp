@@ -234,7 +234,7 @@ constexpr CaseColumn kCaseColumns[] = {
      }},
     {"mixture", ColumnRole::kInput, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (s.basis == DensityBasis::kMixture) return w.text(mixtureCellText(s.sizing.mixture));
+       if (s.basis == DensityBasis::kMixture) return w.text(mixtureCellText(s.sizing.mixture, w.dialect().decimalMark));
        w.empty();
      }},
     // Inputs only files give; a file's output has them when its header does.
@@ -595,14 +595,14 @@ std::string layoutColumnName(const LayoutColumn& l) {
 ColumnLayout caseFileLayout() { return columnsFrom(1, false); }
 ColumnLayout caseLogLayout() { return columnsFrom(0, true); }
 
-void appendHeader(std::string& out, const ColumnLayout& layout) {
-  CsvRowWriter w(out);
+void appendHeader(std::string& out, const ColumnLayout& layout, CsvDialect dialect) {
+  CsvRowWriter w(out, dialect);
   for (const LayoutColumn& l : layout) w.text(layoutColumnName(l));
   w.endRow();
 }
 
-void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source) {
-  CsvRowWriter w(out);
+void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source, CsvDialect dialect) {
+  CsvRowWriter w(out, dialect);
   for (const LayoutColumn& l : layout) {
     if (l.column >= 0) {
       kCaseColumns[static_cast<std::size_t>(l.column)].write(w, source, l);
@@ -619,11 +619,8 @@ FileStatus ColumnMap::fromHeader(std::span<const std::string_view> names, Column
   ColumnMap built;
   std::vector<std::string_view> givenNames(std::size(kCaseColumns));
   for (std::size_t position = 0; position < names.size(); ++position) {
-    std::string_view given = names[position];
-    // A spreadsheet's "CSV UTF-8" starts the file with a byte order mark.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (position == 0 && given.starts_with(kByteOrderMark)) given.remove_prefix(kByteOrderMark.size());
-    const std::string_view name = trimmed(given);
+    // (The reader passes over a byte order mark before the header.)
+    const std::string_view name = trimmed(names[position]);
     LayoutColumn column = columnNamed(name);
     if (column.column < 0) {
       if (name.empty()) {
@@ -693,6 +690,7 @@ void ColumnMap::buildDraft() {
 
 CaseDraft ColumnMap::draftOf(std::span<const std::string_view> cells) const {
   CaseDraft draft = draft_;
+  draft.decimalMark = decimalMark_;
   for (std::size_t f = 0; f < kCaseFieldCount; ++f) {
     const int position = positions_[f + 1];
     if (position >= 0 && static_cast<std::size_t>(position) < cells.size()) {

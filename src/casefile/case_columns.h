@@ -115,9 +115,10 @@ ColumnLayout caseFileLayout();
 // calculated_at, the inputs, the results: the case log.
 ColumnLayout caseLogLayout();
 
-void appendHeader(std::string& out, const ColumnLayout& layout);
+void appendHeader(std::string& out, const ColumnLayout& layout, CsvDialect dialect = kCommaDialect);
 // One row ending in CR LF, in one string the caller writes as a whole.
-void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source);
+void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source,
+                   CsvDialect dialect = kCommaDialect);
 
 // A column the reader does not know: where it stands, its name, and the known
 // name it is one or two edits from, if any.
@@ -155,6 +156,9 @@ class ColumnMap {
   const std::vector<CarriedColumn>& carried() const { return carried_; }
   // The whole case of a row, for acceptCase.
   CaseDraft draftOf(std::span<const std::string_view> cells) const;
+  // The decimal mark of the file's number cells: '.', or ',' in a semicolon list.
+  void setDecimalMark(char mark) { decimalMark_ = mark; }
+  char decimalMark() const { return decimalMark_; }
   // The columns a run's output has: the header's columns in their units, the
   // columns it lacks in the list's system of units (SI when its pressure is
   // in SI units), the results, and each carried column after the known column
@@ -168,6 +172,7 @@ class ColumnMap {
   std::array<std::string_view, kCaseFieldCount> fieldNames_{};  // a unit column's name as the header gives it
   CaseDraft draft_;  // every row's draft before its cells: names, units
   void buildDraft();
+  char decimalMark_ = '.';
 };
 
 }  // namespace orifice

@@ -4,12 +4,18 @@
 #include <sstream>
 
 #include "casefile/case_row.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
 
+// A carried column's name is the header's text: echoed, as all input is.
 std::string nameAt(const ColumnMap& map, std::size_t position) {
-  return position < map.layout().size() ? layoutColumnName(map.layout()[position]) : std::string();
+  return position < map.layout().size() ? echoText(layoutColumnName(map.layout()[position])) : std::string();
+}
+
+bool allEmpty(std::span<const std::string_view> cells) {
+  return std::all_of(cells.begin(), cells.end(), [](std::string_view cell) { return cell.empty(); });
 }
 
 }  // namespace
@@ -26,12 +32,14 @@ FileStatus CaseCsvReader::readHeader() {
   const FileStatus status = ColumnMap::fromHeader(csv_.cells(), map);
   if (!status.isOk()) return status.atLine(csv_.line());
   columns_ = std::move(map);
+  columns_.setDecimalMark(csv_.dialect().decimalMark);
   hasHeader_ = true;
   return FileStatus::ok();
 }
 
 CsvRead CaseCsvReader::next() {
-  const CsvRead read = csv_.next();
+  CsvRead read = csv_.next();
+  while (read == CsvRead::kRecord && allEmpty(csv_.cells())) read = csv_.next();
   if (read == CsvRead::kFault) {
     const FileStatus& f = csv_.fault();
     fault_ = FileStatus::error(f.code(), nameAt(columns_, csv_.faultCell()), f.text(), f.line());
@@ -60,6 +68,7 @@ FoundCase findNewestCase(std::istream& log, std::string_view tag) {
   FoundCase found;
   const FileStatus notFound = FileStatus::error(FileCode::kTagNotFound, {}, "NO ROW HAS THIS TAG");
   CaseCsvReader reader(log);
+  reader.readRowsAsSingleLines();
   found.status = reader.readHeader();
   if (!found.status.isOk()) return found;
   const int tagPosition = reader.columns().positionOf(Column::kTag);
@@ -79,7 +88,13 @@ FoundCase findNewestCase(std::istream& log, std::string_view tag) {
       return found;
     }
     const auto cells = reader.cells();
-    if (tagAt >= cells.size() || !sameTag(cells[tagAt], tag)) continue;
+    if (tagAt >= cells.size() || !sameTag(cells[tagAt], tag)) {
+      if (read == CsvRead::kFault && reader.fault().code() != FileCode::kTornRow) {
+        if (found.damaged.size() < FoundCase::kNamedDamage) found.damaged.push_back(reader.fault());
+        ++found.damagedRows;
+      }
+      continue;
+    }
     any = true;
     found.line = reader.line();
     keptFault = read == CsvRead::kFault ? reader.fault() : FileStatus::ok();

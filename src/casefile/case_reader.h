@@ -24,11 +24,17 @@ class CaseCsvReader {
   // hasHeader() false.
   FileStatus readHeader();
   bool hasHeader() const { return hasHeader_; }
-  // See CsvReader::acceptLastRowWithoutLineEnd.
+  // See CsvReader::acceptLastRowWithoutLineEnd, readRowsAsSingleLines and
+  // detectDialect; called before readHeader.
   void acceptLastRowWithoutLineEnd() { csv_.acceptLastRowWithoutLineEnd(); }
+  void readRowsAsSingleLines() { csv_.readRowsAsSingleLines(); }
+  void detectDialect() { csv_.detectDialect(); }
+  CsvDialect dialect() const { return csv_.dialect(); }
   const ColumnMap& columns() const { return columns_; }
 
-  // The next row. kRecord: cells() has one cell per column of the header.
+  // The next row; a row whose cells are all empty (",,,,", as a spreadsheet
+  // leaves below a table) is passed over as an empty line is.
+  // kRecord: cells() has one cell per column of the header.
   // kFault: fault() names the line and, where it can, the column; cells()
   // holds the whole cells before the fault (for a row with too few cells, all
   // of them). Reading goes on after a fault while canGoOn().
@@ -57,9 +63,17 @@ struct FoundCase {
   SizingCase sizing;
   DensityBasis basis = DensityBasis::kTyped;
   long line = 0;  // the row's first line
+  // The damaged rows passed over (line and reason), the first kNamedDamage of
+  // them, and how many there were. A torn last row is not among them: it may
+  // be a row another program is writing.
+  static constexpr std::size_t kNamedDamage = 20;
+  std::vector<FileStatus> damaged;
+  std::size_t damagedRows = 0;
 };
-// Rows of other tags that are torn or damaged are passed over, as is a torn
-// last row whose tag cell was not written whole.
+// The log is read as the program writes it, one row a line: a quote still
+// open at a line end damages its row only. Rows of other tags that are torn or
+// damaged are passed over, as is a torn last row whose tag cell was not
+// written whole.
 FoundCase findNewestCase(std::istream& log, std::string_view tag);
 
 // The columns that rows appended to a log must follow: those of its first

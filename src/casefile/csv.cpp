@@ -15,23 +15,29 @@ namespace {
 constexpr std::size_t kFirstBufferBytes = 64 * 1024;
 constexpr std::string_view kTorn = "TORN ROW: NO LINE END AT THE END OF THE FILE";
 
-// Bytes that end an unquoted cell or need a closer look.
-constexpr std::array<bool, 256> kSpecial = [] {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Bytes that end an unquoted cell or need a closer look, for each separator.
+constexpr std::array<bool, 256> specialBytes(char separator) {
   std::array<bool, 256> special{};
-  for (unsigned char c : {',', '\n', '\r', '"'}) special[c] = true;
+  for (char c : {separator, '\n', '\r', '"'}) special[static_cast<unsigned char>(c)] = true;
   return special;
-}();
+}
+constexpr std::array<bool, 256> kCommaSpecial = specialBytes(',');
+constexpr std::array<bool, 256> kSemicolonSpecial = specialBytes(';');
 
-bool isSpecial(char c) { return kSpecial[static_cast<unsigned char>(c)]; }
+const std::array<bool, 256>* specialOf(const CsvDialect& dialect) {
+  return dialect.separator == ';' ? &kSemicolonSpecial : &kCommaSpecial;
+}
 
-bool needsQuotes(std::string_view cell) {
-  return std::any_of(cell.begin(), cell.end(), [](char c) { return isSpecial(c); });
+bool needsQuotes(std::string_view cell, const std::array<bool, 256>& special) {
+  return std::any_of(cell.begin(), cell.end(), [&](char c) { return special[static_cast<unsigned char>(c)]; });
 }
 
 }  // namespace
 
 CsvReader::CsvReader(std::istream& in, std::size_t maxRowBytes)
-    : in_(in), maxRowBytes_(std::max<std::size_t>(maxRowBytes, 16)) {
+    : in_(in), maxRowBytes_(std::max<std::size_t>(maxRowBytes, 16)), special_(specialOf(dialect_)) {
   buf_.resize(std::min(kFirstBufferBytes, maxRowBytes_));
 }
 
@@ -67,6 +73,8 @@ CsvReader::Scan CsvReader::fault(FileCode code, std::string_view text, long line
 // (scan again after refill). The record's cells are left in spans_.
 CsvReader::Scan CsvReader::scanRecord() {
   const char* b = buf_.data();
+  const char separator = dialect_.separator;
+  const std::array<bool, 256>& special = *special_;
   // Empty lines are skipped for good.
   while (begin_ < end_) {
     if (b[begin_] == '\n') {
@@ -96,6 +104,13 @@ CsvReader::Scan CsvReader::scanRecord() {
       std::size_t close = 0;
       for (;;) {
         const void* found = q < end_ ? std::memchr(b + q, '"', end_ - q) : nullptr;
+        if (singleLineRows_) {
+          // A line end before the closing quote: the row is damaged, and ends there.
+          const std::size_t upTo = found ? static_cast<std::size_t>(static_cast<const char*>(found) - b) : end_;
+          if (q < upTo && std::memchr(b + q, '\n', upTo - q) != nullptr) {
+            return fault(FileCode::kUnbalancedQuote, "QUOTE NOT CLOSED", recordLine_, open);
+          }
+        }
         if (found == nullptr) {
           if (!eof_) return Scan::kMore;
           // A quoted cell cut off on its own line is a torn row; one that ran
@@ -128,9 +143,11 @@ CsvReader::Scan CsvReader::scanRecord() {
       const char c = b[pos];
       if (c == '\r' && pos + 1 == end_ && !eof_) return Scan::kMore;
       const bool lineEnd = c == '\n' || (c == '\r' && pos + 1 < end_ && b[pos + 1] == '\n');
-      if (c != ',' && !lineEnd) return fault(FileCode::kStrayQuote, "TEXT AFTER A CLOSING QUOTE", line_ + lines, pos);
+      if (c != separator && !lineEnd) {
+        return fault(FileCode::kStrayQuote, "TEXT AFTER A CLOSING QUOTE", line_ + lines, pos);
+      }
       spans_.push_back({open + 1, close, doubled});
-      if (c == ',') {
+      if (c == separator) {
         ++pos;
         continue;
       }
@@ -140,7 +157,7 @@ CsvReader::Scan CsvReader::scanRecord() {
     const std::size_t start = pos;
     while (pos < end_) {
       const char c = b[pos];
-      if (!isSpecial(c)) {
+      if (!special[static_cast<unsigned char>(c)]) {
         ++pos;
         continue;
       }
@@ -160,7 +177,7 @@ CsvReader::Scan CsvReader::scanRecord() {
     const char c = b[pos];
     if (c == '"') return fault(FileCode::kStrayQuote, "QUOTE INSIDE AN UNQUOTED CELL", line_ + lines, pos);
     spans_.push_back({start, pos, false});
-    if (c == ',') {
+    if (c == separator) {
       ++pos;
       continue;
     }
@@ -206,10 +223,33 @@ bool CsvReader::skipRestOfLine() {
   return true;
 }
 
+// Takes a byte order mark off the start of the input, and the dialect from
+// the first line when it is to be detected. False while more input is needed.
+bool CsvReader::lookAtStart() {
+  const std::string_view read(buf_.data() + begin_, end_ - begin_);
+  const std::size_t lineEnd = read.find('\n');
+  const bool whole = eof_ || lineEnd != std::string_view::npos;
+  if (!whole && (read.size() < kByteOrderMark.size() || detectDialect_)) return false;
+  std::string_view line = read.substr(0, lineEnd);
+  if (line.starts_with(kByteOrderMark)) {
+    begin_ += kByteOrderMark.size();
+    line.remove_prefix(kByteOrderMark.size());
+  }
+  if (detectDialect_ && line.find(';') != std::string_view::npos && line.find(',') == std::string_view::npos) {
+    dialect_ = kSemicolonDialect;
+    special_ = specialOf(dialect_);
+  }
+  atStart_ = false;
+  return true;
+}
+
 CsvRead CsvReader::next() {
   if (broken_) return CsvRead::kFault;
   cells_.clear();
   spans_.clear();
+  while (atStart_ && !lookAtStart()) {
+    if (!refill()) atStart_ = false;  // a first line longer than a row may be: the scan says so
+  }
   for (;;) {
     if (skipLine_) {
       if (!skipRestOfLine()) {
@@ -232,7 +272,8 @@ CsvRead CsvReader::next() {
         return CsvRead::kEnd;
       case Scan::kFault:
         takeCells();
-        if (fault_.code() == FileCode::kStrayQuote) {
+        if (fault_.code() == FileCode::kStrayQuote ||
+            (fault_.code() == FileCode::kUnbalancedQuote && singleLineRows_)) {
           begin_ = faultAt_;
           line_ = fault_.line();
           skipLine_ = true;
@@ -244,10 +285,11 @@ CsvRead CsvReader::next() {
         return CsvRead::kFault;
       case Scan::kMore:
         if (!refill()) {
+          // The limit is crossed in the cell after the whole ones.
+          faultCell_ = spans_.size();
           spans_.clear();
           fault_ = FileStatus::error(FileCode::kRowTooLong,
                                      {}, "ROW LONGER THAN " + std::to_string(maxRowBytes_) + " BYTES", line_);
-          faultCell_ = 0;
           broken_ = true;
           return CsvRead::kFault;
         }
@@ -256,14 +298,22 @@ CsvRead CsvReader::next() {
   }
 }
 
+CsvRowWriter::CsvRowWriter(std::string& out, CsvDialect dialect)
+    : out_(out), dialect_(dialect), special_(specialOf(dialect)) {}
+
 void CsvRowWriter::separate() {
-  if (!first_) out_ += ',';
+  if (!first_) out_ += dialect_.separator;
   first_ = false;
+}
+
+void CsvRowWriter::markDecimals(std::size_t start) {
+  if (dialect_.decimalMark == '.') return;
+  std::replace(out_.begin() + static_cast<std::ptrdiff_t>(start), out_.end(), '.', dialect_.decimalMark);
 }
 
 void CsvRowWriter::text(std::string_view cell) {
   separate();
-  if (!needsQuotes(cell)) {
+  if (!needsQuotes(cell, *special_)) {
     out_ += cell;
     return;
   }
@@ -313,14 +363,18 @@ void CsvRowWriter::number(float value) {
   separate();
   if (!std::isfinite(value)) return;
   thread_local FloatTexts texts;
+  const std::size_t start = out_.size();
   out_ += texts.of(value);
+  markDecimals(start);
 }
 
 void CsvRowWriter::real(double value) {
   separate();
   if (!std::isfinite(value)) return;
   char digits[kPlainTextMax];
+  const std::size_t start = out_.size();
   out_.append(digits, writePlainShortest(value, digits));
+  markDecimals(start);
 }
 
 void CsvRowWriter::decimals(float value, int places) {
@@ -335,28 +389,31 @@ void CsvRowWriter::decimals(float value, int places) {
   if (places < 0 || places > 6 || std::fabs(scaled) >= 0x1p53) {
     char digits[64];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
-    if (ec == std::errc()) out_.append(digits, end);
+    if (ec != std::errc()) return;
+    const std::size_t start = out_.size();
+    out_.append(digits, end);
+    markDecimals(start);
     return;
   }
   const long long units = std::llround(scaled);
   char digits[32];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units < 0 ? -units : units);
   std::string_view whole(digits, static_cast<std::size_t>(end - digits));
+  const std::size_t start = out_.size();
   if (value < 0 || (units == 0 && std::signbit(value))) out_ += '-';
   const auto placesCount = static_cast<std::size_t>(places);
   if (placesCount == 0) {
     out_ += whole;
-    return;
-  }
-  if (whole.size() <= placesCount) {
+  } else if (whole.size() <= placesCount) {
     out_ += "0.";
     out_.append(placesCount - whole.size(), '0');
     out_ += whole;
-    return;
+  } else {
+    out_ += whole.substr(0, whole.size() - placesCount);
+    out_ += '.';
+    out_ += whole.substr(whole.size() - placesCount);
   }
-  out_ += whole.substr(0, whole.size() - placesCount);
-  out_ += '.';
-  out_ += whole.substr(whole.size() - placesCount);
+  markDecimals(start);
 }
 
 void CsvRowWriter::whole(int value) {

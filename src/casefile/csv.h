@@ -13,6 +13,7 @@
 // undone in place. Line ends are CR LF or LF; an empty line is skipped.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <span>
@@ -23,6 +24,17 @@
 #include "text/file_status.h"
 
 namespace orifice {
+
+// The two forms of a case file: RFC 4180 (cells separated by commas, a point
+// in numbers), and the form spreadsheets of many European locales save (cells
+// separated by semicolons, a decimal comma in numbers).
+struct CsvDialect {
+  char separator = ',';
+  char decimalMark = '.';
+  bool operator==(const CsvDialect&) const = default;
+};
+inline constexpr CsvDialect kCommaDialect{',', '.'};
+inline constexpr CsvDialect kSemicolonDialect{';', ','};
 
 enum class CsvRead {
   kRecord,  // cells() holds the record
@@ -46,6 +58,14 @@ class CsvReader {
   // A last row without a line end is read as a whole row instead of a torn
   // one (a list made by hand or by a spreadsheet may end so; a log may not).
   void acceptLastRowWithoutLineEnd() { lastRowMayLackLineEnd_ = true; }
+  // Every row is one line: a quote still open at a line end is a damaged row
+  // (kUnbalancedQuote on its line), and reading goes on at the next line.
+  // For the case log, which the program writes with no line end in any cell.
+  void readRowsAsSingleLines() { singleLineRows_ = true; }
+  // Before the first record: the dialect is taken from the first line, the
+  // semicolon form when it holds a semicolon and no comma.
+  void detectDialect() { detectDialect_ = true; }
+  CsvDialect dialect() const { return dialect_; }
   // Valid until the next call of next().
   std::span<const std::string_view> cells() const { return cells_; }
   // The line the record (or the fault's record) starts on, from 1.
@@ -70,6 +90,7 @@ class CsvReader {
   // input has ended or the row fills the largest buffer allowed.
   bool refill();
   bool skipRestOfLine();  // false while more input is needed
+  bool lookAtStart();
   void takeCells();
 
   std::istream& in_;
@@ -89,14 +110,21 @@ class CsvReader {
   bool skipLine_ = false;  // after a stray quote: the rest of its line is dropped
   bool readFailed_ = false;
   bool lastRowMayLackLineEnd_ = false;
+  bool singleLineRows_ = false;
+  bool detectDialect_ = false;
+  bool atStart_ = true;  // the byte order mark and the dialect are still to be looked at
+  CsvDialect dialect_;
+  const std::array<bool, 256>* special_;  // the bytes that end an unquoted cell or need a closer look
 };
 
 // Appends the cells of one row to a string: text cells quoted when they must
 // be, numbers as the shortest plain decimal (never an exponent: 500000, not
-// 5e+05) that reads back to the same value.
+// 5e+05) that reads back to the same value, with the dialect's separator and
+// decimal mark.
 class CsvRowWriter {
  public:
-  explicit CsvRowWriter(std::string& out) : out_(out) {}
+  explicit CsvRowWriter(std::string& out, CsvDialect dialect = kCommaDialect);
+  const CsvDialect& dialect() const { return dialect_; }
   void text(std::string_view cell);
   void number(float value);
   // A double-precision value (the ISO 5167-2 columns), shortest round-trip form.
@@ -111,7 +139,11 @@ class CsvRowWriter {
 
  private:
   void separate();
+  // The number just appended from start on, with the dialect's decimal mark.
+  void markDecimals(std::size_t start);
   std::string& out_;
+  CsvDialect dialect_;
+  const std::array<bool, 256>* special_;
   bool first_ = true;
 };
 

@@ -66,10 +66,12 @@ bool lockForAppend(int fd, const LockWait& wait) {
   return true;
 }
 
-// Where the end of the log stands, found as the case file's reader finds it:
-// a cell starts unquoted or quoted; a quoted cell runs over line ends to its
+// Where the end of the log stands, found as the case file's reader finds the
+// log's rows: a cell starts unquoted or quoted; a quoted cell runs to its
 // closing quote (a doubled quote is one quote of its text); a quote inside
 // an unquoted cell or text after a closing quote spoils the rest of its line.
+// The program writes no line end inside a cell, so every line end ends a row,
+// even one inside a quote (that row is damaged, and only it).
 class LogEnd {
  public:
   void take(std::string_view bytes) {
@@ -77,8 +79,8 @@ class LogEnd {
     if (!bytes.empty()) last_ = bytes.back();
   }
   // What must be written before a row so that it starts a record of its own:
-  // nothing after a whole row; the closing quote of a cell left open, however
-  // long and whatever line ends it holds; the rest of a line end.
+  // nothing after a whole row; the closing quote of a cell left open on the
+  // last line, however long; the rest of a line end.
   std::string_view repair() const {
     switch (state_) {
       case State::kQuoted: return "\"\r\n";
@@ -103,6 +105,7 @@ class LogEnd {
         break;
       case State::kQuoted:
         if (ch == '"') state_ = State::kQuoteInQuoted;
+        if (ch == '\n') state_ = State::kCellStart;
         break;
       case State::kQuoteInQuoted:
         state_ = ch == '"'                 ? State::kQuoted
@@ -275,6 +278,13 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
     return opened;
   }
   FoundCase found = findNewestCase(in, tag);
+  for (const FileStatus& damage : found.damaged) {
+    opened.notices.push_back(echoText(place.path) + ": damaged row passed over: " + damage.located());
+  }
+  if (found.damagedRows > found.damaged.size()) {
+    opened.notices.push_back(echoText(place.path) + ": " + std::to_string(found.damagedRows - found.damaged.size()) +
+                             " more damaged rows passed over");
+  }
   if (found.status.code() == FileCode::kTagNotFound) {
     opened.error = "case " + echoText(tag) + " is not in " + echoText(place.path);
   } else if (!found.status.isOk()) {

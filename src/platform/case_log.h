@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "case/sizing_case.h"
@@ -59,6 +60,8 @@ class CaseLog : public CaseRecorder {
 struct OpenedCase {
   std::optional<SizingCase> sizing;
   std::string error;  // one line without "orifice: ", naming the tag and the file
+  // The damaged rows passed over, one line each without "orifice: ", naming the file and the line.
+  std::vector<std::string> notices;
 };
 OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag);
 

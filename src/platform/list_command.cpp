@@ -65,6 +65,7 @@ void say(const std::string& text) {
 ListedLog listTags(std::istream& log) {
   ListedLog listed;
   CaseCsvReader reader(log);
+  reader.readRowsAsSingleLines();  // the log's own rule: a quote open at a line end damages that row only
   if (const FileStatus header = reader.readHeader(); !header.isOk()) {
     listed.error = header.located();
     return listed;

@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
   if (line.openTag != nullptr) {
     // Read before the terminal is touched: a case that cannot be opened is a usage error.
     orifice::OpenedCase found = orifice::openCaseFromLog(logPlace, line.openTag);
+    for (const std::string& notice : found.notices) writeTo(stderr, "orifice: " + notice + "\n");
     if (!found.sizing) {
       writeTo(stderr, "orifice: " + found.error + "\n");
       return kStatusUsage;

@@ -13,8 +13,10 @@
 #include "rules/acceptance.h"
 #include "rules/mixture_cell.h"
 #include "text/ascii.h"
+#include "text/echo.h"
 #include "text/number_cell.h"
 #include "text/numbers.h"
+#include "text/utf8.h"
 #include "units/pipe_schedule.h"
 
 namespace orifice {
@@ -116,17 +118,17 @@ class CaseAcceptance {
         return true;
       }
     }
-    return fail(field, FileCode::kBadEnumeration, std::string(text) + " IS NOT " + choices(texts));
+    return fail(field, FileCode::kBadEnumeration, echoText(text) + " IS NOT " + choices(texts));
   }
 
   // A number: false when empty (required says why) or not a number.
   bool number(CaseField field, double& typed, std::string_view forWhat = {}) {
-    switch (readNumberCell(cell(field), typed)) {
+    switch (readNumberCell(cell(field), typed, draft_.decimalMark)) {
       case NumberCell::kNumber: return true;
       case NumberCell::kEmpty: return required(field, forWhat);
       case NumberCell::kNotANumber: break;
     }
-    return fail(field, FileCode::kNotANumber, "NOT A NUMBER: " + std::string(trimBlanks(cell(field))));
+    return fail(field, FileCode::kNotANumber, "NOT A NUMBER: " + echoText(trimBlanks(cell(field))));
   }
 
   // The unit a number was given in: its own, or for the flows the flow unit chosen.
@@ -173,6 +175,9 @@ class CaseAcceptance {
     for (char ch : value) {
       const auto byte = static_cast<unsigned char>(ch);
       if (byte < 0x20 || byte == 0x7F) return fail(field, FileCode::kBadText, "CONTROL CHARACTER IN THE TEXT");
+    }
+    if (const std::size_t bad = firstNonUtf8Byte(value); bad != std::string_view::npos) {
+      return fail(field, FileCode::kBadText, "NOT UTF-8 AT BYTE " + std::to_string(bad + 1));
     }
     stored = value;
     return true;
@@ -240,7 +245,7 @@ bool CaseAcceptance::flows() {
     const std::optional<Unit> named = flowUnitNamed(units);
     if (!named) {
       return fail(CaseField::kFlowUnits, FileCode::kBadEnumeration,
-                  std::string(units) + " IS NOT " + choices(FlowUnits::kMenu));
+                  echoText(units) + " IS NOT " + choices(FlowUnits::kMenu));
     }
     chosen = *named;
     // Steam flows by mass in any mass unit; the seed's checks decide the rest.
@@ -274,7 +279,7 @@ bool CaseAcceptance::pipeSize() {
   double dn = 0;
   if (!number(CaseField::kPipeSize, dn)) return false;
   const std::optional<double> nps = npsOfDn(dn);
-  if (!nps) return fail(CaseField::kPipeSize, FileCode::kRefused, "DN " + std::string(trimBlanks(cell(CaseField::kPipeSize))) + " IS NOT IN THE PIPE TABLE");
+  if (!nps) return fail(CaseField::kPipeSize, FileCode::kRefused, "DN " + echoText(trimBlanks(cell(CaseField::kPipeSize))) + " IS NOT IN THE PIPE TABLE");
   const Answer<float> answer = acceptPipeSize(*nps);
   if (!answer.accepted()) return fail(CaseField::kPipeSize, FileCode::kRefused, answer.refusal().message());
   c_.nominalPipeSizeIn = answer.value();
@@ -406,7 +411,7 @@ bool CaseAcceptance::density() {
       if (!enumeration(CaseField::kMixtureBasis, kMixtureBases, index)) return false;
       GasMixture mixture;
       mixture.mixtureBasis = kMixtureBases[index];
-      status = readMixtureCell(cell(CaseField::kMixture), mixture);
+      status = readMixtureCell(cell(CaseField::kMixture), mixture, draft_.decimalMark);
       if (!status.isOk()) return false;
       c_.mixture = mixture;
       convertMixture(c_);

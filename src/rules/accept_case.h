@@ -28,6 +28,9 @@ struct DraftInput {
 
 struct CaseDraft {
   std::array<DraftInput, kCaseFieldCount> inputs{};
+  // The decimal mark of the number texts (and the mixture's percentages):
+  // '.', or ',' for a semicolon list.
+  char decimalMark = '.';
   DraftInput& operator[](CaseField field) { return inputs[static_cast<std::size_t>(field)]; }
   const DraftInput& operator[](CaseField field) const { return inputs[static_cast<std::size_t>(field)]; }
 };
@@ -39,7 +42,10 @@ struct CaseDraft {
 // (a mixture converted and evaluated), the steam saturation temperature set
 // for steam, the given values kept beside the fields. The first refusal in
 // dialog order is returned, naming the input by its draft name
-// ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE").
+// ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"). A refusal that
+// repeats a text repeats it through echoText. Text inputs (tag, fluid name)
+// must be UTF-8 without control characters; a byte that is not UTF-8 is
+// named by its place in the text, from 1: "tag: NOT UTF-8 AT BYTE 4".
 FileStatus acceptCase(const CaseDraft& draft, SizingCase& c);
 
 }  // namespace orifice

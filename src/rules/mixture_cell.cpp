@@ -7,6 +7,7 @@
 #include "gas/gas_table.h"
 #include "rules/acceptance.h"
 #include "text/ascii.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
@@ -27,7 +28,7 @@ FileStatus refused(FileCode code, std::string text) {
 
 }  // namespace
 
-std::string mixtureCellText(const GasMixture& mixture) {
+std::string mixtureCellText(const GasMixture& mixture, char decimalMark) {
   std::string text;
   for (int gas = 1; gas <= kGasCount; ++gas) {
     const float percent = mixture.mixEnteredPercent[static_cast<std::size_t>(gas)];
@@ -35,12 +36,14 @@ std::string mixtureCellText(const GasMixture& mixture) {
     if (!text.empty()) text += kSeparator;
     text += gasTable()[static_cast<std::size_t>(gas)].name;
     text += ' ';
-    text += shortestPlainText(percent);
+    std::string number = shortestPlainText(percent);
+    std::replace(number.begin(), number.end(), '.', decimalMark);
+    text += number;
   }
   return text;
 }
 
-FileStatus readMixtureCell(std::string_view cell, GasMixture& mixture) {
+FileStatus readMixtureCell(std::string_view cell, GasMixture& mixture, char decimalMark) {
   mixture.mixEnteredPercent.fill(0);
   std::array<bool, kGasCount + 1> given{};
   bool any = false;
@@ -51,17 +54,17 @@ FileStatus readMixtureCell(std::string_view cell, GasMixture& mixture) {
     if (item.empty()) continue;
     const std::size_t blank = item.find_last_of(" \t");
     if (blank == std::string_view::npos) {
-      return refused(FileCode::kNotANumber, "NO PERCENTAGE AFTER " + std::string(item));
+      return refused(FileCode::kNotANumber, "NO PERCENTAGE AFTER " + echoText(item));
     }
     const std::string_view name = trimBlanks(item.substr(0, blank));
     const std::string_view number = item.substr(blank + 1);
     const int gas = gasNamed(name);
-    if (gas == 0) return refused(FileCode::kBadEnumeration, std::string(name) + " IS NOT A GAS OF THE GAS TABLE");
+    if (gas == 0) return refused(FileCode::kBadEnumeration, echoText(name) + " IS NOT A GAS OF THE GAS TABLE");
     const auto index = static_cast<std::size_t>(gas);
     if (given[index]) return refused(FileCode::kRefused, std::string(gasTable()[index].name) + " GIVEN TWICE");
     double typed = 0;
-    if (readNumberCell(number, typed) != NumberCell::kNumber) {
-      return refused(FileCode::kNotANumber, "NOT A NUMBER: " + std::string(number));
+    if (readNumberCell(number, typed, decimalMark) != NumberCell::kNumber) {
+      return refused(FileCode::kNotANumber, "NOT A NUMBER: " + echoText(number));
     }
     const Answer<float> percent = acceptGasPercent(typed, mixture, gas);
     if (!percent.accepted()) return refused(FileCode::kRefused, percent.refusal().message());

@@ -12,12 +12,15 @@ namespace orifice {
 
 // The gases with a typed percentage above 0, in the order of the gas table,
 // with their names from the table and the shortest decimal of each percentage.
-std::string mixtureCellText(const GasMixture& mixture);
+// decimalMark ',' writes the percentages with a decimal comma (a semicolon list).
+std::string mixtureCellText(const GasMixture& mixture, char decimalMark = '.');
 
 // Sets mixEnteredPercent from the cell (every other gas 0), each percentage
 // checked as the mixture screen checks it (0 to 100, the total not above 100),
 // then the total as the screen confirms it. Gas names are matched ignoring
-// case; items are separated by ";". The status names the column "mixture".
-FileStatus readMixtureCell(std::string_view cell, GasMixture& mixture);
+// case; items are separated by ";". The status names the column "mixture"
+// and repeats the cell's texts through echoText. decimalMark: that of the
+// percentages (see readNumberCell).
+FileStatus readMixtureCell(std::string_view cell, GasMixture& mixture, char decimalMark = '.');
 
 }  // namespace orifice

@@ -102,7 +102,16 @@ std::string_view trimBlanks(std::string_view cell) {
   return cell;
 }
 
-NumberCell readNumberCell(std::string_view cell, double& value) {
+NumberCell readNumberCell(std::string_view cell, double& value, char decimalMark) {
+  if (decimalMark != '.') {
+    if (cell.find('.') != std::string_view::npos) return NumberCell::kNotANumber;
+    const std::size_t mark = cell.find(decimalMark);
+    if (mark != std::string_view::npos) {
+      std::string pointed(cell);
+      pointed[mark] = '.';  // a second mark stays, and is not a number
+      return readNumberCell(pointed, value);
+    }
+  }
   std::string_view text = trimBlanks(cell);
   if (text.empty()) return NumberCell::kEmpty;
   bool negative = false;

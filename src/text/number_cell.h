@@ -19,7 +19,10 @@ enum class NumberCell { kEmpty, kNumber, kNotANumber };
 // normal float (as a typed line reads it); and for a magnitude beyond the float
 // range the double itself (the largest double when beyond that), which every
 // rule refuses as the dialogs do.
-NumberCell readNumberCell(std::string_view cell, double& value);
+//
+// decimalMark ',' is a semicolon list's: "1,5" is 1.5, and a point is not a
+// number there ("1.500" may be a thousands separator, never read as 1.5).
+NumberCell readNumberCell(std::string_view cell, double& value, char decimalMark = '.');
 
 // The shortest plain decimal (no exponent) that reads back as the same
 // single-precision value; empty for a value that is not finite.

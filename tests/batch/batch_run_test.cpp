@@ -15,6 +15,7 @@
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
 #include "support/case_rows.h"
+#include "text/number_cell.h"
 
 namespace orifice {
 namespace {
@@ -169,6 +170,112 @@ TEST(BatchRun, AByteOrderMarkBeforeTheHeaderIsPassedOver) {
   ASSERT_EQ(r.outcome.end, BatchEnd::kCompleted) << r.outcome.fault.located();
   EXPECT_EQ(r.cell(0, "status"), "ok");
   EXPECT_TRUE(r.output.starts_with("tag,")) << "the output has no byte order mark";
+}
+
+// An empty sheet saved as "CSV UTF-8" is a byte order mark alone: no rows.
+TEST(BatchRun, AByteOrderMarkAloneIsAnEmptyList) {
+  const BatchResult r = run("\xEF\xBB\xBF");
+  ASSERT_EQ(r.outcome.end, BatchEnd::kCompleted) << r.outcome.fault.located();
+  EXPECT_EQ(r.outcome.counts.rows, 0u);
+  EXPECT_EQ(r.outcome.exitStatus(), 0);
+}
+
+// What a spreadsheet leaves below a table: rows of empty cells, passed over as empty lines are.
+TEST(BatchRun, RowsOfEmptyCellsArePassedOver) {
+  const BatchResult r = run(std::string(kHeader) + ",,,,,,,,,,,,,,,,,,,,,,,,,\r\n" + kGoodGas + "\r\n,,,\r\n\"\",\"\"\r\n,,,,,,,,,,,,,,,,,,,,,,,,,");
+  ASSERT_EQ(r.outcome.end, BatchEnd::kCompleted) << r.outcome.fault.located();
+  EXPECT_EQ(r.outcome.summary(), "1 row: 1 computed, 0 refused, 0 stopped");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.cell(0, "status"), "ok");
+}
+
+// Every text of the input that a status or notice repeats is cut and escaped.
+TEST(BatchRun, RepeatedInputIsCutAndEscaped) {
+  const std::string longName(1'000'000, 'n');
+  const BatchResult carried = run("tag," + longName + ",pressure_psi\x07\r\nFE-1,1,2\r\n");
+  ASSERT_EQ(carried.outcome.end, BatchEnd::kCompleted) << carried.outcome.fault.located();
+  EXPECT_EQ(carried.outcome.carriedNotice(),
+            "columns carried through unread: " + std::string(40, 'n') + "\u2026, pressure_psi\\x07 (did you mean pressure_psig?)");
+  const BatchResult status = run(std::string(kHeader) + gasWith(9, std::string("SC\0FH\r", 6)) + "\r\n");
+  EXPECT_EQ(status.cell(0, "status"), "flow_units: SC\\x00FH\\x0D IS NOT GPM, SCFH, SCFD OR #/HR");
+}
+
+// A case log given as a list: its rows are single lines, so a quote left open
+// at a line end costs only its row, which gets an output row naming the fault.
+TEST(BatchRun, ALogsDamagedRowGetsItsOwnStatus) {
+  std::string log = "calculated_at," + std::string(kHeader);
+  const std::string row = "2026-12-24T09:41:05," + std::string(kGoodGas) + "\r\n";
+  log += row + "x,\"\r\n" + row;
+  const BatchResult r = run(log);
+  ASSERT_EQ(r.outcome.end, BatchEnd::kCompleted) << r.outcome.fault.located();
+  ASSERT_EQ(r.rows.size(), 3u);
+  EXPECT_EQ(r.cell(0, "status"), "ok");
+  EXPECT_EQ(r.cell(1, "status"), "tag: QUOTE NOT CLOSED");
+  EXPECT_EQ(r.cell(2, "status"), "ok");
+  EXPECT_EQ(r.outcome.summary(), "3 rows: 2 computed, 1 refused, 0 stopped");
+  // A list made otherwise may hold a line end in a quoted cell, as before.
+  const BatchResult multiLine = run("notes," + std::string(kHeader) + "\"two\nlines\"," + kGoodGas + "\r\n");
+  ASSERT_EQ(multiLine.outcome.end, BatchEnd::kCompleted) << multiLine.outcome.fault.located();
+  EXPECT_EQ(multiLine.outcome.counts.computed, 1u);
+  EXPECT_TRUE(multiLine.output.find("\r\n\"two\nlines\",FE-101,") != std::string::npos) << multiLine.output;
+}
+
+// A list saved by a spreadsheet of a decimal-comma locale: semicolons between
+// cells, decimal commas in numbers. It reads as the comma list does, and is
+// answered in the same form.
+TEST(BatchRun, SemicolonListsWithDecimalCommasAreAnsweredInKind) {
+  const auto semicolons = [](std::string text) {
+    std::string out;
+    bool quoted = false;
+    for (char ch : text) {
+      if (ch == '"') quoted = !quoted;
+      if (!quoted && ch == ',') ch = ';';
+      else if (ch == '.') ch = ',';
+      out += ch;
+    }
+    return out;
+  };
+  const std::string mixture =
+      "FE-6,FUEL,1,1,GAS,60,90,0.0105,1.28,SCFH,30000,25000,4,40,4.026,,304/316 SS,FLANGE,100,mixture,,,,,VOLUME,"
+      "Methane 88.5; Ethane 5.2; Propane 2; Nitrogen 2.5; Carbon Dioxide 1.8";
+  const std::string commaList = std::string(kHeader) + kGoodGas + "\r\n" + mixture + "\r\n";
+  std::string semicolonList = semicolons(std::string(kHeader) + kGoodGas + "\r\n");
+  semicolonList += semicolons(mixture.substr(0, mixture.find(",Methane"))) + ";\"Methane 88,5; Ethane 5,2; Propane 2; "
+                   "Nitrogen 2,5; Carbon Dioxide 1,8\"\r\n";
+  std::string pointed = semicolons(gasWith(8, "HEAT"));
+  pointed.replace(pointed.find("HEAT"), 4, "1.3");  // a point is no decimal mark here
+  semicolonList += pointed + "\r\n";
+  const BatchResult comma = run(commaList);
+  std::istringstream in(semicolonList);
+  std::ostringstream out;
+  const BatchOutcome outcome = runBatch(in, out, {}, nullptr, nullptr);
+  ASSERT_EQ(outcome.end, BatchEnd::kCompleted) << outcome.fault.located();
+  EXPECT_EQ(outcome.dialect, kSemicolonDialect);
+  EXPECT_EQ(outcome.summary(), "3 rows: 2 computed, 1 refused, 0 stopped");
+  // Cell for cell the comma list's output: number cells with a decimal
+  // comma, texts (the status, the warnings, the names) as they are.
+  std::istringstream commaOut(comma.output);
+  std::istringstream semicolonOut(out.str());
+  CsvReader commaCells(commaOut);
+  CsvReader semicolonCells(semicolonOut);
+  semicolonCells.detectDialect();
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_EQ(commaCells.next(), CsvRead::kRecord);
+    ASSERT_EQ(semicolonCells.next(), CsvRead::kRecord) << semicolonCells.fault().located();
+    ASSERT_EQ(semicolonCells.cells().size(), commaCells.cells().size());
+    for (std::size_t i = 0; i < commaCells.cells().size(); ++i) {
+      std::string want(commaCells.cells()[i]);
+      double value = 0;
+      if (readNumberCell(want, value) == NumberCell::kNumber) std::replace(want.begin(), want.end(), '.', ',');
+      if (want.starts_with("Methane")) want = "Methane 88,5; Ethane 5,2; Propane 2; Carbon Dioxide 1,8; Nitrogen 2,5";
+      EXPECT_EQ(semicolonCells.cells()[i], want) << i;
+    }
+  }
+  ASSERT_EQ(semicolonCells.next(), CsvRead::kRecord);
+  const std::string refusedRow = out.str().substr(out.str().rfind("\r\nFE-101;") + 2);
+  EXPECT_NE(refusedRow.find(";1.3;SCFH;"), std::string::npos) << "the cell as given";
+  EXPECT_NE(refusedRow.find(";heat_ratio: NOT A NUMBER: 1.3;"), std::string::npos) << refusedRow;
 }
 
 // The output fed back in gives the same output, byte for byte: inputs are

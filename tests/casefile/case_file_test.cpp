@@ -373,6 +373,22 @@ TEST(CaseFile, MalformedFilesNameTheLineAndTheColumn) {
        "line 3: fluid_name: TORN ROW: NO LINE END AT THE END OF THE FILE"},
       {"too few cells", header + "FE-1,NATURAL GAS,1\r\n", "line 2: method: ROW HAS 3 OF 21 CELLS"},
       {"too many cells", header + row.substr(0, row.size() - 2) + ",x\r\n", "line 2: ROW HAS 22 CELLS, THE HEADER 21"},
+      {"a byte that is not UTF-8 in the tag", header + "FE-\xFF" + row.substr(row.find(',')),
+       "line 2: tag: NOT UTF-8 AT BYTE 4"},
+      {"a UTF-8 sequence cut short in the fluid name", header + "FE-1,GAS \xC3" + row.substr(row.find(",1,")),
+       "line 2: fluid_name: NOT UTF-8 AT BYTE 5"},
+      {"an overlong form in the fluid name", header + "FE-1,\xC3\xA9\xC0\xAF" + row.substr(row.find(",1,")),
+       "line 2: fluid_name: NOT UTF-8 AT BYTE 3"},
+      {"a surrogate in the tag", header + "\xED\xA0\x80" + row.substr(row.find(',')),
+       "line 2: tag: NOT UTF-8 AT BYTE 1"},
+      {"the row limit crossed in the fluid name", header + "FE-1," + std::string(CsvReader::kMaxRowBytes, 'N') + "\r\n",
+       "line 2: fluid_name: ROW LONGER THAN 1048576 BYTES"},
+      // Input repeated in a message is cut at 40 characters, its control bytes escaped.
+      {"a number cell of a million characters",
+       header + row.substr(0, row.find("250")) + std::string(1'000'000, '7') + "x" + row.substr(row.find("250") + 3),
+       "line 2: pressure_psig: NOT A NUMBER: 7777777777777777777777777777777777777777\u2026"},
+      {"control bytes in an enumeration", header + row.substr(0, row.find(",GAS,") + 1) + std::string("GA\0S\rX", 6) +
+       row.substr(row.find(",GAS,") + 4), "line 2: fluid: GA\\x00S\\x0DX IS NOT GAS, STEAM, VAPOR OR LIQUID"},
   };
   for (const Malformed& m : cases) {
     SCOPED_TRACE(m.name);
@@ -424,6 +440,32 @@ TEST(CaseFile, ARowBeyondTheLimitStopsTheReader) {
   EXPECT_EQ(reader.fault().located(), "line 2: ROW LONGER THAN 64 BYTES");
   EXPECT_FALSE(reader.canGoOn());
   EXPECT_EQ(reader.next(), CsvRead::kFault);
+}
+
+TEST(CaseFile, TheRowLimitNamesTheColumnItIsCrossedIn) {
+  std::istringstream in("a,b,c\r\n1," + std::string(200, 'x') + ",3\r\n");
+  CaseCsvReader reader(in, 64);
+  ASSERT_TRUE(reader.readHeader().isOk());
+  ASSERT_EQ(reader.next(), CsvRead::kFault);
+  EXPECT_EQ(reader.fault().located(), "line 2: b: ROW LONGER THAN 64 BYTES");
+}
+
+// A spreadsheet's "CSV UTF-8" of an empty sheet is a byte order mark alone:
+// an empty file, as one without it.
+TEST(CaseFile, AByteOrderMarkAloneIsAnEmptyFile) {
+  for (const std::string text : {"", "\xEF\xBB\xBF", "\xEF\xBB\xBF\r\n", "\xEF\xBB\xBF\r\n\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::istringstream in(text);
+    CaseCsvReader reader(in);
+    EXPECT_TRUE(reader.readHeader().isOk());
+    EXPECT_FALSE(reader.hasHeader());
+    EXPECT_EQ(reader.next(), CsvRead::kEnd);
+  }
+  // Before a quoted header cell, too.
+  std::istringstream quoted("\xEF\xBB\xBF\"tag\",fluid\r\n");
+  CaseCsvReader reader(quoted);
+  ASSERT_TRUE(reader.readHeader().isOk());
+  EXPECT_EQ(reader.columns().positionOf(Column::kTag), 0);
 }
 
 // A log of rows written as the program appends them, one per cells.
@@ -496,8 +538,7 @@ TEST(CaseLogRows, TornRowsOfOtherTagsAreSkipped) {
        "line 4: option: TORN ROW: NO LINE END AT THE END OF THE FILE"},
       {"repaired torn row of the tag asked for", log + lastRow.substr(0, 40) + "\r\n", "FE-102",
        "line 4: method: ROW HAS 4 OF " + columns + " CELLS"},
-      {"a quote never closed over several lines", before + "2026,\"FE-102\r\n" + lastRow, "FE-101",
-       "line 3: tag: QUOTE NOT CLOSED"},
+      {"a quote never closed, then a row", before + "2026,\"FE-102\r\n" + lastRow, "FE-101", ""},
   };
   for (const Torn& t : cases) {
     SCOPED_TRACE(t.name);
@@ -508,6 +549,55 @@ TEST(CaseLogRows, TornRowsOfOtherTagsAreSkipped) {
     } else {
       EXPECT_EQ(found.status.located(), t.message);
     }
+  }
+}
+
+// The log holds no line end in any cell, so a quote open at a line end
+// damages that row alone: every other row still opens, and the damage is
+// told with its line.
+TEST(CaseLogRows, AnUnclosedQuoteDamagesOnlyItsOwnRow) {
+  const std::string header = [] {
+    std::string text;
+    appendHeader(text, caseLogLayout());
+    return text;
+  }();
+  const std::string rows = logOf({kGasMwZ, with(kGasMwZ, {{"tag", "FE-102"}})}).substr(header.size());
+  const std::string firstRow = rows.substr(0, rows.find("\r\n") + 2);
+  const std::string secondRow = rows.substr(firstRow.size());
+  struct Damage {
+    const char* name;
+    std::string log;
+    const char* tag;
+    std::string status;                  // empty: found
+    std::vector<std::string> damaged;    // the rows named as passed over
+  };
+  const Damage cases[] = {
+      {"a stray row x,\" before the rows", header + "x,\"\r\n" + rows, "FE-102", "",
+       {"line 2: tag: QUOTE NOT CLOSED"}},
+      {"x,\" after the rows: both still open", header + rows + "x,\"\r\n", "FE-101", "",
+       {"line 4: tag: QUOTE NOT CLOSED"}},
+      {"an open quote in the middle of a row, ended by a bare LF",
+       header + firstRow + "2026-12-24T09:41:05,FE-103,\"NATURAL\n" + secondRow, "FE-102", "",
+       {"line 3: fluid_name: QUOTE NOT CLOSED"}},
+      {"two damaged rows", header + "x,\"\r\n" + firstRow + "y,\"a\"\"b\r\n" + secondRow, "FE-101", "",
+       {"line 2: tag: QUOTE NOT CLOSED", "line 4: tag: QUOTE NOT CLOSED"}},
+      {"the newest row of the tag damaged is an error, not the older row",
+       header + rows + "2026-12-24T09:41:05,FE-101,\"NATURAL GAS\r\n", "FE-101",
+       "line 4: fluid_name: QUOTE NOT CLOSED", {}},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    const FoundCase found = find(d.log, d.tag);
+    if (d.status.empty()) {
+      EXPECT_TRUE(found.status.isOk()) << found.status.located();
+      EXPECT_EQ(found.sizing.tagNumber, d.tag);
+    } else {
+      EXPECT_EQ(found.status.located(), d.status);
+    }
+    std::vector<std::string> named;
+    for (const FileStatus& f : found.damaged) named.push_back(f.located());
+    EXPECT_EQ(named, d.damaged);
+    EXPECT_EQ(found.damagedRows, d.damaged.size());
   }
 }
 

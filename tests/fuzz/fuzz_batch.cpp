@@ -4,7 +4,9 @@
 // program's own header, so that most inputs reach the rules and the methods.
 // A run either ends on a fault of the file, or gives one output row per input
 // row, each with a status: "ok" with every result cell a finite number, or a
-// text naming why. No run crashes, hangs or writes "nan" or "inf".
+// text naming why. No run crashes, hangs or writes "nan" or "inf". A
+// semicolon list is answered as one, with decimal commas.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -27,7 +29,9 @@ namespace {
   std::abort();
 }
 
-bool finiteNumber(std::string_view cell) {
+bool finiteNumber(std::string_view given, char decimalMark) {
+  std::string cell(given);
+  std::replace(cell.begin(), cell.end(), decimalMark, '.');
   double value = 0;
   const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
   return ec == std::errc() && end == cell.data() + cell.size() && std::isfinite(value);
@@ -51,12 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.end != BatchEnd::kUnreadable || outcome.fault.isOk()) fail("a run that did not complete says why");
     return 0;
   }
-  if (outcome.counts.computed + outcome.counts.refused + outcome.counts.stopped != outcome.counts.rows) {
-    fail("every row is computed, refused or stopped");
+  if (outcome.counts.computed + outcome.counts.outsideLimits + outcome.counts.refused + outcome.counts.stopped !=
+      outcome.counts.rows) {
+    fail("every row is computed, outside the limits, refused or stopped");
   }
 
   std::istringstream written(out.str());
   CsvReader reader(written);
+  reader.detectDialect();
   if (reader.next() != CsvRead::kRecord) fail("the output starts with its header");
   const std::size_t columns = reader.cells().size();
   std::size_t statusAt = columns;
@@ -64,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < columns; ++i) {
     const std::string_view name = reader.cells()[i];
     if (name == "status") statusAt = i;
-    if (i > statusAt && name != "iso_status") resultsAt.push_back(i);
+    const bool text = name == "iso_status" || name == "iso_uncertainty_basis" || name == "warnings";
+    if (i > statusAt && !text) resultsAt.push_back(i);
   }
   if (statusAt == columns) fail("the output has a status column");
   std::size_t rows = 0;
@@ -77,9 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != "ok") continue;
     for (std::size_t i : resultsAt) {
       const std::string_view cell = reader.cells()[i];
-      if (!cell.empty() && !finiteNumber(cell)) fail("row " + std::to_string(rows) + ": result " + std::string(cell));
+      if (!cell.empty() && !finiteNumber(cell, outcome.dialect.decimalMark)) fail("row " + std::to_string(rows) + ": result " + std::string(cell));
     }
   }
   if (rows != outcome.counts.rows) fail("one output row per input row");
+  if (reader.dialect() != outcome.dialect) fail("the output is written in the list's dialect");
   return 0;
 }

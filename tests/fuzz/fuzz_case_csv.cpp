@@ -1,7 +1,8 @@
 // The case file reader on any bytes.
 //
 // Every row of any input is read without a crash, leak or endless loop, in
-// bounded memory (a row past the reader's limit stops it). Each fault names a
+// bounded memory (a row past the reader's limit stops it), in either dialect
+// (commas, or semicolons with decimal commas). Each fault names a
 // line within the input. A row read as a case holds finite values only, and
 // written back and read again it is the same case bit for bit. --open's search
 // over the same bytes agrees with the reader on whether the log is readable.
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     std::istringstream in(input);
     CaseCsvReader reader(in, 4096);
+    reader.detectDialect();  // semicolon lists with decimal commas too
     const FileStatus header = reader.readHeader();
     if (!header.isOk() && (header.line() < 1 || header.line() > lines)) fail("header fault off the input: " + header.located());
     if (header.isOk() && reader.hasHeader()) {

@@ -143,8 +143,10 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
       {"cut between CR and LF", "2026-12-24T09:00:00,FE-9,TAR\r", "\n"},
       {"cut in a quoted cell longer than 64 KiB", "2026-12-24T09:00:00,FE-9,\"" + std::string(70'000, 'T'),
        "\"\r\n"},
-      {"cut in a quoted cell holding a line end", "2026-12-24T09:00:00,FE-9,\"TAR,\nHEAVY", "\"\r\n"},
-      {"cut just after a line end inside a quoted cell", "2026-12-24T09:00:00,FE-9,\"TAR\r\n", "\"\r\n"},
+      // A line end always ends a row of the log: a quote open before it damaged that row only.
+      {"cut after a line of a quote left open", "2026-12-24T09:00:00,FE-9,\"TAR,\nHEAVY", "\r\n"},
+      {"cut just after a line end inside a quote", "2026-12-24T09:00:00,FE-9,\"TAR\r\n", ""},
+      {"cut in a quote opened on the last line", "2026-12-24T09:00:00,FE-9,\"TAR,\nHEAVY,\"TAR", "\"\r\n"},
       {"cut after a doubled quote", "2026-12-24T09:00:00,FE-9,\"5\"\" PIPE", "\"\r\n"},
       {"cut after a closing quote", "2026-12-24T09:00:00,FE-9,\"TAR\"", "\r\n"},
       {"cut after a stray quote in an unquoted cell", "2026-12-24T09:00:00,FE-9,5\" PIPE", "\r\n"},
@@ -167,6 +169,19 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
       const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), tag);
       EXPECT_TRUE(opened.sizing) << tag << ": " << opened.error;
     }
+  }
+}
+
+TEST_F(CaseLogFile, AStrayQuoteCostsOnlyItsRowAndIsNamed) {
+  const fs::path file = dir_ / "stray.csv";
+  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-100")), "2026-12-24T08:00:00"), std::nullopt);
+  { std::ofstream(file, std::ios::app | std::ios::binary) << "x,\"\r\n"; }
+  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
+  for (const char* tag : {"FE-100", "FE-101"}) {
+    const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), tag);
+    EXPECT_TRUE(opened.sizing) << tag << ": " << opened.error;
+    EXPECT_EQ(opened.notices,
+              std::vector<std::string>{file.string() + ": damaged row passed over: line 3: tag: QUOTE NOT CLOSED"});
   }
 }
 

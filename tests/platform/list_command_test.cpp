@@ -49,29 +49,46 @@ TEST(ListCommand, EachTagOnceByItsNewestRowNewestFirst) {
   EXPECT_EQ(log.tags[3].status, "BETA > 0.80, CHANGE YOUR INPUT VALUES");
 }
 
+// A quote left open at a line end damages that row alone; the rows after it are listed.
+TEST(ListCommand, AnUnclosedQuoteCostsOnlyItsRow) {
+  const ListedLog log = listed(
+      "calculated_at,tag,fluid_name,option,method,status\r\n"
+      "2026-12-24T08:00:00,FE-101,NATURAL GAS,1,1,ok\r\n"
+      "2026-12-24T08:05:00,FE-202,\"TAR\r\n"
+      "2026-12-24T08:10:00,FE-303,WATER,1,2,ok\r\n");
+  ASSERT_TRUE(log.error.empty()) << log.error;
+  ASSERT_EQ(log.tags.size(), 3u);
+  EXPECT_EQ(log.tags[0].tag, "FE-303");
+  EXPECT_EQ(log.tags[1].tag, "FE-202");
+  EXPECT_EQ(log.tags[1].status, "line 3: fluid_name: QUOTE NOT CLOSED");
+  EXPECT_EQ(log.tags[2].tag, "FE-101");
+}
+
 TEST(ListCommand, AlignedForATerminalTabsForAPipe) {
   const ListedLog log = listed(
       "calculated_at,tag,fluid_name,option,method,status\r\n"
       "2026-12-24T08:00:00,FE-1,WATER,1,1,ok\r\n"
-      "2026-12-24T08:05:00,FE-22,\"A\tB\r\nC\",2,2,ok\r\n"
+      "2026-12-24T08:05:00,FE-22,\"A\tB\r\x1B" "C\",2,2,ok\r\n"  // the log holds no line end in a cell
       "2026-12-24T08:06:00,FE-3,\xC2\xB0" "F,7,1,ok\r\n");
   ASSERT_TRUE(log.error.empty()) << log.error;
   EXPECT_EQ(listingText(log, false),
             "calculated_at\ttag\tfluid_name\tmethod\toption\tstatus\n"
             "2026-12-24T08:06:00\tFE-3\t\xC2\xB0" "F\tspink\t7\tok\n"
-            "2026-12-24T08:05:00\tFE-22\tA\\x09B\\x0D\\x0AC\tmiller\tflow\tok\n"
+            "2026-12-24T08:05:00\tFE-22\tA\\x09B\\x0D\\x1BC\tmiller\tflow\tok\n"
             "2026-12-24T08:00:00\tFE-1\tWATER\tspink\tbore\tok\n");
   EXPECT_EQ(listingText(log, true),
             "calculated_at        tag    fluid_name       method  option  status\n"
             "2026-12-24T08:06:00  FE-3   \xC2\xB0" "F               spink   7       ok\n"
-            "2026-12-24T08:05:00  FE-22  A\\x09B\\x0D\\x0AC  miller  flow    ok\n"
+            "2026-12-24T08:05:00  FE-22  A\\x09B\\x0D\\x1BC  miller  flow    ok\n"
             "2026-12-24T08:00:00  FE-1   WATER            spink   bore    ok\n");
 }
 
 TEST(ListCommand, AnUnreadableLogIsOneLineAndStatus2) {
-  const ListedLog broken = listed("calculated_at,tag\r\n2026-12-24T08:00:00,\"FE-1\r\n2026-12-24T08:01:00,FE-2\r\n");
+  // (A quote left open costs only its row, above; a row past the reader's limit stops it.)
+  const ListedLog broken = listed("calculated_at,tag\r\n2026-12-24T08:00:00,FE-0\r\n2026-12-24T08:00:00," +
+                                  std::string(1 << 20, 'T') + "\r\n2026-12-24T08:01:00,FE-2\r\n");
   EXPECT_TRUE(broken.tags.empty());
-  EXPECT_EQ(broken.error, "line 2: tag: QUOTE NOT CLOSED");
+  EXPECT_EQ(broken.error, "line 3: tag: ROW LONGER THAN 1048576 BYTES");
 
   const std::string dir = "/tmp/olist" + std::to_string(::getpid());
   fs::create_directories(dir);
