@@ -140,8 +140,10 @@ struct Shown {
   Unit flow = Unit::kLbHr;
 };
 
+// The unit a quantity is shown in: the one it was given in when that is of
+// the case's system, else the system's own.
 Unit givenOr(const GivenValue& given, Unit seedUnit, Unit siUnit, bool si) {
-  if (given.given() && convertible(given.unit, seedUnit)) return given.unit;
+  if (given.given() && convertible(given.unit, seedUnit) && unitRow(given.unit).si == si) return given.unit;
   return si ? siUnit : seedUnit;
 }
 
@@ -450,12 +452,25 @@ DataSheetSection isoCheck(const CaseResult& r, const Shown& u, Filler& f, std::v
   return s;
 }
 
+// What a standard volume of a flow unit is, for the notes; empty for other units.
+std::string_view standardVolumeNote(Unit flowUnit) {
+  switch (flowUnit) {
+    case Unit::kScfh:
+    case Unit::kScfd:
+    case Unit::kMmscfd: return "Standard cubic feet at 60 DEG F and 14.7 PSIA.";
+    case Unit::kNm3H: return "Normal cubic metres at 0 DEG C and 101.325 KPA.";
+    case Unit::kSm3H:
+    case Unit::kSm3D: return "Standard cubic metres at 15 DEG C and 101.325 KPA.";
+    default: return {};
+  }
+}
+
 DataSheetSection notesSection(const SizingCase& c, const std::vector<std::string>& extra) {
   DataSheetSection s{std::string(sheettitle::kNotes), {}, {}};
   std::vector<std::string> notes = extra;
   notes.push_back("The bore and the pipe I.D. are stated at the reference temperature, 68 DEG F.");
-  if (isGasOrVapor(c) && (c.flowUnits == FlowUnits::kScfh || c.flowUnits == FlowUnits::kScfd)) {
-    notes.push_back("Standard cubic feet at 60 DEG F and 14.7 PSIA.");
+  if (const std::string_view note = standardVolumeNote(chosenFlowUnit(c)); isGasOrVapor(c) && !note.empty()) {
+    notes.push_back(std::string(note));
   }
   notes.push_back("Differentials in inches of water at 60 DEG F; pressures gauge, with 14.696 PSIA atmospheric.");
   if (c.method == CalcMethod::kIso5167) {
@@ -486,7 +501,9 @@ std::optional<DataSheetPlot> plotOf(const CaseResult& r, const Shown& u) {
   if (c.option == CalcOption::kBoreSize && c.normalFlow > 0.0f && c.normalFlow < c.maxFlow) {
     const double ratio = static_cast<double>(c.normalFlow) / static_cast<double>(c.maxFlow);
     plot.normalFlow = maxFlow * ratio;
-    plot.normalDiff = maxDiff * ratio * ratio;
+    // The differential at the normal flow as the method gives it (the ISO
+    // method with its own Reynolds number), else by the square law.
+    plot.normalDiff = a && a->normalDiffPa ? fromSi(*a->normalDiffPa, u.differential) : maxDiff * ratio * ratio;
   }
   if (a) plot.uncertaintyPct = a->sheet.combinedUncertaintyPct > 0 ? a->sheet.combinedUncertaintyPct : a->uncertaintyPct;
   return plot;

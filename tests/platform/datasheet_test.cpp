@@ -323,5 +323,43 @@ TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
   EXPECT_EQ(files(), (std::vector<std::string>{"FW-3.pdf", "all.pdf", "datasheets.pdf", "log.csv"}));
 }
 
+// orifice batch --datasheets: a page for each computed row, in input order,
+// for an SI liquid list, a method-3 row outside the standard's limits (its
+// warning box) and a seed-method row whose flow deviation exceeds its
+// uncertainty; refused and stopped rows get no page; the summary counts pages.
+TEST_F(DataSheetPdfTest, BatchRunsGiveAPageForEachComputedRow) {
+  write("list.csv",
+        "tag,fluid_name,option,method,fluid,pressure_barg,temperature_c,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+        "normal_flow,pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_mbar,density_basis,"
+        "density_kgm3,molecular_weight,compressibility_z\r\n"
+        "FW-10,COOLING WATER,2,2,LIQUID,4,30,0.8,,M3/H,,,80,40,,38.1,MONEL,FLANGE,200,typed,995.7,,\r\n"
+        "FE-11,FUEL GAS,1,iso5167,GAS,1,40,0.011,1.3,KG/H,9000,6000,100,STD,,,304/316 SS,CORNER,250,mw_z,,17.4,0.97\r\n"
+        "FL-12,FLARE GAS,1,1,GAS,0.14,38,0.01,1.3,KG/H,700,500,300,40,,,304/316 SS,FLANGE,620,mw_z,,28,1\r\n"
+        "FE-13,BAD,1,1,GAS,x,40,0.011,1.3,KG/H,9000,6000,100,STD,,,304/316 SS,FLANGE,250,mw_z,,17.4,0.97\r\n");
+  const std::string command = "cd " + shellQuoted(dir_.string()) + " && " + shellQuoted(test::kBinary) +
+                              " batch --datasheets sheets.pdf -o out.csv list.csv";
+  const test::Result made = run(command, true);
+  EXPECT_EQ(made.status, 1) << made.output;  // a refused row, a row outside the limits
+  EXPECT_NE(made.output.find("4 rows: 2 computed, 1 outside limits, 1 refused, 0 stopped, 3 pages"), std::string::npos)
+      << made.output;
+  const std::string info = pdfInfo("sheets.pdf");
+  EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+
+  const std::string liquid = pageText("sheets.pdf", 1);
+  for (const char* shown : {"FW-10", "4 BARG", "30 DEG C", "0.8 MPA.S", "995.7 KG/M3", "M3/H", "38.100 MM", "MBAR",
+                            "DN 80", "Source: list.csv line 2", "FLOW, M3/H", "DIFFERENTIAL, MBAR"}) {
+    EXPECT_NE(liquid.find(shown), std::string::npos) << shown << "\n" << liquid;
+  }
+  const std::string outside = collapsed(pageText("sheets.pdf", 2));
+  EXPECT_NE(outside.find("ISO 5167-2:2003"), std::string::npos);
+  EXPECT_NE(outside.find("Corner taps"), std::string::npos) << outside;
+  EXPECT_NE(outside.find("WARNING 1. "), std::string::npos) << outside;
+  EXPECT_NE(outside.find("Outside the limits of ISO 5167-2:2003: "), std::string::npos) << outside;
+  EXPECT_NE(outside.find("no drain-hole correction"), std::string::npos) << outside;
+  const std::string deviation = collapsed(pageText("sheets.pdf", 3));
+  EXPECT_NE(deviation.find("FL-12"), std::string::npos);
+  EXPECT_NE(deviation.find(" IS BEYOND THE UNCERTAINTY "), std::string::npos) << deviation;
+}
+
 }  // namespace
 }  // namespace orifice
