@@ -33,14 +33,16 @@ constexpr std::string_view kUsageLine =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
     "       orifice --list [--cases FILE]\n"
-    "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n"
+    "       orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
+    "                     [--company TEXT] [--quiet] IN.csv\n"
     "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n";
 
 constexpr std::string_view kHelpText =
     "usage: orifice [--help | --version]\n"
     "       orifice [--open TAG] [--cases FILE]\n"
     "       orifice --list [--cases FILE]\n"
-    "       orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n"
+    "       orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
+    "                     [--company TEXT] [--quiet] IN.csv\n"
     "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
