@@ -504,6 +504,26 @@ TEST(CaseLogRows, OpenTakesTheNewestRowOfTheTag) {
   EXPECT_EQ(find("", "FE-101").status.code(), FileCode::kTagNotFound);
 }
 
+// A log someone gave a column of their own, and whose pressure is in bar:
+// rows appended keep that column empty in its place, and --open reads the log.
+TEST(CaseLogRows, ALogWithAColumnOfItsOwnIsAppendedToAndOpened) {
+  std::string header;
+  appendHeader(header, caseLogLayout());
+  header.insert(header.find("pressure_psig"), "notes,");
+  std::string log = header.substr(0, header.find("pressure_psig")) + "pressure_barg" +
+                    header.substr(header.find("pressure_psig") + std::string("pressure_psig").size());
+  const ColumnLayout layout = logLayoutOfHeader(log);
+  ASSERT_EQ(layout.size(), caseLogLayout().size() + 1);
+  const ReadRow row = readFirstRow(csvOf(kGasMwZ));
+  ASSERT_TRUE(row.status.isOk());
+  appendCaseRow(log, layout, {row.sizing, row.basis, "ok", "2026-12-24T09:41:05"});
+  EXPECT_NE(log.find(",GAS,,"), std::string::npos) << "the notes cell, empty, before the pressure\n" << log;
+  const FoundCase found = find(log, "FE-101");
+  ASSERT_TRUE(found.status.isOk()) << found.status.located();
+  EXPECT_EQ(found.sizing.pressurePsig, row.sizing.pressurePsig);
+  EXPECT_EQ(found.sizing.given.pressure.unit, Unit::kBarg);
+}
+
 TEST(CaseLogRows, ADamagedNewestRowIsAnErrorNotAnOlderRow) {
   std::string log = logOf({kGasMwZ, kGasMwZ});
   const std::size_t last = log.rfind(",250,");
