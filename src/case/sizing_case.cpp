@@ -23,7 +23,20 @@ std::string scheduleText(const SizingCase& c) {
 }
 
 std::optional<double> scheduleTableIdIn(const SizingCase& c) {
-  return scheduleIdIn(static_cast<double>(c.nominalPipeSizeIn), scheduleText(c));
+  // A list asks for the same pipe row after row: the last answer is kept.
+  struct Last {
+    float npsIn = -1;
+    float schedule = 0;
+    std::string name;
+    std::optional<double> idIn;
+  };
+  thread_local Last last;
+  if (last.npsIn == c.nominalPipeSizeIn && last.schedule == c.pipeSchedule && last.name == c.pipeScheduleName) {
+    return last.idIn;
+  }
+  last = Last{c.nominalPipeSizeIn, c.pipeSchedule, c.pipeScheduleName,
+              scheduleIdIn(static_cast<double>(c.nominalPipeSizeIn), scheduleText(c))};
+  return last.idIn;
 }
 
 double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit) {

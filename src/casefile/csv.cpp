@@ -327,22 +327,61 @@ void CsvRowWriter::text(std::string_view cell) {
 
 namespace {
 
+// The text of a value the calculation rounded to places (0 to 6), at out:
+// the value lies within a float's step of a whole number of places, and that
+// number, found in double precision, is its text. Returns the length.
+std::size_t writeDecimals(float value, int places, char* out) {
+  constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const double scaled = static_cast<double>(value) * kPowers[places];
+  if (std::fabs(scaled) >= 0x1p53) {
+    const auto [end, ec] = std::to_chars(out, out + 64, value, std::chars_format::fixed, places);
+    return ec == std::errc() ? static_cast<std::size_t>(end - out) : 0;
+  }
+  const long long units = std::llround(scaled);
+  char digits[32];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units < 0 ? -units : units);
+  const std::string_view whole(digits, static_cast<std::size_t>(end - digits));
+  std::size_t n = 0;
+  if (value < 0 || (units == 0 && std::signbit(value))) out[n++] = '-';
+  const auto placesCount = static_cast<std::size_t>(places);
+  const auto put = [&](std::string_view text) {
+    std::memcpy(out + n, text.data(), text.size());
+    n += text.size();
+  };
+  if (placesCount == 0) {
+    put(whole);
+  } else if (whole.size() <= placesCount) {
+    put("0.");
+    for (std::size_t z = whole.size(); z < placesCount; ++z) out[n++] = '0';
+    put(whole);
+  } else {
+    put(whole.substr(0, whole.size() - placesCount));
+    out[n++] = '.';
+    put(whole.substr(whole.size() - placesCount));
+  }
+  return n;
+}
+
+
 // The shortest texts of the floats written lately. A case list repeats most of
 // its input values (pressures, pipe sizes, schedules, plates), so a small
 // direct-mapped table spares most of the shortest-form searches; a value that
 // is not there is formatted and takes its slot.
 class FloatTexts {
  public:
-  std::string_view of(float value) {
+  // places: -1 for the shortest plain form, else that many fixed places.
+  std::string_view of(float value, int places = -1) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
-    if (slot.length == 0 || slot.bits != bits) {
+    const auto kind = static_cast<std::int8_t>(places);
+    Slot& slot = slots_[((bits + static_cast<std::uint32_t>(places + 1)) * 2654435761u) >> (32 - kSlotBits)];
+    if (slot.length == 0 || slot.bits != bits || slot.places != kind) {
       char plain[kPlainTextMax];
-      const std::size_t length = writePlainShortest(value, plain);
+      const std::size_t length = places < 0 ? writePlainShortest(value, plain) : writeDecimals(value, places, plain);
       std::memcpy(slot.text, plain, std::min(length, sizeof slot.text));
       slot.length = static_cast<std::uint8_t>(std::min(length, sizeof slot.text));
       slot.bits = bits;
+      slot.places = kind;
     }
     return {slot.text, slot.length};
   }
@@ -351,6 +390,7 @@ class FloatTexts {
   static constexpr int kSlotBits = 10;
   struct Slot {
     std::uint32_t bits = 0;
+    std::int8_t places = -1;
     std::uint8_t length = 0;  // 0: empty
     char text[56];            // the longest plain float text, "-0.000000000000000000000000000000000000011754944", has 48
   };
@@ -377,42 +417,15 @@ void CsvRowWriter::real(double value) {
   markDecimals(start);
 }
 
+
 void CsvRowWriter::decimals(float value, int places) {
   separate();
-  if (!std::isfinite(value)) return;
-  // The value is one the calculation rounded to these places, so it lies
-  // within a float's step of a whole number of places: that number, found in
-  // double precision, is its text. (to_chars with a precision takes several
-  // times longer, and every batch row writes five such results.)
-  constexpr double kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  const double scaled = static_cast<double>(value) * kPowers[places];
-  if (places < 0 || places > 6 || std::fabs(scaled) >= 0x1p53) {
-    char digits[64];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
-    if (ec != std::errc()) return;
-    const std::size_t start = out_.size();
-    out_.append(digits, end);
-    markDecimals(start);
-    return;
-  }
-  const long long units = std::llround(scaled);
-  char digits[32];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, units < 0 ? -units : units);
-  std::string_view whole(digits, static_cast<std::size_t>(end - digits));
+  if (!std::isfinite(value) || places < 0 || places > 6) return;
+  // Every batch row writes five such results, mostly of few distinct values:
+  // their texts are kept as the shortest forms are (FloatTexts).
+  thread_local FloatTexts texts;
   const std::size_t start = out_.size();
-  if (value < 0 || (units == 0 && std::signbit(value))) out_ += '-';
-  const auto placesCount = static_cast<std::size_t>(places);
-  if (placesCount == 0) {
-    out_ += whole;
-  } else if (whole.size() <= placesCount) {
-    out_ += "0.";
-    out_.append(placesCount - whole.size(), '0');
-    out_ += whole;
-  } else {
-    out_ += whole.substr(0, whole.size() - placesCount);
-    out_ += '.';
-    out_ += whole.substr(whole.size() - placesCount);
-  }
+  out_ += texts.of(value, places);
   markDecimals(start);
 }
 

@@ -289,9 +289,7 @@ bool CaseAcceptance::pipeSize() {
 }
 
 bool CaseAcceptance::pipeId() {
-  const std::optional<double> tableIdIn =
-      scheduleIdIn(c_.given.pipeSize.value, hasNamedSchedule(c_) ? std::string_view(c_.pipeScheduleName)
-                                                                : std::string_view(pipeScheduleText(cell(CaseField::kPipeSchedule))));
+  const std::optional<double> tableIdIn = scheduleTableIdIn(c_);
   if (trimBlanks(cell(CaseField::kPipeId)).empty()) {
     if (!tableIdIn) {
       return fail(CaseField::kPipeId, FileCode::kRequired,
