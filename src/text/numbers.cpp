@@ -6,6 +6,11 @@
 // below it does not, whatever a binary multiply would have made of it.
 #include "text/numbers.h"
 
+#include <algorithm>
+#include <string>
+
+#include "text/ascii.h"
+
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -127,16 +132,18 @@ Mask parseMask(std::string_view mask) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads a 16-bit two's-complement whole number in the given base from text
-// after "&H", "&O" or "&". Only the last 16 bits of a longer number are kept.
-double radixNumber(std::string_view text, std::size_t pos, unsigned base) {
+// A 16-bit two's-complement whole number in the base, read from pos (blanks
+// skipped); the last 16 bits of a longer number count.
+LeadingNumberScan radixNumber(std::string_view text, std::size_t pos, unsigned base) {
+  LeadingNumberScan scan;
   unsigned value = 0;
   for (; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (isBlank(c)) continue;
     unsigned digit = 0;
-    if (c >= '0' && c <= '9') {
+    if (isDigit(c)) {
       digit = static_cast<unsigned>(c - '0');
     } else if (c >= 'a' && c <= 'f') {
       digit = static_cast<unsigned>(c - 'a' + 10);
@@ -147,13 +154,16 @@ double radixNumber(std::string_view text, std::size_t pos, unsigned base) {
     }
     if (digit >= base) break;
     value = (value * base + digit) & 0xFFFFu;
+    scan.hasDigits = true;
+    scan.end = pos + 1;
   }
-  return value >= 0x8000u ? static_cast<double>(value) - 65536.0 : static_cast<double>(value);
+  scan.value = value >= 0x8000u ? static_cast<double>(value) - 65536.0 : static_cast<double>(value);
+  return scan;
 }
 
 }  // namespace
 
-double leadingNumber(std::string_view text) {
+LeadingNumberScan scanLeadingNumber(std::string_view text) {
   std::size_t pos = 0;
   auto skipBlanks = [&] {
     while (pos < text.size() && isBlank(text[pos])) ++pos;
@@ -162,36 +172,39 @@ double leadingNumber(std::string_view text) {
   if (pos < text.size() && text[pos] == '&') {
     ++pos;
     skipBlanks();
-    if (pos < text.size() && (text[pos] == 'H' || text[pos] == 'h')) return radixNumber(text, pos + 1, 16);
-    if (pos < text.size() && (text[pos] == 'O' || text[pos] == 'o')) return radixNumber(text, pos + 1, 8);
+    if (pos < text.size() && asciiUpper(text[pos]) == 'H') return radixNumber(text, pos + 1, 16);
+    if (pos < text.size() && asciiUpper(text[pos]) == 'O') return radixNumber(text, pos + 1, 8);
     return radixNumber(text, pos, 8);
   }
 
-  // The number is rebuilt as plain "-ddd.ddde-nn" for strtod, which rounds correctly.
+  LeadingNumberScan scan;
+  // The number rebuilt as plain "-ddd.ddde-nn" for strtod, as the rule does.
   std::string number;
+  std::size_t end = 0;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
     if (text[pos] == '-') number.push_back('-');
     ++pos;
+    end = pos;
   }
-  bool sawDigit = false;
   bool sawPoint = false;
   for (; pos < text.size(); ++pos) {
     const char c = text[pos];
     if (isBlank(c)) continue;
-    if (c >= '0' && c <= '9') {
+    if (isDigit(c)) {
       number.push_back(c);
-      sawDigit = true;
+      scan.hasDigits = true;
     } else if (c == '.' && !sawPoint) {
       number.push_back('.');
       sawPoint = true;
     } else {
       break;
     }
+    end = pos + 1;
   }
-  if (!sawDigit) return 0.0;
+  if (!scan.hasDigits) return LeadingNumberScan{};
 
   skipBlanks();
-  if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
+  if (pos < text.size() && (asciiUpper(text[pos]) == 'E' || asciiUpper(text[pos]) == 'D')) {
     ++pos;
     skipBlanks();
     bool negativePower = false;
@@ -202,25 +215,32 @@ double leadingNumber(std::string_view text) {
     // Far beyond any double either way; keeps the exponent from overflowing.
     constexpr long kPowerCap = 100000;
     long power = 0;
+    bool sawPowerDigit = false;
     for (; pos < text.size(); ++pos) {
       const char c = text[pos];
       if (isBlank(c)) continue;
-      if (c < '0' || c > '9') break;
+      if (!isDigit(c)) break;
       power = std::min(kPowerCap, power * 10 + (c - '0'));
+      sawPowerDigit = true;
+      end = pos + 1;
     }
+    // A letter without digits is power 0 and, for the end, not part of the number.
     number += 'e';
     if (negativePower) number.push_back('-');
-    number += std::to_string(power);
+    number += std::to_string(sawPowerDigit ? power : 0);
   }
 
   errno = 0;
   double value = std::strtod(number.c_str(), nullptr);
   if (std::isinf(value)) value = value < 0.0 ? -DBL_MAX : DBL_MAX;
   if (std::isnan(value)) value = 0.0;
-  // Too small for single precision: zero, as the callers store it in a float.
   if (std::fabs(value) < static_cast<double>(FLT_MIN)) value = 0.0;
-  return value;
+  scan.value = value;
+  scan.end = end;
+  return scan;
 }
+
+double leadingNumber(std::string_view text) { return scanLeadingNumber(text).value; }
 
 std::string numberText(float value) {
   value = finiteStandIn(value);

@@ -4,6 +4,7 @@
 // The number rules every screen and the calculation sheet rely on.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,21 @@ namespace orifice {
 // 0. Values between the float and double limits are returned as they are: store
 // them with toSingle. Of a longer &H or & number only the last 16 bits count.
 double leadingNumber(std::string_view text);
+
+// The leading number of a line and where its text ends.
+struct LeadingNumberScan {
+  double value = 0.0;     // bit for bit leadingNumber(text)
+  std::size_t end = 0;    // one past the number's last character (0 when hasDigits is false)
+  bool hasDigits = false; // a digit was read; without one the value is 0
+};
+// Reads the leading number by the rule of text/numbers.cpp (blanks skipped
+// anywhere, one sign, digits with one point, an E or D power of ten, &H / &O /
+// & numbers) and tells where it ends. Blanks after the number are not part of
+// it. An exponent letter is part of the number only when a digit follows it
+// (after blanks and an optional sign): "17.2 DEG F" ends after "17.2". That
+// does not change the value, as a letter without digits counts as power 0.
+LeadingNumberScan scanLeadingNumber(std::string_view text);
+
 
 // Plain form of a single-precision value: sign character (space or "-") and up
 // to 7 significant digits, fixed or exponent form. Zero is " 0". No trailing space.
