@@ -4,6 +4,7 @@
 // destination, and the progress line on a terminal.
 #include "platform/batch_command.h"
 #include "platform/program_text.h"
+#include "platform/command_messages.h"
 #include "platform/pdf_data_sheet.h"
 
 #include <fcntl.h>
@@ -35,18 +36,12 @@ namespace {
 
 constexpr int kStatusUsage = 2;
 constexpr std::string_view kUsage =
-    "usage: orifice batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv\n";
+    "usage: orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
+    "                     [--company TEXT] [--quiet] IN.csv\n";
 
-void say(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void say(std::string_view text) { sayOnStandardError(text); }
 
-int usageError(const std::string& complaint) {
-  say("orifice batch: " + complaint + "\n");
-  say(kUsage);
-  return kStatusUsage;
-}
+int usageError(const std::string& complaint) { return commandUsageError("orifice batch", kUsage, complaint); }
 
 struct Options {
   std::string inputPath;
@@ -337,11 +332,6 @@ class PdfSheets : public DataSheetSink {
  private:
   DataSheetPdf& pdf_;
 };
-
-std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 int finish(const BatchOutcome& outcome, const std::string& inputName) {
   switch (outcome.end) {

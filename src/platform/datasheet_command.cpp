@@ -20,6 +20,7 @@
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
 #include "platform/case_log.h"
+#include "platform/command_messages.h"
 #include "platform/pdf_data_sheet.h"
 #include "platform/program_text.h"
 #include "platform/terminal_backend.h"
@@ -36,16 +37,9 @@ constexpr std::string_view kUsage =
 // The program as --version names it, for the sheets' identification.
 constexpr std::string_view kSeveralTagsOutput = "datasheets.pdf";
 
-void say(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void say(std::string_view text) { sayOnStandardError(text); }
 
-int usageError(const std::string& complaint) {
-  say("orifice datasheet: " + complaint + "\n");
-  say(kUsage);
-  return kStatusUsage;
-}
+int usageError(const std::string& complaint) { return commandUsageError("orifice datasheet", kUsage, complaint); }
 
 struct Options {
   std::string outputPath;  // empty: the default name
@@ -104,11 +98,6 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
     }
   }
   return std::nullopt;
-}
-
-std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The calculated_at cell of the row that starts on `line`, "2026-12-24 09:41:05",

@@ -1,5 +1,7 @@
 #include "platform/list_command.h"
 
+#include "platform/command_messages.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,10 +57,7 @@ std::size_t widthOf(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
-void say(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+void say(const std::string& text) { sayOnStandardError(text); }
 
 }  // namespace
 
