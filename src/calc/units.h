@@ -3,6 +3,8 @@
 // table kConventions (calc/conventions.h) holds the figures it quotes.
 #pragma once
 
+#include "units/units.h"
+
 namespace orifice {
 
 // Added to a gauge pressure in psig to give psia.
@@ -30,15 +32,18 @@ inline constexpr float kInWcPerPsi = 27.7f;
 // the bore is stated at it.
 inline constexpr float kPlateReferenceTemperatureF = 68.0f;
 
-// The case's units to SI, in double precision, for the ISO 5167-2 check.
+// The case's units to SI, in double precision, for the ISO 5167-2 check:
+// the factors of the units table (units/units.h).
 namespace si {
-inline constexpr double kMetrePerInch = 0.0254;
+inline constexpr double kMetrePerInch = factors::kMPerInch;
+// The density factor to ten significant figures, as the cross-check has always
+// taken it (the table's is 16.01846337396...; the two differ by 2e-10 relative).
 inline constexpr double kKgM3PerLbFt3 = 16.01846337;
-inline constexpr double kPaSPerCp = 0.001;
-inline constexpr double kAtmospherePsia = 14.696;  // kAtmospherePsia, exactly
-inline constexpr double kPaPerPsi = 6894.757293168;
-inline constexpr double kPaPerInWc = 248.84;        // one inch of water at 60 deg F
-inline constexpr double kKgSPerLbHr = 0.45359237 / 3600.0;
+inline constexpr double kPaSPerCp = factors::kPaSPerCp;
+inline constexpr double kAtmospherePsia = factors::kAtmospherePsia;  // kAtmospherePsia, exactly
+inline constexpr double kPaPerPsi = factors::kPaPerPsi;
+inline constexpr double kPaPerInWc = factors::kPaPerInWc;  // one inch of water at 60 deg F
+inline constexpr double kKgSPerLbHr = factors::kKgPerLb / factors::kSecondsPerHour;
 }  // namespace si
 
 }  // namespace orifice
