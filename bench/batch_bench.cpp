@@ -5,6 +5,19 @@
 // The list is generated as it is read and the output is counted, not kept, so
 // the resident memory is the run's own. Goals on one core: 500,000 rows/s,
 // under 16 MB resident at any length.
+//
+// Figures (Release, g++ 12, one core; instructions from valgrind --tool=callgrind
+// on the 1,000-row run less the program's start, which do not depend on the
+// machine's load; rows/s vary with it by a factor of three on this machine):
+// - before the case model with units: 25,900 instructions a row (20,800 without
+//   the ISO 5167-2 cross-check); 584,000 rows/s on a quiet machine.
+// - with the model, the units, the ISO method, the data-sheet columns and the
+//   warnings: 35,900 instructions a row (26,700 without the cross-check), peak
+//   resident 5.3 MB; measured beside the earlier program in the same minutes,
+//   0.69 of its rate. Of the 10,000 instructions added, about 3,000 are the
+//   model and the units (the draft of a row, the given values, unit lookups,
+//   the result value), about 4,000 the cross-check's second solve and the data
+//   sheet's quantities, the rest the new columns and checks of the text.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
