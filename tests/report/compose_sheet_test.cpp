@@ -38,6 +38,17 @@ TEST(ComposeCalcSheet, GivesTheExpectedSheetsWithoutAConsole) {
 }
 
 // A clock still at its power-on default of 1980 prints no date line.
+// A named schedule is printed as typed, where a number's digits would stand.
+TEST(ComposeCalcSheet, ANamedScheduleIsPrintedAsTyped) {
+  SizingCase c = test::spinkGasBoreCase();
+  const std::string numbered = composeCalcSheet(c, "", "12-22-2026", "09:30:15");
+  c.pipeScheduleName = "STD";
+  c.pipeSchedule = 0;
+  const std::string named = composeCalcSheet(c, "", "12-22-2026", "09:30:15");
+  EXPECT_NE(numbered.find("         Pipe Schedule No.              40 \r\n"), std::string::npos) << numbered;
+  EXPECT_NE(named.find("         Pipe Schedule No.              STD\r\n"), std::string::npos) << named;
+}
+
 TEST(ComposeCalcSheet, DateLineOnlyAfter1980) {
   const SizingCase c = test::spinkGasBoreCase();
   EXPECT_EQ(composeCalcSheet(c, "", "01-01-1980", "00:00:00").find("Calculation date"), std::string::npos);
