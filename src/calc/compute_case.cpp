@@ -25,13 +25,13 @@ std::string plain(double value, std::optional<int> places = std::nullopt) {
 // A pipe I.D. more than the tolerance off the schedule table's for its size
 // and schedule: "6.065 IS NOT SCHEDULE 80 (5.761)", in the unit it was given in.
 std::optional<CaseWarning> pipeIdWarning(const SizingCase& c) {
-  const std::string schedule = scheduleText(c);
   const std::optional<double> tableIdIn = scheduleTableIdIn(c);
   if (!tableIdIn || c.pipeIdIn <= 0.0f) return std::nullopt;
   const bool givenHere = c.given.pipeId.given() && givenHolds(c.given.pipeId, c.pipeIdIn, Unit::kInch);
   const Unit unit = givenHere ? c.given.pipeId.unit : Unit::kInch;
   const double pipeIdIn = givenHere ? convertUnits(c.given.pipeId.value, unit, Unit::kInch) : c.pipeIdIn;
   if (std::fabs(pipeIdIn - *tableIdIn) <= kScheduleIdTolerance * *tableIdIn) return std::nullopt;
+  const std::string schedule = scheduleText(c);
   const std::string typed = givenHere ? plain(c.given.pipeId.value) : shortestPlainText(c.pipeIdIn);
   const std::string table = plain(convertUnits(*tableIdIn, Unit::kInch, unit), unit == Unit::kInch ? 3 : 2);
   return CaseWarning{CaseField::kPipeId, typed + " IS NOT SCHEDULE " + schedule + " (" + table + ")"};

@@ -686,18 +686,19 @@ void ColumnMap::buildDraft() {
     input.unit = l.unit;
     input.dn = l.dn;
   }
+  rowDraft_ = draft_;
 }
 
-CaseDraft ColumnMap::draftOf(std::span<const std::string_view> cells) const {
-  CaseDraft draft = draft_;
-  draft.decimalMark = decimalMark_;
+const CaseDraft& ColumnMap::draftOf(std::span<const std::string_view> cells) const {
+  // The names and units are the header's and stay; only the texts are the row's.
+  rowDraft_.decimalMark = decimalMark_;
   for (std::size_t f = 0; f < kCaseFieldCount; ++f) {
     const int position = positions_[f + 1];
-    if (position >= 0 && static_cast<std::size_t>(position) < cells.size()) {
-      draft.inputs[f].text = cells[static_cast<std::size_t>(position)];
-    }
+    if (position < 0) continue;
+    rowDraft_.inputs[f].text =
+        static_cast<std::size_t>(position) < cells.size() ? cells[static_cast<std::size_t>(position)] : std::string_view();
   }
-  return draft;
+  return rowDraft_;
 }
 
 ColumnLayout ColumnMap::outputLayout() const {

@@ -154,8 +154,9 @@ class ColumnMap {
   // The cell of a column in a row; empty when the file has no such column.
   std::string_view cell(std::span<const std::string_view> cells, Column column) const;
   const std::vector<CarriedColumn>& carried() const { return carried_; }
-  // The whole case of a row, for acceptCase.
-  CaseDraft draftOf(std::span<const std::string_view> cells) const;
+  // The whole case of a row, for acceptCase: a draft this map keeps and
+  // fills again for every row (valid until the next call).
+  const CaseDraft& draftOf(std::span<const std::string_view> cells) const;
   // The decimal mark of the file's number cells: '.', or ',' in a semicolon list.
   void setDecimalMark(char mark) { decimalMark_ = mark; }
   char decimalMark() const { return decimalMark_; }
@@ -171,6 +172,7 @@ class ColumnMap {
   std::vector<CarriedColumn> carried_;
   std::array<std::string_view, kCaseFieldCount> fieldNames_{};  // a unit column's name as the header gives it
   CaseDraft draft_;  // every row's draft before its cells: names, units
+  mutable CaseDraft rowDraft_;  // the last row's draft: draft_ with the row's cells
   void buildDraft();
   char decimalMark_ = '.';
 };
