@@ -289,6 +289,12 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
     opened.error = "case " + echoText(tag) + " is not in " + echoText(place.path);
   } else if (!found.status.isOk()) {
     opened.error = from + found.status.located();
+  } else if (found.sizing.method == CalcMethod::kIso5167) {
+    // The screens offer the two methods of their menu; a case sized by the
+    // ISO 5167-2 method is one of a file's, and its data sheet or a batch run shows it.
+    opened.error = from + "line " + std::to_string(found.line) +
+                   ": sized by ISO 5167-2 (method 3), which the screens do not offer; "
+                   "see it with orifice datasheet " + echoText(tag);
   } else {
     opened.sizing = std::move(found.sizing);
   }

@@ -131,6 +131,23 @@ TEST_F(CaseLogFile, ANewFileGetsTheHeaderAndEveryRowIsAppendedWhole) {
   EXPECT_EQ(opened.sizing->pressurePsig, 300.0f);
 }
 
+// A case of the ISO 5167-2 method is kept in the log like any other, but the
+// screens, which offer the two methods of their menu, do not open it.
+TEST_F(CaseLogFile, ACaseOfTheIsoMethodIsLoggedButNotOpenedOnTheScreens) {
+  const fs::path file = dir_ / "cases.csv";
+  SizingCase iso = calculatedCase("FE-300");
+  iso.method = CalcMethod::kIso5167;
+  const CaseResult computed = computeCase(iso);
+  ASSERT_TRUE(computed.hasResults()) << computed.statusText();
+  EXPECT_EQ(logAt(file).append(computed, "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_NE(contents(file).find(",FE-300,\"NATURAL GAS, DRY\",1,3,GAS,"), std::string::npos) << contents(file);
+  const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), "FE-300");
+  EXPECT_FALSE(opened.sizing);
+  EXPECT_NE(opened.error.find("line 2: sized by ISO 5167-2 (method 3), which the screens do not offer"),
+            std::string::npos)
+      << opened.error;
+}
+
 TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
   struct Torn {
     const char* name;
