@@ -12,12 +12,13 @@
 // - before the case model with units: 25,900 instructions a row (20,800 without
 //   the ISO 5167-2 cross-check); 584,000 rows/s on a quiet machine.
 // - with the model, the units, the ISO method, the data-sheet columns and the
-//   warnings: 35,900 instructions a row (26,700 without the cross-check), peak
-//   resident 5.3 MB; measured beside the earlier program in the same minutes,
-//   0.69 of its rate. Of the 10,000 instructions added, about 3,000 are the
-//   model and the units (the draft of a row, the given values, unit lookups,
-//   the result value), about 4,000 the cross-check's second solve and the data
-//   sheet's quantities, the rest the new columns and checks of the text.
+//   warnings: 34,300 instructions a row (25,200 without the cross-check), peak
+//   resident 5.3 MB; about 0.75 of the earlier rate, some 440,000 rows/s on a
+//   quiet machine. Of the 8,400 instructions added, about 3,000 are the model
+//   and the units (a row's draft, the given values, the unit and pipe-table
+//   lookups, the result value), about 2,100 the cross-check's second solve and
+//   the data sheet's quantities, and the rest the new columns (the data-sheet
+//   quantities, the warnings) and the checks of text cells.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 

@@ -1,5 +1,8 @@
 #include "case/sizing_case.h"
 
+#include <array>
+#include <cstddef>
+
 #include "text/number_cell.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -23,20 +26,25 @@ std::string scheduleText(const SizingCase& c) {
 }
 
 std::optional<double> scheduleTableIdIn(const SizingCase& c) {
-  // A list asks for the same pipe row after row: the last answer is kept.
-  struct Last {
+  // A list asks for a few pipes row after row: the answers for the last few
+  // are kept, the oldest given up for a new one.
+  struct Kept {
     float npsIn = -1;
     float schedule = 0;
     std::string name;
     std::optional<double> idIn;
   };
-  thread_local Last last;
-  if (last.npsIn == c.nominalPipeSizeIn && last.schedule == c.pipeSchedule && last.name == c.pipeScheduleName) {
-    return last.idIn;
+  constexpr std::size_t kKept = 16;
+  thread_local std::array<Kept, kKept> kept;
+  thread_local std::size_t next = 0;
+  for (const Kept& k : kept) {
+    if (k.npsIn == c.nominalPipeSizeIn && k.schedule == c.pipeSchedule && k.name == c.pipeScheduleName) return k.idIn;
   }
-  last = Last{c.nominalPipeSizeIn, c.pipeSchedule, c.pipeScheduleName,
+  Kept& slot = kept[next];
+  next = (next + 1) % kKept;
+  slot = Kept{c.nominalPipeSizeIn, c.pipeSchedule, c.pipeScheduleName,
               scheduleIdIn(static_cast<double>(c.nominalPipeSizeIn), scheduleText(c))};
-  return last.idIn;
+  return slot.idIn;
 }
 
 double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit) {
