@@ -15,10 +15,11 @@
 //   warnings: 34,300 instructions a row (25,200 without the cross-check), peak
 //   resident 5.3 MB; timed beside the earlier program in the same minutes,
 //   0.68 of its rate (170,000 against 250,000 rows/s on the loaded machine),
-//   so some 400,000 rows/s on a quiet one. Of the 8,400 instructions added, about 3,000 are the model
-//   and the units (a row's draft, the given values, the unit and pipe-table
-//   lookups, the result value), about 2,100 the cross-check's second solve and
-//   the data sheet's quantities, and the rest the new columns (the data-sheet
+//   so some 400,000 rows/s on a quiet one.
+// - Of the 8,400 instructions added, about 3,000 are the model and the units
+//   (a row's draft, the given values, the unit and pipe-table lookups, the
+//   result value), about 2,100 the cross-check's second solve and the data
+//   sheet's quantities, and the rest the new columns (the data-sheet
 //   quantities, the warnings) and the checks of text cells.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
