@@ -22,11 +22,17 @@ TEST(UnitWordsSession, BargDnStdAndAnEmptyInternalDiameterCompute) {
   for (const std::string& a : answers) keys += a + "\r";
   pane.bytes(keys);
   // The review screen shows the pressure in PSIG, the schedule as typed and the table's I.D.
-  ASSERT_TRUE(pane.waitForText("4.026")) << pane.screen();
-  const std::string review = pane.screen();
+  // (Wait for its last line and its prompt: the I.D. question's hint shows 4.026 too.)
+  ASSERT_TRUE(pane.waitForText("OR ENTER '0' IF CORRECT")) << pane.screen();
+  std::string review;
+  EXPECT_TRUE(waitUntil([&] {
+    review = pane.screen();
+    return review.find("16. Flow. Density") != std::string::npos && review.find("Lb/CF") != std::string::npos;
+  })) << review;
   EXPECT_NE(review.find("249.4649"), std::string::npos) << review;  // 17.2 barg in psig, single precision
   EXPECT_NE(review.find(" STD"), std::string::npos) << review;
-  EXPECT_NE(review.find(" 4 "), std::string::npos) << review;       // DN 100 is NPS 4
+  EXPECT_NE(review.find("10. Nom. Pipe Size  4  Inches"), std::string::npos) << review;  // DN 100 is NPS 4
+  EXPECT_NE(review.find("12. Pipe I.D.       4.026  Inches"), std::string::npos) << review;
   pane.bytes("0\r");
   ASSERT_TRUE(pane.waitForText("'2'=PRINT CALC. SHEET")) << pane.screen();
   EXPECT_TRUE(waitUntil([&] { return pane.line(24).starts_with("ISO 5167-2 BORE "); })) << pane.screen();
