@@ -154,23 +154,6 @@ class FdOutputBuffer : public std::streambuf {
   int error_ = 0;
 };
 
-// The temporary output file is removed if a signal ends the run.
-void removeTemporaryAndExit(int sig) {
-  const char* name = ReplacementFile::temporaryName();
-  if (name[0] != '\0') ::unlink(name);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
-void watchEndingSignals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction action {};
-    action.sa_handler = removeTemporaryAndExit;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
-  }
-}
-
 // The records of a regular file, for the progress line's total: line ends
 // outside quotes, and a last line without one.
 std::size_t countRows(const std::string& path) {
@@ -252,7 +235,7 @@ class OutputTarget {
       if (fd_ < 0) return failed(errno, reason);
       return true;
     }
-    watchEndingSignals();
+    removeTemporariesOnEndingSignals();
     if (const int error = file_.open(path); error != 0) {
       if (error == EISDIR) {
         reason = "cannot write " + echoText(path) + ": it is a directory";
@@ -384,6 +367,9 @@ int runBatchCommand(int argc, char** argv) {
     pdf = DataSheetPdf::create(options.dataSheetsPath, options.paper, 0, reason);
     if (!pdf) return complain(reason);
     pdfSheets.emplace(*pdf);
+    // A signal that ends the run removes the data sheets' temporary file too.
+    alsoRemoveOnEndingSignal(pdf->temporaryPath());
+    removeTemporariesOnEndingSignals();
     settings.dataSheets = &*pdfSheets;
     settings.program = std::string(kProgramText);
     settings.sourceName = fromStandardInput ? "standard input" : fileNameOf(options.inputPath);
@@ -421,7 +407,9 @@ int runBatchCommand(int argc, char** argv) {
   }
   if (!target.commit(reason)) return complain(reason);
   // The data sheets are put in place with the list, and only when they are whole.
-  if (pdf && outcome.end != BatchEnd::kDataSheetsFailed && !pdf->commit(reason)) return complain(reason);
+  const bool sheetsKept = !pdf || outcome.end == BatchEnd::kDataSheetsFailed || pdf->commit(reason);
+  alsoRemoveOnEndingSignal({});
+  if (!sheetsKept) return complain(reason);
   return finish(outcome, inputName);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/case_log.h"
 #include "platform/command_messages.h"
 #include "platform/pdf_data_sheet.h"
+#include "platform/posix_file.h"
 #include "platform/program_text.h"
 #include "platform/terminal_backend.h"
 #include "report/data_sheet.h"
@@ -162,24 +163,6 @@ TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const std
   return result;
 }
 
-// The temporary output file, removed when a signal ends the run.
-char gTemporaryPath[4096] = "";
-
-void removeTemporaryAndExit(int sig) {
-  if (gTemporaryPath[0] != '\0') ::unlink(gTemporaryPath);
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
-
-void watchEndingSignals() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction action {};
-    action.sa_handler = removeTemporaryAndExit;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
-  }
-}
-
 }  // namespace
 
 int runDatasheetCommand(int argc, char** argv) {
@@ -226,11 +209,9 @@ int runDatasheetCommand(int argc, char** argv) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;
   }
-  const std::string& temporary = pdf->temporaryPath();
-  if (!temporary.empty() && temporary.size() < sizeof gTemporaryPath) {
-    std::memcpy(gTemporaryPath, temporary.c_str(), temporary.size() + 1);
-    watchEndingSignals();
-  }
+  // A signal that ends the run removes the temporary file.
+  alsoRemoveOnEndingSignal(pdf->temporaryPath());
+  removeTemporariesOnEndingSignals();
   bool written = true;
   for (const DataSheet& sheet : sheets) {
     if (!pdf->addPage(sheet, reason)) {
@@ -240,7 +221,7 @@ int runDatasheetCommand(int argc, char** argv) {
   }
   if (written) written = pdf->commit(reason);
   pdf.reset();
-  gTemporaryPath[0] = '\0';
+  alsoRemoveOnEndingSignal({});
   if (!written) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;

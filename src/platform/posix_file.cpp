@@ -346,4 +346,33 @@ int ReplacementFile::removeAbandoned(const std::string& directory) {
   return removed;
 }
 
+namespace {
+char gAlsoRemoved[4096] = "";
+
+void removeTemporariesAndEnd(int sig) {
+  const char* name = ReplacementFile::temporaryName();
+  if (name[0] != '\0') ::unlink(name);
+  if (gAlsoRemoved[0] != '\0') ::unlink(gAlsoRemoved);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+}  // namespace
+
+void removeTemporariesOnEndingSignals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+void alsoRemoveOnEndingSignal(const std::string& path) {
+  if (path.size() >= sizeof gAlsoRemoved) {
+    gAlsoRemoved[0] = '\0';
+    return;
+  }
+  std::memcpy(gAlsoRemoved, path.c_str(), path.size() + 1);
+}
+
 }  // namespace orifice

@@ -151,4 +151,12 @@ class ReplacementFile {
   bool unnamed_ = false;  // O_TMPFILE: no name until commit
 };
 
+// The temporary files a signal that ends a command (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT) removes before the signal ends the process as it would have: the
+// ReplacementFile being written, and one more file the command names (a PDF
+// being written beside its place). Safe to call more than once.
+void removeTemporariesOnEndingSignals();
+// The one more file; empty: none. A path longer than the kept buffer is not kept.
+void alsoRemoveOnEndingSignal(const std::string& path);
+
 }  // namespace orifice

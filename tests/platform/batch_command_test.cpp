@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/memory_backend.h"
 #include "dialogue/main_dialogue.h"
@@ -159,6 +160,17 @@ TEST_F(BatchCommand, AnInterruptedRunLeavesTheEarlierOutput) {
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().filename().string().find(".orifice-batch-"), std::string::npos) << entry.path();
   }
+}
+
+// So are the data sheets' PDF, written to standard output's side, and its temporary file.
+TEST_F(BatchCommand, AnInterruptedRunLeavesNoHalfWrittenDataSheets) {
+  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
+  const test::Result ended = run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
+                                 " batch --datasheets sheets.pdf - > /dev/null & sleep 0.5; kill -TERM $!; wait $!; echo $?");
+  EXPECT_EQ(ended.output, "143\n");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 // A device named by -o is written as it is, never replaced by a file; a full
