@@ -32,13 +32,12 @@ struct BatchSettings {
   // A calculation sheet for every computed row, delivered to the printer given to runBatch.
   bool sheets = false;
   std::string company;   // the sheets' company line; empty for none
-  std::string dateText;  // "MM-DD-YYYY" and "HH:MM:SS" of the run, for the sheets' date line
+  std::string dateText;  // "MM-DD-YYYY" and "HH:MM:SS" of the run, for the sheets' date line and the data sheets
   std::string timeText;
   // A data sheet for every computed row, in input order, to this sink (null: none).
   DataSheetSink* dataSheets = nullptr;
   std::string program;     // the data sheets' program line, "orifice 3.1.0"
   std::string sourceName;  // the data sheets' source, "list.csv" (its line is added)
-  std::string calculatedAt;  // "2026-12-24 09:41:05", the time of the run
 };
 
 struct BatchCounts {

@@ -16,9 +16,9 @@ namespace {
 
 // A double in its shortest plain form, or with a fixed number of places.
 std::string plain(double value, std::optional<int> places = std::nullopt) {
-  char digits[400];
-  const auto [end, ec] = places ? std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, *places)
-                                : std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  char digits[kPlainTextMax];
+  if (!places) return std::string(digits, writePlainShortest(value, digits));
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, *places);
   return ec == std::errc() ? std::string(digits, end) : std::string();
 }
 
@@ -154,8 +154,7 @@ IsoCase isoCaseOf(const SizingCase& c) {
 // The method's answer in the record's single-precision fields, for the
 // screens and the sheet; files write the doubles themselves.
 void storeIsoAnswer(SizingCase& c, const IsoAnswer& a) {
-  const double inchesPerM = 1.0 / 0.0254;
-  if (c.option == CalcOption::kBoreSize) c.boreIn = toSingle(a.boreM68 * inchesPerM);
+  if (c.option == CalcOption::kBoreSize) c.boreIn = toSingle(fromSi(a.boreM68, Unit::kInch));
   if (c.option == CalcOption::kMaxFlow) {
     const Unit seedUnit = seedFlowUnit(c);
     c.maxFlow = toSingle(flowOfMassKgS(c, a.massFlowKgS, seedUnit));

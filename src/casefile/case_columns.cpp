@@ -45,18 +45,12 @@ void resultNumber(W& w, float value, Unit seedUnit, Unit columnUnit) {
   w.number(toSingle(convertUnits(static_cast<double>(value), seedUnit, columnUnit)));
 }
 
-// The flow unit of a case's flows as its files give them.
-Unit flowUnitOf(const SizingCase& c) {
-  if (c.given.flowUnits != Unit::kNone) return c.given.flowUnits;
-  return seedFlowUnit(c);
-}
-Unit seedFlowUnitOf(const SizingCase& c) { return seedFlowUnit(c); }
 
 const IsoAnswer* iso3(const S& s);
 
 void flowNumber(W& w, const S& s, float field, const GivenValue& given, bool result) {
-  const Unit seedUnit = seedFlowUnitOf(s.sizing);
-  const Unit unit = flowUnitOf(s.sizing);
+  const Unit seedUnit = seedFlowUnit(s.sizing);
+  const Unit unit = chosenFlowUnit(s.sizing);
   if (result) {
     if (!s.calculated()) return w.empty();
     if (const IsoAnswer* a = iso3(s)) return w.real(flowOfMassKgS(s.sizing, a->massFlowKgS, unit));
@@ -456,6 +450,10 @@ constexpr bool tableKeepsItsOrder() {
   };
   for (const auto& [column, name] : named) {
     if (kCaseColumns[static_cast<std::size_t>(column)].name != name) return false;
+  }
+  // The names acceptCase gives inputs are the input columns' own.
+  for (std::size_t f = 0; f < kCaseFieldCount; ++f) {
+    if (kCaseColumns[f + 1].name != kCaseFieldNames[f]) return false;
   }
   for (std::size_t n = 0; n < std::size(kCaseColumns); ++n) {
     const ColumnRole expected = n == 0 ? ColumnRole::kStamp

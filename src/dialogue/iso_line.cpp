@@ -69,8 +69,6 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
   return line;
 }
 
-void showIsoCrossCheck(const SizingCase& c, Console& con) { showIsoCrossCheck(c, crossCheckIso5167(c), con); }
-
 void showIsoCrossCheck(const SizingCase& c, const Iso5167Check& check, Console& con) {
   const IsoLine line = isoCrossCheckLine(c, check);
   const int row = con.cursorRow();

@@ -22,7 +22,5 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check);
 // (a failure to save the case) takes row 24. Writes the line from (24, 1),
 // without scrolling, and leaves the colours normal and the cursor where it was.
 void showIsoCrossCheck(const SizingCase& c, const Iso5167Check& check, Console& con);
-// The same, with the check computed from the case.
-void showIsoCrossCheck(const SizingCase& c, Console& con);
 
 }  // namespace orifice

@@ -373,8 +373,6 @@ int runBatchCommand(int argc, char** argv) {
     settings.dataSheets = &*pdfSheets;
     settings.program = std::string(kProgramText);
     settings.sourceName = fromStandardInput ? "standard input" : fileNameOf(options.inputPath);
-    const LocalTime now = localTimeNow();
-    settings.calculatedAt = dateTextOf(now) + " " + timeTextOf(now);
   }
   std::unique_ptr<PrinterOutput> printer;
   if (options.sheets) printer = printerFromEnvironment();

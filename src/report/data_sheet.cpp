@@ -161,7 +161,7 @@ Shown shownUnitsOf(const SizingCase& c) {
   return u;
 }
 
-std::string_view unitName(Unit unit) { return unit == Unit::kLbHr ? kLbHr : unitRow(unit).name; }
+std::string_view unitName(Unit unit) { return flowUnitShown(unitRow(unit).name); }
 
 // The places a fixed-place value keeps in another unit of its quantity: a
 // millimetre is about 1/25 inch, so one place fewer.

@@ -33,15 +33,6 @@ std::string choices(const std::array<std::string_view, N>& texts) {
   return list;
 }
 
-// The names an input has when the draft gives none: the columns of a case
-// file in the seed's units. In the order of CaseField.
-constexpr std::array<std::string_view, kCaseFieldCount> kDefaultNames{
-    "tag", "fluid_name", "option", "method", "fluid", "pressure_psig", "temperature_f", "viscosity_cp",
-    "heat_ratio", "flow_units", "max_flow", "normal_flow", "pipe_size_in", "pipe_schedule", "pipe_id_in",
-    "bore_in", "plate_material", "taps", "max_diff_inwc", "density_basis", "density_lbft3",
-    "molecular_weight", "compressibility_z", "base_density_lbft3", "mixture_basis", "mixture",
-    "pipe_material", "upstream_fitting", "u_pipe_id_pct", "u_bore_pct", "u_diff_pct", "u_density_pct",
-};
 
 constexpr std::array<std::string_view, 2> kMixtureBases{"WEIGHT", "VOLUME"};
 constexpr std::array<std::string_view, 3> kOptionWords{"bore", "flow", "differential"};
@@ -93,7 +84,7 @@ class CaseAcceptance {
   std::string_view cell(CaseField field) const { return in(field).text; }
   std::string_view nameOf(CaseField field) const {
     const std::string_view given = in(field).name;
-    return given.empty() ? kDefaultNames[static_cast<std::size_t>(field)] : given;
+    return given.empty() ? kCaseFieldNames[static_cast<std::size_t>(field)] : given;
   }
 
   bool fail(CaseField field, FileCode code, std::string text) {

@@ -29,7 +29,7 @@ struct Results {
 void showBoth(const SizingCase& computed, Results& r) {
   r.with.run([&](Console& con, SizingCase&) {
     showResults(computed, con);
-    showIsoCrossCheck(computed, con);
+    showIsoCrossCheck(computed, crossCheckIso5167(computed), con);
   });
   r.without.run([&](Console& con, SizingCase&) { showResults(computed, con); });
 }
