@@ -40,19 +40,6 @@ void appendGivenRow(std::string& out, const ColumnLayout& layout, const ColumnMa
   w.endRow();
 }
 
-// The warnings of a row, each naming its input as the header does: "pipe_id_in: 6.065 IS NOT SCHEDULE 80 (5.761)".
-void appendWarnings(std::string& out, const std::vector<CaseWarning>& warnings, const ColumnMap& map) {
-  for (const CaseWarning& warning : warnings) {
-    if (!out.empty()) out += "; ";
-    if (warning.field != CaseField::kCount) {
-      const LayoutColumn* named = map.find(columnOf(warning.field));
-      out += named ? layoutColumnName(*named) : std::string(columnName(columnOf(warning.field)));
-      out += ": ";
-    }
-    out += warning.text;
-  }
-}
-
 // Writes out what the buffer holds once it is large enough (or at the end).
 void flush(std::string& buffer, std::ostream& out, bool always) {
   if (buffer.empty() || (!always && buffer.size() < kFlushBytes)) return;
@@ -126,7 +113,7 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
       } else {
         const CaseResult computed = computeCase(std::move(c));
         warnings.clear();
-        appendWarnings(warnings, computed.warnings, reader.columns());
+        appendWarningsText(warnings, computed.warnings, layout);
         CaseRowSource source{computed.sizing, basis, computed.statusText(), {}};
         source.warnings = warnings;
         source.carriedCells = reader.cells();

@@ -593,6 +593,19 @@ std::string layoutColumnName(const LayoutColumn& l) {
 ColumnLayout caseFileLayout() { return columnsFrom(1, false); }
 ColumnLayout caseLogLayout() { return columnsFrom(0, true); }
 
+void appendWarningsText(std::string& out, const std::vector<CaseWarning>& warnings, const ColumnLayout& layout) {
+  for (const CaseWarning& warning : warnings) {
+    if (!out.empty()) out += "; ";
+    if (warning.field != CaseField::kCount) {
+      const auto column = static_cast<int>(columnOf(warning.field));
+      const auto named = std::find_if(layout.begin(), layout.end(), [&](const LayoutColumn& l) { return l.column == column; });
+      out += named != layout.end() ? layoutColumnName(*named) : std::string(columnName(columnOf(warning.field)));
+      out += ": ";
+    }
+    out += warning.text;
+  }
+}
+
 void appendHeader(std::string& out, const ColumnLayout& layout, CsvDialect dialect) {
   CsvRowWriter w(out, dialect);
   for (const LayoutColumn& l : layout) w.text(layoutColumnName(l));

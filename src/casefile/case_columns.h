@@ -115,6 +115,10 @@ ColumnLayout caseFileLayout();
 // calculated_at, the inputs, the results: the case log.
 ColumnLayout caseLogLayout();
 
+// A row's warnings as its warnings cell holds them, "; "-separated, each
+// naming its input as the layout's column does: "pipe_id_mm: 154.05 IS NOT SCHEDULE 80 (146.33)".
+void appendWarningsText(std::string& out, const std::vector<CaseWarning>& warnings, const ColumnLayout& layout);
+
 void appendHeader(std::string& out, const ColumnLayout& layout, CsvDialect dialect = kCommaDialect);
 // One row ending in CR LF, in one string the caller writes as a whole.
 void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source,

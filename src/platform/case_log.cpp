@@ -227,11 +227,7 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
                        computed.method3 ? nullptr : &computed.iso};
   source.result = &computed;
   std::string warnings;
-  for (const CaseWarning& warning : computed.warnings) {
-    if (!warnings.empty()) warnings += "; ";
-    if (warning.field != CaseField::kCount) warnings += std::string(columnName(columnOf(warning.field))) + ": ";
-    warnings += warning.text;
-  }
+  appendWarningsText(warnings, computed.warnings, layout);
   source.warnings = warnings;
   appendCaseRow(text, layout, source);
 
