@@ -44,11 +44,10 @@ constexpr std::array<std::string_view, 3> kMethodNumbers{"1", "2", "3"};
 // The taps of a file: the menu's two and the two only the ISO 5167-2 method takes.
 constexpr std::array<std::string_view, 4> kTapAliases{"FLANGE TAPS", "PIPE", "CORNER TAPS", "D-D/2"};
 
-
 // A chosen flow unit as the seed's methods take it: the seed's own four, or
 // the seed unit of its kind (mass to #/HR, standard volume per hour to SCFH,
 // per day to SCFD, liquid volume to GPM).
-Unit seedFlowUnit(Unit chosen) {
+Unit seedUnitOfKind(Unit chosen) {
   switch (chosen) {
     case Unit::kGpm: case Unit::kScfh: case Unit::kScfd: case Unit::kLbHr: return chosen;
     case Unit::kKgH: case Unit::kKgS: case Unit::kTH: return Unit::kLbHr;
@@ -56,15 +55,6 @@ Unit seedFlowUnit(Unit chosen) {
     case Unit::kSm3D: case Unit::kMmscfd: return Unit::kScfd;
     case Unit::kM3H: case Unit::kLMin: return Unit::kGpm;
     default: return Unit::kNone;
-  }
-}
-
-std::string_view seedFlowText(Unit unit) {
-  switch (unit) {
-    case Unit::kGpm: return FlowUnits::kGpm;
-    case Unit::kScfh: return FlowUnits::kScfh;
-    case Unit::kScfd: return FlowUnits::kScfd;
-    default: return FlowUnits::kLbHr;
   }
 }
 
@@ -240,7 +230,8 @@ bool CaseAcceptance::flows() {
     }
     chosen = *named;
     // Steam flows by mass in any mass unit; the seed's checks decide the rest.
-    const std::string_view seedText = seedFlowText(seedFlowUnit(chosen));
+    // The seed's units are named in the units table as the record stores them.
+    const std::string_view seedText = unitRow(seedUnitOfKind(chosen)).name;
     const Answer<std::string_view> accepted = acceptFlowUnits(seedText, c_.fluidType);
     if (!accepted.accepted()) {
       return fail(CaseField::kFlowUnits, FileCode::kRefused, accepted.refusal().message());
@@ -249,7 +240,7 @@ bool CaseAcceptance::flows() {
   } else {
     c_.flowUnits = FlowUnits::kLbHr;
   }
-  const Unit seedUnit = seedFlowUnit(chosen);
+  const Unit seedUnit = seedUnitOfKind(chosen);
   if (chosen != seedUnit) c_.given.flowUnits = chosen;
   if (c_.option == CalcOption::kMaxFlow) return true;  // both flows are results
   if (!input(CaseField::kMaxFlow, c_.maxFlow, acceptMaxFlow, optionName(), &c_.given.maxFlow, seedUnit)) return false;
