@@ -670,10 +670,6 @@ FileStatus ColumnMap::fromHeader(std::span<const std::string_view> names, Column
   return FileStatus::ok();
 }
 
-int ColumnMap::columnAt(std::size_t position) const {
-  return position < layout_.size() ? layout_[position].column : -1;
-}
-
 const LayoutColumn* ColumnMap::find(Column column) const {
   const int position = positionOf(column);
   return position < 0 ? nullptr : &layout_[static_cast<std::size_t>(position)];

@@ -149,8 +149,6 @@ class ColumnMap {
   std::size_t size() const { return layout_.size(); }
   // The header's columns in their places.
   const ColumnLayout& layout() const { return layout_; }
-  // The column at a position of the row, or -1 past the header or for a carried column.
-  int columnAt(std::size_t position) const;
   // Where the column stands in a row, or -1 when the file does not have it.
   int positionOf(Column column) const { return positions_[static_cast<std::size_t>(column)]; }
   // The header's column (its unit), or nullptr when the file does not have it.
