@@ -14,7 +14,7 @@
 #include "calc/compute_case.h"
 #include "calc/iso5167.h"
 #include "gas/mixture.h"
-#include "platform/pdf_data_sheet.h"
+#include "pdf/pdf_data_sheet.h"
 #include "report/data_sheet.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/frame_encoder.h"
+#include "console/frame_encoder.h"
 
 namespace orifice {
 namespace {

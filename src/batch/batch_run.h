@@ -20,7 +20,7 @@
 
 namespace orifice {
 
-// Where a run's data sheets go, a page per computed row (the platform's PDF).
+// Where a run's data sheets go, a page per computed row (the PDF of pdf/).
 class DataSheetSink {
  public:
   virtual ~DataSheetSink() = default;

@@ -1,9 +1,12 @@
+// console/: the screen model, the keys, the line editor, and the terminal
+// protocol as pure functions (the key decoder and the frame encoder); no I/O.
+//
 // Console: the 80 x 25 colour text screen, the keyboard, the tone generator and
 // the clock, as every screen of the program uses them.
 //
 // The Console holds the whole screen model (cells, colours, cursor) and all of
 // its behaviour; a ConsoleBackend only shows the model and supplies keys, tones
-// and the time. The terminal back end lives in platform/; tests use
+// and the time. The terminal back end lives in os/; tests use
 // MemoryBackend (memory_backend.h). Positions are (row, column), 1-based.
 #pragma once
 

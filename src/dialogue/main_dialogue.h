@@ -13,7 +13,7 @@
 
 namespace orifice {
 
-// Keeps every case that reaches the results screen (the platform's case log).
+// Keeps every case that reaches the results screen (the case log of os/).
 class CaseRecorder {
  public:
   virtual ~CaseRecorder() = default;

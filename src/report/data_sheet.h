@@ -1,7 +1,7 @@
 // The data sheet of a computed case: the values that go to the plate maker and
 // into document control, grouped in labelled sections, with the warnings of the
 // row and the data of the differential-against-flow plot. A model only: no
-// layout; platform/pdf_data_sheet.h draws it.
+// layout; pdf/pdf_data_sheet.h draws it.
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@
 #include "casefile/case_reader.h"
 #include "console/memory_backend.h"
 #include "dialogue/main_dialogue.h"
-#include "platform/case_log.h"
+#include "os/case_log.h"
 #include "platform/tmux_pane.h"
 #include "support/case_fields.h"
 #include "support/session.h"

@@ -13,7 +13,7 @@
 
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
-#include "platform/pdf_data_sheet.h"
+#include "pdf/pdf_data_sheet.h"
 #include "report/data_sheet.h"
 #include "tmux_pane.h"
 

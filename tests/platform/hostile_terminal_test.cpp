@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "console/console.h"
-#include "platform/frame_encoder.h"
+#include "console/frame_encoder.h"
 #include "platform/model_screen.h"
 #include "platform/tmux_pane.h"
 

@@ -1,6 +1,6 @@
 // orifice --list: each tag of the case log by its newest row, the newest
 // first; aligned on a terminal, tab-separated through a pipe.
-#include "platform/list_command.h"
+#include "commands/list_command.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -11,7 +11,7 @@
 #include "console/memory_backend.h"
 #include "text/report_printer.h"
 #include "dialogue/main_dialogue.h"
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace orifice::test {
 

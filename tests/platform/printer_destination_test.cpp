@@ -1,6 +1,6 @@
 // Where sheets go: each ORIFICE_PRINTER destination with real files, FIFOs,
 // devices and shell commands, and each way they fail with its message.
-#include "platform/printer_destination.h"
+#include "os/printer_destination.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/frame_encoder.h"
+#include "console/frame_encoder.h"
 #include "platform/model_screen.h"
-#include "platform/vt_screen.h"
+#include "support/vt_screen.h"
 
 namespace {
 

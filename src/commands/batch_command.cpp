@@ -2,10 +2,10 @@
 // input, the output to standard output or to a file written whole (a temporary
 // file in the same directory, fsync, rename), the sheets through the printer
 // destination, and the progress line on a terminal.
-#include "platform/batch_command.h"
-#include "platform/program_text.h"
-#include "platform/command_messages.h"
-#include "platform/pdf_data_sheet.h"
+#include "commands/batch_command.h"
+#include "commands/program_text.h"
+#include "commands/command_messages.h"
+#include "pdf/pdf_data_sheet.h"
 
 #include <fcntl.h>
 #include <getopt.h>
@@ -27,9 +27,9 @@
 
 #include "batch/batch_run.h"
 #include "text/echo.h"
-#include "platform/posix_file.h"
-#include "platform/printer_destination.h"
-#include "platform/terminal_backend.h"
+#include "os/posix_file.h"
+#include "os/printer_destination.h"
+#include "os/terminal_backend.h"
 
 namespace orifice {
 namespace {

@@ -1,3 +1,7 @@
+// os/: the adapters to the operating system: the terminal back end, POSIX
+// files and the replacement-file writer, the printer destinations, the case
+// log file. Every file fault they meet is testable from a temporary directory.
+//
 // TerminalBackend: the console on the real terminal (standard input and output).
 //
 // The terminal is put in raw mode on the alternate screen for the life of the
@@ -25,7 +29,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/frame_encoder.h"
+#include "console/frame_encoder.h"
 
 namespace orifice {
 

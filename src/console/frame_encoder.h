@@ -1,6 +1,3 @@
-// platform/: what the program needs of the machine: the terminal back end,
-// key decoding, printer destinations, files, and main with its command line.
-//
 // FrameEncoder: turns the console's screen model into the bytes that bring a
 // terminal from the last frame shown to this one.
 //

@@ -9,7 +9,7 @@
 // When a sheet is longer than the page (a mixture of many gases, many
 // warnings), everything between the title block and the footer is scaled down
 // to fit, so a sheet is always one page.
-#include "platform/pdf_data_sheet.h"
+#include "pdf/pdf_data_sheet.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix_file.h"
+#include "os/posix_file.h"
 
 namespace orifice {
 

@@ -1,3 +1,5 @@
+// pdf/: the data sheet drawn as PDF pages; the only folder that includes cairo.
+//
 // Data sheets as a PDF file, one page per sheet, drawn with cairo: a title
 // block, the sections as ruled tables (labels left, values right-aligned in
 // their units), the warnings in a thick framed box, the plot of the

@@ -1,4 +1,4 @@
-#include "platform/frame_encoder.h"
+#include "console/frame_encoder.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "platform/list_command.h"
+#include "commands/list_command.h"
 
-#include "platform/command_messages.h"
+#include "commands/command_messages.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_file.h"
+#include "os/posix_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // The datasheet command: options by getopt_long, each tag's newest row found
 // in the case log (the place --open and --cases use), computed again, and the
 // pages written to a PDF file through a temporary file renamed into place.
-#include "platform/datasheet_command.h"
+#include "commands/datasheet_command.h"
 
 #include <getopt.h>
 #include <sys/stat.h>
@@ -19,12 +19,12 @@
 
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
-#include "platform/case_log.h"
-#include "platform/command_messages.h"
-#include "platform/pdf_data_sheet.h"
-#include "platform/posix_file.h"
-#include "platform/program_text.h"
-#include "platform/terminal_backend.h"
+#include "os/case_log.h"
+#include "commands/command_messages.h"
+#include "pdf/pdf_data_sheet.h"
+#include "os/posix_file.h"
+#include "commands/program_text.h"
+#include "os/terminal_backend.h"
 #include "report/data_sheet.h"
 
 namespace orifice {

@@ -17,13 +17,13 @@
 
 #include "console/console.h"
 #include "dialogue/main_dialogue.h"
-#include "platform/batch_command.h"
-#include "platform/case_log.h"
-#include "platform/datasheet_command.h"
-#include "platform/list_command.h"
-#include "platform/printer_destination.h"
-#include "platform/program_text.h"
-#include "platform/terminal_backend.h"
+#include "commands/batch_command.h"
+#include "os/case_log.h"
+#include "commands/datasheet_command.h"
+#include "commands/list_command.h"
+#include "os/printer_destination.h"
+#include "commands/program_text.h"
+#include "os/terminal_backend.h"
 #include "text/echo.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/frame_encoder.h"
+#include "console/frame_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "platform/vt_screen.h"
+#include "support/vt_screen.h"
 
 namespace orifice {
 namespace {

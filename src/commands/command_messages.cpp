@@ -1,4 +1,4 @@
-#include "platform/command_messages.h"
+#include "commands/command_messages.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/case_log.h"
+#include "os/case_log.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,7 +16,7 @@
 #include "casefile/case_columns.h"
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
-#include "platform/posix_file.h"
+#include "os/posix_file.h"
 #include "text/echo.h"
 
 namespace orifice {

@@ -1,4 +1,4 @@
-#include "platform/terminal_backend.h"
+#include "os/terminal_backend.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -18,7 +18,7 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "console/key_decoder.h"
 
 namespace orifice {
 namespace {

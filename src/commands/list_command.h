@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/case_log.h"
+#include "os/case_log.h"
 
 namespace orifice {
 

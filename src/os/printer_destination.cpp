@@ -8,7 +8,7 @@
 // write, and a write that cannot be completed is undone on a regular file, so a
 // destination holds whole sheets only. Reasons are upper case, at most 79
 // columns, ready for the message row of the screen.
-#include "platform/printer_destination.h"
+#include "os/printer_destination.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix_file.h"
+#include "os/posix_file.h"
 
 extern char** environ;
 
