@@ -36,7 +36,7 @@ struct BatchSettings {
   std::string timeText;
   // A data sheet for every computed row, in input order, to this sink (null: none).
   DataSheetSink* dataSheets = nullptr;
-  std::string program;     // the data sheets' program line, "orifice 3.1.0"
+  std::string program;     // the data sheets' program line, "orifice 3.01"
   std::string sourceName;  // the data sheets' source, "list.csv" (its line is added)
 };
 

@@ -5,10 +5,12 @@
 // The program's name and version as --version prints it and the data sheets name it.
 #pragma once
 
-#include <string_view>
+#include <string>
+
+#include "text/program_version.h"
 
 namespace orifice {
 
-inline constexpr std::string_view kProgramText = "orifice 3.01";
+inline const std::string kProgramText = "orifice " + std::string(kProgramVersion);
 
 }  // namespace orifice

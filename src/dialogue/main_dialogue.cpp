@@ -7,6 +7,7 @@
 #include "dialogue/fluid_dialogs.h"
 #include "dialogue/pipe_dialogs.h"
 #include "text/numbers.h"
+#include "text/program_version.h"
 #include "dialogue/calc_screen.h"
 #include "dialogue/results_screen.h"
 #include "dialogue/review_screen.h"
@@ -98,7 +99,7 @@ void titleScreen(Console& con) {
   con.locate(11, 19);
   con.printText(" COPYRIGHT (C) TALVERN ENGINEERING, INC. ");
   con.locate(13, 28);
-  con.printText(" VERSION 3.01");
+  con.printText(" VERSION " + std::string(kProgramVersion));
   con.locate(15, 28);
   con.printText(" PRESS ANY KEY TO CONTINUE ");
   waitAnyKeyOrQuit(con);
