@@ -6,7 +6,7 @@
 #include "calc/conversions.h"
 #include "calc/corrections.h"
 #include "calc/rounding.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 
 namespace orifice {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "calc/rounding.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 
 namespace orifice {
 namespace {

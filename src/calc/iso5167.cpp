@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "calc/iso5167_solve.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 
 namespace orifice {
 namespace {

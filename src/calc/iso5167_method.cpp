@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "calc/iso5167_solve.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 #include "case/sizing_case.h"
 
 namespace orifice {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "calc/rounding.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 
 namespace orifice {
 namespace {
@@ -13,7 +13,6 @@ constexpr float kAbsoluteZeroF = -459.7f;     // one decimal, as steamSatTempF i
 
 constexpr float kKelvinPerDegF = 0.5555556f;
 constexpr float kKelvinAtZeroF = 255.38f;     // the correlation's constant, not 255.372
-constexpr float kAtmPerPsi = 0.06804573f;     // 1 / 14.696
 constexpr float kDensityLbFt3PerGCm3 = 62.45901f;  // the correlation's factor, not 62.428
 
 }  // namespace

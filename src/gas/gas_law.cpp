@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "calc/units.h"
+#include "units/seed_constants.h"
 
 namespace orifice {
 

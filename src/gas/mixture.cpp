@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "gas/gas_law.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 #include "gas/gas_table.h"
 
 namespace orifice {
 
 namespace {
 
-constexpr float kAtmPerPsi = 0.06804573f;         // 1 / 14.696 psi per standard atmosphere
 constexpr float kKelvinPerDegF = 0.5555556f;      // 5 / 9
 constexpr float kKelvinAtZeroDegF = 255.3722f;    // 459.67 deg R times 5 / 9
 constexpr float kOmegaA = 0.4274802f;             // Soave-Redlich-Kwong attraction constant

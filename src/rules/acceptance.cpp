@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "calc/rounding.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 #include "text/numbers.h"
 
 namespace orifice {

@@ -1,6 +1,6 @@
 // The manual page quotes the program's conventions from the code: every
 // figure of kConventions stands in docs/orifice.1 as the code's constant.
-#include "calc/conventions.h"
+#include "units/conventions.h"
 
 #include <gtest/gtest.h>
 

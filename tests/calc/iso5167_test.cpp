@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "calc/fluids_reference.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 
 namespace orifice::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "calc/compute_case.h"
-#include "calc/units.h"
+#include "units/seed_constants.h"
 #include "gas/gas_law.h"
 #include "gas/mixture.h"
 #include "support/calc_cases.h"

@@ -1,6 +1,7 @@
-// Unit constants shared by the dialogs, the density and the calculations, and
+// The seed methods' unit constants, in single precision as they compute, shared
+// by the dialogs, the density, the steam correlation and the calculations, and
 // the conversions of the ISO 5167-2 check. The manual page states them; the
-// table kConventions (calc/conventions.h) holds the figures it quotes.
+// table kConventions (units/conventions.h) holds the figures it quotes.
 #pragma once
 
 #include "units/units.h"
@@ -9,6 +10,9 @@ namespace orifice {
 
 // Added to a gauge pressure in psig to give psia.
 inline constexpr float kAtmospherePsia = 14.696f;
+// Standard atmospheres per psi, 1 / 14.696, as the steam correlation and the
+// mixture's equation of state take a gauge pressure to atmospheres.
+inline constexpr float kAtmPerPsi = 0.06804573f;
 // Added to degrees Fahrenheit to give degrees Rankine.
 inline constexpr float kRankineOffsetF = 459.67f;
 // 1 / R, with R = 10.7316 psia ft3 / (lb-mole deg R): density = P MW / (Z R T).

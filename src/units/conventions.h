@@ -9,7 +9,7 @@
 #include <array>
 #include <string_view>
 
-#include "calc/units.h"
+#include "units/seed_constants.h"
 
 namespace orifice {
 
