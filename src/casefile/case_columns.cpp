@@ -710,7 +710,7 @@ const CaseDraft& ColumnMap::draftOf(std::span<const std::string_view> cells) con
 
 ColumnLayout ColumnMap::outputLayout() const {
   const LayoutColumn* pressure = find(Column::kPressure);
-  const bool si = pressure && pressure->unit != Unit::kNone && unitRow(pressure->unit).si;
+  const bool si = pressure && siSystemOf(pressure->unit);
   const LayoutColumn* maxDiff = find(Column::kMaxDiff);
   const Unit siDifferential = maxDiff && maxDiff->unit != Unit::kNone ? maxDiff->unit : Unit::kMbar;
   const Unit differential = maxDiff ? maxDiff->unit : Unit::kNone;

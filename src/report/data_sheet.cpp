@@ -149,7 +149,7 @@ Unit givenOr(const GivenValue& given, Unit seedUnit, Unit siUnit, bool si) {
 
 Shown shownUnitsOf(const SizingCase& c) {
   Shown u;
-  u.si = c.given.pressure.given() && unitRow(c.given.pressure.unit).si;
+  u.si = siSystemOf(c.given.pressure.unit);
   u.pressure = givenOr(c.given.pressure, Unit::kPsig, Unit::kBarg, u.si);
   u.temperature = givenOr(c.given.temperature, Unit::kDegF, Unit::kDegC, u.si);
   u.viscosity = givenOr(c.given.viscosity, Unit::kCp, Unit::kMPaS, u.si);

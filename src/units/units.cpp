@@ -161,4 +161,6 @@ std::optional<Unit> flowUnitNamed(std::string_view text) {
   return std::nullopt;
 }
 
+bool siSystemOf(Unit pressureUnit) { return pressureUnit != Unit::kNone && unitRow(pressureUnit).si; }
+
 }  // namespace orifice

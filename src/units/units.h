@@ -105,6 +105,11 @@ std::span<const UnitRow> unitTable();
 // The row of a unit. REQUIRES: unit != kNone.
 const UnitRow& unitRow(Unit unit);
 
+// A case's system of units, for what the program writes of it (output columns
+// missing from the list, the data sheet): SI when its pressure was given in an
+// SI unit, US customary otherwise (kNone included). Decided here only.
+bool siSystemOf(Unit pressureUnit);
+
 // A value in the unit to the quantity's SI base, and back. Like every
 // conversion here the result is never NaN or infinity: beyond the double
 // range it clamps to the largest double, and NaN becomes 0.
