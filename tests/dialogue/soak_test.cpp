@@ -11,8 +11,22 @@
 namespace orifice::test {
 namespace {
 
-TEST(Soak, FiftyThousandKeysThroughEveryScreen) {
-  constexpr long kKeys = 50000;
+// Under the sanitizers every key costs some ten times as much; the shorter
+// session still reaches every screen, the sheet and a print failure.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSoakKeys = 12000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kSoakKeys = 12000;
+#else
+constexpr long kSoakKeys = 50000;
+#endif
+#else
+constexpr long kSoakKeys = 50000;
+#endif
+
+TEST(Soak, ThousandsOfKeysThroughEveryScreen) {
+  constexpr long kKeys = kSoakKeys;
   RandomSession keys{20261222, kKeys};
   FaultLog log;
   TallyingBackend backend{keys, log};
