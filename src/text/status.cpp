@@ -1,4 +1,4 @@
-#include "text/file_status.h"
+#include "text/status.h"
 
 #include <array>
 #include <cstddef>
@@ -6,20 +6,22 @@
 namespace orifice {
 namespace {
 
-constexpr std::array<std::string_view, 15> kCodeNames{
+// PERSISTED: one name per StatusCode, in its order.
+constexpr std::array<std::string_view, 19> kCodeNames{
     "ok",          "unbalanced-quote", "stray-quote",      "torn-row",      "cell-count",
     "row-too-long", "read-failed",     "unknown-column",   "duplicate-column", "not-a-number",
     "bad-enumeration", "required",     "refused",          "bad-text",      "tag-not-found",
+    "io-failed",   "usage",            "stopped",          "not-converged",
 };
-static_assert(kCodeNames.size() == static_cast<std::size_t>(FileCode::kTagNotFound) + 1,
-              "one name per FileCode, in order");
+static_assert(kCodeNames.size() == static_cast<std::size_t>(StatusCode::kNotConverged) + 1,
+              "one name per StatusCode, in order");
 
 }  // namespace
 
-std::string_view fileCodeName(FileCode code) { return kCodeNames[static_cast<std::size_t>(code)]; }
+std::string_view statusCodeName(StatusCode code) { return kCodeNames[static_cast<std::size_t>(code)]; }
 
-FileStatus FileStatus::error(FileCode code, std::string_view column, std::string text, long line) {
-  FileStatus status;
+Status Status::error(StatusCode code, std::string_view column, std::string text, long line) {
+  Status status;
   status.code_ = code;
   status.line_ = line;
   status.column_ = column;
@@ -27,18 +29,18 @@ FileStatus FileStatus::error(FileCode code, std::string_view column, std::string
   return status;
 }
 
-FileStatus FileStatus::atLine(long line) const {
-  FileStatus placed = *this;
+Status Status::atLine(long line) const {
+  Status placed = *this;
   placed.line_ = line;
   return placed;
 }
 
-std::string FileStatus::message() const {
+std::string Status::message() const {
   if (column_.empty()) return text_;
   return column_ + ": " + text_;
 }
 
-std::string FileStatus::located() const {
+std::string Status::located() const {
   if (line_ <= 0) return message();
   return "line " + std::to_string(line_) + ": " + message();
 }
