@@ -55,7 +55,8 @@ TEST(ScheduleAndFlowWords, ScheduleWordsInTheColumnAreTheTablesSchedules) {
   // Letters that are no schedule stay what a number cell refuses.
   const Read refused = readRow(gasRow("40 XS", "SCFH", "150000", "120000"));
   EXPECT_FALSE(refused.status.isOk());
-  EXPECT_NE(refused.status.message().find("pipe_schedule"), std::string::npos) << refused.status.message();
+  EXPECT_NE(refused.status.message().find("pipe_schedule: NOT A NUMBER: 40 XS"), std::string::npos)
+      << refused.status.message();
 }
 
 TEST(ScheduleAndFlowWords, ThousandsOfStandardCubicFeetAreFlowUnitsOfAList) {

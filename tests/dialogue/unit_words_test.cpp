@@ -219,7 +219,7 @@ TEST(UnitWords, ScheduleWordsAreTheTablesSchedules) {
   const ScheduleCase cases[] = {
       {"SCH 40", 40, ""},   {"SCH40", 40, ""},     {"S40", 40, ""},       {"SCHED 40", 40, ""},
       {"schedule 80", 80, ""}, {"SCH. 160", 160, ""}, {"SCH STD", 0, "STD"}, {"SCH XS", 0, "XS"},
-      {"40S", 0, "40S"},    {"sch 10s", 0, "10S"},  {"XH", 0, "XS"},        {"40", 40, ""},
+      {"40S", 0, "40S"},    {"sch 10s", 0, "10S"},  {"XH", 0, "XS"},        {"xxh", 0, "XXS"},      {"40", 40, ""},
       {"", 0, ""},          {"HEAVY", 0, ""},       // no number reads as 0, as always
   };
   for (const ScheduleCase& c : cases) {

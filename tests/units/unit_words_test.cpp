@@ -248,6 +248,67 @@ TEST(UnitWords, QuestionsTakeTheirOwnUnitsRefuseOthersAndIgnoreTheRest) {
   }
 }
 
+// Every word docs/units.md lists, at its question, is taken as the unit it names.
+TEST(UnitWords, EveryDocumentedWordIsTaken) {
+  struct WordCase {
+    Unit question;
+    const char* word;
+    Unit unit;
+  };
+  const WordCase cases[] = {
+      {Unit::kPsig, "PSIG", Unit::kPsig},       {Unit::kPsig, "psi", Unit::kPsig},
+      {Unit::kPsig, "PSIA", Unit::kPsia},       {Unit::kPsig, "BARG", Unit::kBarg},
+      {Unit::kPsig, "BAR", Unit::kBarg},        {Unit::kPsig, "BARA", Unit::kBara},
+      {Unit::kPsig, "KPAG", Unit::kKpag},       {Unit::kPsig, "KPA", Unit::kKpag},
+      {Unit::kPsig, "KPAA", Unit::kKpaa},       {Unit::kPsig, "MPAG", Unit::kMpag},
+      {Unit::kPsig, "MPA", Unit::kMpag},        {Unit::kPsig, "KG/CM2G", Unit::kKgCm2g},
+      {Unit::kPsig, "KG/CM2", Unit::kKgCm2g},   {Unit::kPsig, "KGF/CM2G", Unit::kKgCm2g},
+      {Unit::kPsig, "kgf/cm2", Unit::kKgCm2g},  {Unit::kPsig, "KG/CM2A", Unit::kKgCm2a},
+      {Unit::kPsig, "KGF/CM2A", Unit::kKgCm2a}, {Unit::kPsig, "ATM", Unit::kAtm},
+      {Unit::kPsig, "MBARG", Unit::kMbarg},     {Unit::kPsig, "MBARA", Unit::kMbara},
+      {Unit::kDegF, "F", Unit::kDegF},          {Unit::kDegF, "DEG F", Unit::kDegF},
+      {Unit::kDegF, "DEG.F", Unit::kDegF},      {Unit::kDegF, "FAHRENHEIT", Unit::kDegF},
+      {Unit::kDegF, "C", Unit::kDegC},          {Unit::kDegF, "DEG C", Unit::kDegC},
+      {Unit::kDegF, "DEG.C", Unit::kDegC},      {Unit::kDegF, "CELSIUS", Unit::kDegC},
+      {Unit::kDegF, "K", Unit::kKelvin},        {Unit::kDegF, "KELVIN", Unit::kKelvin},
+      {Unit::kCp, "CP", Unit::kCp},             {Unit::kCp, "CENTIPOISE", Unit::kCp},
+      {Unit::kCp, "MPAS", Unit::kMPaS},         {Unit::kCp, "MPA.S", Unit::kMPaS},
+      {Unit::kCp, "PAS", Unit::kPaS},           {Unit::kCp, "PA.S", Unit::kPaS},
+      {Unit::kInch, "IN", Unit::kInch},         {Unit::kInch, "INCH", Unit::kInch},
+      {Unit::kInch, "INCHES", Unit::kInch},     {Unit::kInch, "MM", Unit::kMm},
+      {Unit::kInWc, "INWC", Unit::kInWc},       {Unit::kInWc, "IN W.C.", Unit::kInWc},
+      {Unit::kInWc, "INH2O", Unit::kInWc},      {Unit::kInWc, "INCHES WC", Unit::kInWc},
+      {Unit::kInWc, "INCHES W.C.", Unit::kInWc}, {Unit::kInWc, "INCHES H2O", Unit::kInWc},
+      {Unit::kInWc, "MBAR", Unit::kMbar},       {Unit::kInWc, "KPA", Unit::kKPaDiff},
+      {Unit::kInWc, "PA", Unit::kPaDiff},       {Unit::kInWc, "MMH2O", Unit::kMmH2O},
+      {Unit::kInWc, "MMWC", Unit::kMmH2O},      {Unit::kInWc, "PSID", Unit::kPsid},
+      {Unit::kInWc, "PSI", Unit::kPsid},        {Unit::kLbFt3, "LB/FT3", Unit::kLbFt3},
+      {Unit::kLbFt3, "LB/CF", Unit::kLbFt3},    {Unit::kLbFt3, "#/CF", Unit::kLbFt3},
+      {Unit::kLbFt3, "#/FT3", Unit::kLbFt3},    {Unit::kLbFt3, "KG/M3", Unit::kKgM3},
+      {Unit::kLbHr, "LB/HR", Unit::kLbHr},      {Unit::kLbHr, "LB/H", Unit::kLbHr},
+      {Unit::kLbHr, "LBS/HR", Unit::kLbHr},     {Unit::kLbHr, "KG/HR", Unit::kKgH},
+      {Unit::kLbHr, "T/HR", Unit::kTH},         {Unit::kScfh, "NM3/HR", Unit::kNm3H},
+      {Unit::kScfh, "SM3/HR", Unit::kSm3H},     {Unit::kScfd, "SM3/DAY", Unit::kSm3D},
+      {Unit::kGpm, "M3/HR", Unit::kM3H},        {Unit::kGpm, "LPM", Unit::kLMin},
+      {Unit::kScfh, "MSCF/H", Unit::kMscfh},    {Unit::kScfh, "MSCF/D", Unit::kMscfd},
+      {Unit::kScfh, "MMSCF/H", Unit::kMmscfh},  {Unit::kScfh, "MMSCF/D", Unit::kMmscfd},
+  };
+  for (const WordCase& c : cases) {
+    const std::string line = std::string("2 ") + c.word;
+    SCOPED_TRACE(line);
+    const UnitAnswer answer = readAnswerWithUnit(line, c.question);
+    EXPECT_EQ(answer.outcome, kConverted);
+    EXPECT_EQ(answer.typedUnit, c.unit);
+  }
+  // Every unit of the table is taken by its own name at a question of its quantity and kind.
+  for (const UnitRow& row : unitTable()) {
+    SCOPED_TRACE(std::string(row.name));
+    const UnitAnswer answer = readAnswerWithUnit(std::string("2 ") + std::string(row.name), row.unit);
+    EXPECT_EQ(answer.outcome, kConverted);
+    EXPECT_EQ(answer.typedUnit, row.unit);
+  }
+}
+
 TEST(UnitWords, NumbersBeyondTheDoubleRangeStayFinite) {
   const UnitAnswer answer = readAnswerWithUnit("1e400 BARG", Unit::kPsig);
   EXPECT_EQ(answer.outcome, kConverted);
