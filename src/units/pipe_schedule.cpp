@@ -167,14 +167,6 @@ std::optional<std::string> namedSchedule(std::string_view compact) {
   return std::nullopt;
 }
 
-bool hasLetter(std::string_view text) {
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte >= 0x80) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 ScheduleAnswer readScheduleAnswer(std::string_view typed) {

@@ -117,16 +117,6 @@ std::optional<Unit> wordOfQuantity(std::string_view word, Quantity quantity) {
   return std::nullopt;
 }
 
-// Letters make a word: an ASCII letter or any byte outside ASCII (a "°" or a
-// "µ"). A rest without them ("7 5" after its 7, ", 3", "%") is no word.
-bool hasLetter(std::string_view text) {
-  for (char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte >= 0x80) return true;
-  }
-  return false;
-}
-
 // "UNITS ARE " + names + "--REENTER", cut to the message row: first the
 // "--REENTER" goes, then names from the end, replaced by ", ...".
 std::string unitsAreMessage(const std::vector<std::string_view>& names) {
