@@ -188,10 +188,10 @@ Step directDensity(SizingCase& c, Console& con) {
   for (;;) {
     c.molecularWeight = 0;
     c.compressibilityZ = 0;
-    // A density typed with KG/M3 after it is taken in kg/m3.
+    // A density typed with KG/M3 after it is taken in kg/m3; other words are refused.
     const UnitAnswer typed = readAnswerWithUnit(askLine(con, kDirectDensity), Unit::kLbFt3);
-    if (typed.outcome == UnitWordOutcome::kWrongUnit) {
-      showMessage(con, kDialogMessageRow, wrongUnitMessage(Unit::kLbFt3));
+    if (typed.outcome == UnitWordOutcome::kRefused) {
+      showMessage(con, kDialogMessageRow, refusedUnitMessage(Unit::kLbFt3));
       con.locate(12, 1);
       continue;
     }

@@ -29,7 +29,6 @@ void showRefusal(Console& con, const Refusal& refusal) {
   con.printText(refusal.text);
   if (refusal.number) con.printNumber(*refusal.number);
   if (!refusal.tail.empty()) con.printText(refusal.tail);
-  if (!refusal.end.empty()) con.printText(refusal.end);
   con.blankEarlierMessageTail();
   con.newLine();
   con.setNormalColours();

@@ -42,14 +42,13 @@ Verdict storeIfAccepted(const Answer<T>& answer, Field& field) {
 
 // A number typed at a question whose unit is questionUnit, with or without a
 // unit word after it ("17.2 BARG"): converted to the question's unit in double
-// precision, checked by the rule, stored in field, and kept as given. A unit
-// word the question cannot take is refused naming the question's unit.
+// precision, checked by the rule, stored in field, and kept as given. Letters
+// after the number that are no unit word of the question are refused, naming
+// the units the question takes; nothing is stored.
 template <typename Rule>
 Verdict storeWithUnit(const std::string& typed, Unit questionUnit, Rule rule, float& field, GivenValue& given) {
   const UnitAnswer answer = readAnswerWithUnit(typed, questionUnit);
-  if (answer.outcome == UnitWordOutcome::kWrongUnit) {
-    return Refusal{refusal::kUnitsAre, std::nullopt, unitRow(questionUnit).name, refusal::kUnitsAreTail};
-  }
+  if (answer.outcome == UnitWordOutcome::kRefused) return Refusal{refusedUnitMessage(questionUnit), std::nullopt, {}};
   const auto accepted = rule(answer.inQuestionUnit);
   if (!accepted.accepted()) return accepted.refusal();
   field = accepted.value();

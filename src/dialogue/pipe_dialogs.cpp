@@ -45,16 +45,24 @@ void askMenuChoice(Console& con, const Layout& layout, Answer<std::string_view> 
 // Sets nominalPipeSizeIn; with a pipe diameter already entered the schedule and diameter follow.
 void askPipeSize(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeSizeLayout, [&](const std::string& typed) -> Verdict {
-    // "DN 150" or "150 DN": the nominal size of that DN in the pipe table.
-    if (const std::optional<double> dn = readDnAnswer(typed)) {
-      const std::optional<double> nps = npsOfDn(*dn);
-      if (!nps) return Refusal{refusal::kIllegalValueSpaced, std::nullopt, {}};
-      const Verdict verdict = storeIfAccepted(acceptPipeSize(*nps), c.nominalPipeSizeIn);
-      if (!verdict) c.given.pipeSize = GivenValue{*nps, Unit::kInch, c.nominalPipeSizeIn}, c.given.pipeSizeDn = static_cast<int>(*dn);
-      return verdict;
+    const PipeSizeAnswer answer = readPipeSizeAnswer(typed);
+    switch (answer.form) {
+      case PipeSizeForm::kRefused: return Refusal{refusedPipeSizeMessage(), std::nullopt, {}};
+      case PipeSizeForm::kDn: {
+        // "DN 150", "150 DN" or "150 MM": the nominal size of that DN in the pipe table.
+        const std::optional<double> nps = npsOfDn(answer.value);
+        if (!nps) return Refusal{refusal::kIllegalValueSpaced, std::nullopt, {}};
+        const Verdict verdict = storeIfAccepted(acceptPipeSize(*nps), c.nominalPipeSizeIn);
+        if (!verdict) {
+          c.given.pipeSize = GivenValue{*nps, Unit::kInch, c.nominalPipeSizeIn};
+          c.given.pipeSizeDn = static_cast<int>(answer.value);
+        }
+        return verdict;
+      }
+      case PipeSizeForm::kInches: break;
     }
-    const Verdict verdict = storeIfAccepted(acceptPipeSize(leadingNumber(typed)), c.nominalPipeSizeIn);
-    if (!verdict) c.given.pipeSize = GivenValue{leadingNumber(typed), Unit::kInch, c.nominalPipeSizeIn}, c.given.pipeSizeDn = 0;
+    const Verdict verdict = storeIfAccepted(acceptPipeSize(answer.value), c.nominalPipeSizeIn);
+    if (!verdict) c.given.pipeSize = GivenValue{answer.value, Unit::kInch, c.nominalPipeSizeIn}, c.given.pipeSizeDn = 0;
     return verdict;
   });
   if (c.pipeIdIn > 0.0f) {
@@ -66,14 +74,17 @@ void askPipeSize(SizingCase& c, Console& con) {
 // Sets pipeSchedule; with a pipe diameter already entered the diameter follows.
 void askPipeSchedule(SizingCase& c, Console& con) {
   askUntilAccepted(con, kPipeScheduleLayout, [&](const std::string& typed) -> Verdict {
-    // A named schedule ("STD", "40S") is kept as its text; a number as the number.
-    const std::string schedule = pipeScheduleText(typed);
-    if (isNamedSchedule(schedule)) {
-      c.pipeScheduleName = schedule;
-      c.pipeSchedule = 0;
-      return {};
+    // A named schedule ("STD", "40S") is kept as its text; a number ("SCH 40") as the number.
+    const ScheduleAnswer schedule = readScheduleAnswer(typed);
+    switch (schedule.form) {
+      case ScheduleForm::kRefused: return Refusal{kScheduleRefusal, std::nullopt, {}};
+      case ScheduleForm::kNamed:
+        c.pipeScheduleName = schedule.named;
+        c.pipeSchedule = 0;
+        return {};
+      case ScheduleForm::kNumber: break;
     }
-    const Verdict verdict = storeIfAccepted(acceptPipeSchedule(leadingNumber(typed)), c.pipeSchedule);
+    const Verdict verdict = storeIfAccepted(acceptPipeSchedule(schedule.number), c.pipeSchedule);
     if (!verdict) c.pipeScheduleName.clear();
     return verdict;
   });

@@ -457,6 +457,9 @@ std::string_view standardVolumeNote(Unit flowUnit) {
   switch (flowUnit) {
     case Unit::kScfh:
     case Unit::kScfd:
+    case Unit::kMscfh:
+    case Unit::kMscfd:
+    case Unit::kMmscfh:
     case Unit::kMmscfd: return "Standard cubic feet at 60 DEG F and 14.7 PSIA.";
     case Unit::kNm3H: return "Normal cubic metres at 0 DEG C and 101.325 KPA.";
     case Unit::kSm3H:

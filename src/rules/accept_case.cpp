@@ -51,8 +51,8 @@ Unit seedUnitOfKind(Unit chosen) {
   switch (chosen) {
     case Unit::kGpm: case Unit::kScfh: case Unit::kScfd: case Unit::kLbHr: return chosen;
     case Unit::kKgH: case Unit::kKgS: case Unit::kTH: return Unit::kLbHr;
-    case Unit::kNm3H: case Unit::kSm3H: return Unit::kScfh;
-    case Unit::kSm3D: case Unit::kMmscfd: return Unit::kScfd;
+    case Unit::kNm3H: case Unit::kSm3H: case Unit::kMscfh: case Unit::kMmscfh: return Unit::kScfh;
+    case Unit::kSm3D: case Unit::kMscfd: case Unit::kMmscfd: return Unit::kScfd;
     case Unit::kM3H: case Unit::kLMin: return Unit::kGpm;
     default: return Unit::kNone;
   }
@@ -305,10 +305,16 @@ bool CaseAcceptance::taps() {
 
 bool CaseAcceptance::pipeAndPlate() {
   if (!pipeSize()) return false;
-  const std::string schedule = pipeScheduleText(cell(CaseField::kPipeSchedule));
-  if (isNamedSchedule(schedule)) {
-    c_.pipeScheduleName = schedule;
+  // A named schedule, or a number after a schedule word ("SCH 40"), as the
+  // schedule question reads them; any other cell is a number cell.
+  const ScheduleAnswer schedule = readScheduleAnswer(cell(CaseField::kPipeSchedule));
+  if (schedule.form == ScheduleForm::kNamed) {
+    c_.pipeScheduleName = schedule.named;
     c_.pipeSchedule = 0;
+  } else if (schedule.form == ScheduleForm::kNumber && schedule.worded) {
+    const Answer<float> answer = acceptPipeSchedule(schedule.number);
+    if (!answer.accepted()) return fail(CaseField::kPipeSchedule, FileCode::kRefused, answer.refusal().message());
+    c_.pipeSchedule = answer.value();
   } else if (!input(CaseField::kPipeSchedule, c_.pipeSchedule, acceptPipeSchedule)) {
     return false;
   }

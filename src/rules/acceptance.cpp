@@ -60,7 +60,6 @@ std::string Refusal::message() const {
   std::string whole(text);
   if (number) whole += numberText(*number) + " ";
   whole += tail;
-  whole += end;
   return whole;
 }
 

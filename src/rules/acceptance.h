@@ -26,7 +26,6 @@ struct Refusal {
   std::string_view text;
   std::optional<float> number;
   std::string_view tail;
-  std::string_view end = {};  // after the tail: "UNITS ARE " + "PSIG" + "--REENTER"
 
   // The whole message as it stands on the screen, e.g.
   // "VALUE DOES NOT AGREE WITH  6  INCH PIPE".
@@ -76,9 +75,6 @@ inline constexpr std::string_view kMixtureAbove100 = "MIXTURE TOTAL > 100 PERCEN
 // Messages of inputs that only a file can give; the screens cannot reach them.
 inline constexpr std::string_view kSteamUnits = "STEAM FLOW IS ALWAYS #/HR";
 inline constexpr std::string_view kPercentRange = "PERCENT MUST BE 0 TO 100";
-// A unit word typed after a number that the question cannot take: "UNITS ARE SCFH--REENTER".
-inline constexpr std::string_view kUnitsAre = "UNITS ARE ";
-inline constexpr std::string_view kUnitsAreTail = "--REENTER";
 }  // namespace refusal
 
 // Menu choices: the typed number, floored or rounded as the menu does.

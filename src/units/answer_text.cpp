@@ -15,4 +15,12 @@ std::string compactUpper(std::string_view text) {
   return out;
 }
 
+bool hasLetter(std::string_view text) {
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte >= 0x80) return true;
+  }
+  return false;
+}
+
 }  // namespace orifice

@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "text/ascii.h"
 #include "text/numbers.h"
@@ -153,22 +154,60 @@ std::optional<double> npsOfDn(double dn) {
   return std::nullopt;
 }
 
+namespace {
+
+// Older names of two named schedules: extra heavy and double extra heavy.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kScheduleAliases{{{"XH", "XS"}, {"XXH", "XXS"}}};
+
+std::optional<std::string> namedSchedule(std::string_view compact) {
+  if (isNamed(compact)) return std::string(compact);
+  for (const auto& [alias, name] : kScheduleAliases) {
+    if (compact == alias) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ScheduleAnswer readScheduleAnswer(std::string_view typed) {
+  const std::string compact = compactUpper(typed);
+  if (std::optional<std::string> named = namedSchedule(compact)) return {ScheduleForm::kNamed, std::move(*named), 0.0, false};
+  const ScheduleAnswer refused{ScheduleForm::kRefused, {}, 0.0, false};
+  // "SCHEDULE 40", "SCHED 40", "SCH 40", "S40", "SCH XS": the word before the schedule.
+  for (std::string_view word : {std::string_view("SCHEDULE"), std::string_view("SCHED"), std::string_view("SCH"),
+                                std::string_view("S")}) {
+    if (!startsWith(compact, word)) continue;
+    std::string_view rest = std::string_view(compact).substr(word.size());
+    if (rest.size() > 1 && (rest[0] == '.' || rest[0] == '-')) rest.remove_prefix(1);  // "SCH. 40", "S-40"
+    if (std::optional<std::string> named = namedSchedule(rest)) return {ScheduleForm::kNamed, std::move(*named), 0.0, false};
+    if (rest.empty() || !((rest[0] >= '0' && rest[0] <= '9') || rest[0] == '.')) continue;
+    const LeadingNumberScan scan = scanLeadingNumber(rest);
+    if (!scan.hasDigits || !rest.substr(scan.end).empty()) return refused;
+    return {ScheduleForm::kNumber, {}, scan.value, true};
+  }
+  const LeadingNumberScan scan = scanLeadingNumber(typed);
+  if (scan.hasDigits && hasLetter(typed.substr(scan.end))) return refused;
+  if (!scan.hasDigits && hasLetter(typed)) {
+    // Text without a number reads as 0, as the schedule always did, unless it
+    // begins like a schedule ("SCH", "SCH X"): a schedule word is not a schedule.
+    for (std::string_view word : {std::string_view("SCH"), std::string_view("SCHED"), std::string_view("SCHEDULE")}) {
+      if (startsWith(compact, word)) return refused;
+    }
+  }
+  return {ScheduleForm::kNumber, {}, scan.value, false};
+}
+
 std::string pipeScheduleText(std::string_view typed) {
   // The common case, a schedule number as the program writes it ("40"): itself.
   if (!typed.empty() && typed.size() <= 3 && typed.front() != '0' &&
       typed.find_first_not_of("0123456789") == std::string_view::npos) {
     return std::string(typed);
   }
-  const std::string compact = compactUpper(typed);
-  if (isNamed(compact)) return compact;
-  // "SCHEDULE 40", "SCH 40", "S40", "SCH XS": the word before the schedule.
-  for (std::string_view word : {std::string_view("SCHEDULE"), std::string_view("SCH"), std::string_view("S")}) {
-    if (!startsWith(compact, word)) continue;
-    const std::string_view rest = std::string_view(compact).substr(word.size());
-    if (isNamed(rest)) return std::string(rest);
-    if (!rest.empty() && ((rest[0] >= '0' && rest[0] <= '9') || rest[0] == '.')) {
-      return shortestDecimal(toSingle(leadingNumber(rest)));
-    }
+  const ScheduleAnswer answer = readScheduleAnswer(typed);
+  switch (answer.form) {
+    case ScheduleForm::kNamed: return answer.named;
+    case ScheduleForm::kNumber: return shortestDecimal(toSingle(answer.number));
+    case ScheduleForm::kRefused: break;
   }
   return shortestDecimal(toSingle(leadingNumber(typed)));
 }

@@ -3,6 +3,7 @@
 // schedule as the program keeps it (text).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,13 +30,38 @@ std::optional<int> dnOfNps(double npsIn);
 // The nominal size of a DN of the table (a whole number: 150 -> 6).
 std::optional<double> npsOfDn(double dn);
 
-// The schedule as stored. A named schedule in capitals: "STD", "XS", "XXS",
-// "5S", "10S", "40S", "80S", typed in any case with blanks anywhere ("40 s");
-// a leading "SCHEDULE", "SCH" or "S" before a number or a named schedule is
-// dropped ("SCH 40" and "S40" are "40", "sch 40s" is "40S"). Anything else is
-// read as the program always read the schedule: the shortest plain decimal
-// text of the single-precision leading number ("40" for "40.0", "0" for text
-// without a number), never in exponent form.
+// A typed schedule, as the schedule question and the pipe_schedule column
+// read it. Blanks anywhere and the case of letters do not count.
+//   kNamed   a named schedule of the table: "STD", "XS", "XXS", "5S", "10S",
+//            "40S", "80S" ("std", "40 s"; also "XH" and "XXH", the XS and XXS
+//            of older lists), after an optional schedule word: "SCH XS",
+//            "SCHED 40S" ("S40S" is 40S).
+//   kNumber  a schedule number after a schedule word SCHEDULE, SCHED, SCH or
+//            S (a "." or "-" may follow the word): "SCH 40", "SCH40", "S40",
+//            "SCHED 40", "SCH. 80" are 40, 40, 40, 40, 80 (worded is true);
+//            or a line without letters after its leading number, or without a
+//            number, read by the leading-number rule as always ("40", "40.0",
+//            "" is 0; worded is false).
+//   kRefused letters after a number that are none of these ("40 XS",
+//            "SCH 40 X", "5OO"), or a schedule word without a schedule
+//            ("SCH"). Nothing is stored. A text without a number and without
+//            a schedule word ("HEAVY") is 0, as always.
+enum class ScheduleForm : std::uint8_t { kNamed, kNumber, kRefused };
+struct ScheduleAnswer {
+  ScheduleForm form;
+  std::string named;  // kNamed: the schedule in capitals ("40S")
+  double number;      // kNumber: the schedule number
+  bool worded;        // kNumber: the number came after a schedule word
+};
+ScheduleAnswer readScheduleAnswer(std::string_view typed);
+// The refusal of ScheduleForm::kRefused at the schedule question.
+inline constexpr std::string_view kScheduleRefusal = "SCHEDULES ARE NUMBERS, STD, XS, XXS, 5S, 10S, 40S, 80S--REENTER";
+
+// The schedule as stored: a named schedule in capitals ("STD", "40S"), else
+// the shortest plain decimal text of the single-precision schedule number
+// ("40" for "SCH 40" and "40.0"), never in exponent form; a refused text is
+// stored as its leading number ("0" for text without a number), as the
+// program always read the schedule.
 std::string pipeScheduleText(std::string_view typed);
 
 // A named schedule (STD, XS, XXS, 5S, 10S, 40S, 80S), shown as text; a

@@ -39,7 +39,7 @@ constexpr double kKelvinAtZeroF = kKelvinAtZeroC - 32.0 / 1.8;
 // the quantity's SI base (Pa absolute, K, Pa s, m, Pa, kg/m3; flows kg/s,
 // kmol/s, m3/s), then describe it in docs/units.md and, if it can be typed at a
 // question, add its words to the table of unit_words.cpp.
-constexpr std::array<UnitRow, 36> kUnits{{
+constexpr std::array<UnitRow, 44> kUnits{{
     {kPsig, kP, "psig", "PSIG", false, kNotFlow, kPaPerPsi, kAtmospherePa},
     {kPsia, kP, "psia", "PSIA", false, kNotFlow, kPaPerPsi, 0.0},
     {kBarg, kP, "barg", "BARG", true, kNotFlow, kPaPerBar, kAtmospherePa},
@@ -48,6 +48,11 @@ constexpr std::array<UnitRow, 36> kUnits{{
     {kKpaa, kP, "kpaa", "KPAA", true, kNotFlow, 1000.0, 0.0},
     {kMpag, kP, "mpag", "MPAG", true, kNotFlow, 1000000.0, kAtmospherePa},
     {kKgCm2g, kP, "kgcm2g", "KG/CM2G", true, kNotFlow, kPaPerKgfCm2, kAtmospherePa},
+    {kKgCm2a, kP, "kgcm2a", "KG/CM2A", true, kNotFlow, kPaPerKgfCm2, 0.0},
+    // The standard atmosphere, an absolute unit of its own (not the program's 14.696 psia).
+    {kAtm, kP, "atm", "ATM", true, kNotFlow, kPaPerStandardAtmosphere, 0.0},
+    {kMbarg, kP, "mbarg", "MBARG", true, kNotFlow, kPaPerMbar, kAtmospherePa},
+    {kMbara, kP, "mbara", "MBARA", true, kNotFlow, kPaPerMbar, 0.0},
     {kDegF, kT, "f", "DEG F", false, kNotFlow, kKelvinPerDegF, kKelvinAtZeroF},
     {kDegC, kT, "c", "DEG C", true, kNotFlow, 1.0, kKelvinAtZeroC},
     {kKelvin, kT, "k", "K", true, kNotFlow, 1.0, 0.0},
@@ -57,10 +62,11 @@ constexpr std::array<UnitRow, 36> kUnits{{
     {kInch, kD, "in", "INCHES", false, kNotFlow, kMPerInch, 0.0},
     {kMm, kD, "mm", "MM", true, kNotFlow, 0.001, 0.0},
     {kInWc, kDp, "inwc", "INCHES W.C.", false, kNotFlow, kPaPerInWc, 0.0},
-    {kMbar, kDp, "mbar", "MBAR", true, kNotFlow, 100.0, 0.0},
+    {kMbar, kDp, "mbar", "MBAR", true, kNotFlow, kPaPerMbar, 0.0},
     {kKPaDiff, kDp, "kpa", "KPA", true, kNotFlow, 1000.0, 0.0},
     {kPaDiff, kDp, "pa", "PA", true, kNotFlow, 1.0, 0.0},
     {kMmH2O, kDp, "mmh2o", "MMH2O", true, kNotFlow, kPaPerMmH2O, 0.0},
+    {kPsid, kDp, "psid", "PSID", false, kNotFlow, kPaPerPsi, 0.0},
     {kLbFt3, kRho, "lbft3", "LB/FT3", false, kNotFlow, kKgM3PerLbFt3, 0.0},
     {kKgM3, kRho, "kgm3", "KG/M3", true, kNotFlow, 1.0, 0.0},
     {kGpm, kQ, "GPM", "GPM", false, kLiqFlow, kM3PerUsGallon / kSecondsPerMinute, 0.0},
@@ -76,13 +82,16 @@ constexpr std::array<UnitRow, 36> kUnits{{
     {kMmscfd, kQ, "MMSCFD", "MMSCFD", false, kStdFlow, 1000000.0 * kKmolPerScf / kSecondsPerDay, 0.0},
     {kM3H, kQ, "M3/H", "M3/H", true, kLiqFlow, 1.0 / kSecondsPerHour, 0.0},
     {kLMin, kQ, "L/MIN", "L/MIN", true, kLiqFlow, 0.001 / kSecondsPerMinute, 0.0},
+    {kMscfh, kQ, "MSCFH", "MSCFH", false, kStdFlow, 1000.0 * kKmolPerScf / kSecondsPerHour, 0.0},
+    {kMscfd, kQ, "MSCFD", "MSCFD", false, kStdFlow, 1000.0 * kKmolPerScf / kSecondsPerDay, 0.0},
+    {kMmscfh, kQ, "MMSCFH", "MMSCFH", false, kStdFlow, 1000000.0 * kKmolPerScf / kSecondsPerHour, 0.0},
 }};
 
 constexpr bool rowsFollowTheEnumeration() {
   for (std::size_t i = 0; i < kUnits.size(); ++i) {
     if (static_cast<std::size_t>(kUnits[i].unit) != i + 1) return false;
   }
-  return static_cast<std::size_t>(kLMin) == kUnits.size();
+  return static_cast<std::size_t>(kMmscfh) == kUnits.size();
 }
 static_assert(rowsFollowTheEnumeration(), "kUnits must hold one row per Unit, in enumeration order");
 

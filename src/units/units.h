@@ -7,6 +7,7 @@
 // where it leaves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,11 @@ namespace factors {
 inline constexpr double kPaPerPsi = 6894.757293168;
 // Pa in one bar, exact.
 inline constexpr double kPaPerBar = 100000.0;
+// Pa in one millibar, exact.
+inline constexpr double kPaPerMbar = 100.0;
+// Pa in one standard atmosphere (atm), exact by definition. Only the unit ATM
+// uses it; gauge units keep the program's atmosphere below.
+inline constexpr double kPaPerStandardAtmosphere = 101325.0;
 // Pa in one kgf/cm²: 9.80665 N / 1e-4 m², exact.
 inline constexpr double kPaPerKgfCm2 = 98066.5;
 // The program's atmosphere for gauge <-> absolute, psia; every gauge unit is
@@ -76,13 +82,15 @@ enum class FlowKind : std::uint8_t { kNone, kMass, kStandardVolume, kLiquidVolum
 enum class Unit : std::uint8_t {
   kNone,
   kPsig, kPsia, kBarg, kBara, kKpag, kKpaa, kMpag, kKgCm2g,   // pressure (SI: Pa absolute)
+  kKgCm2a, kAtm, kMbarg, kMbara,
   kDegF, kDegC, kKelvin,                                      // temperature (SI: K)
   kCp, kMPaS, kPaS,                                           // viscosity (SI: Pa s)
   kInch, kMm,                                                 // diameters (SI: m)
-  kInWc, kMbar, kKPaDiff, kPaDiff, kMmH2O,                    // differential (SI: Pa)
+  kInWc, kMbar, kKPaDiff, kPaDiff, kMmH2O, kPsid,             // differential (SI: Pa)
   kLbFt3, kKgM3,                                              // density (SI: kg/m3)
   // flow: mass (SI kg/s), standard volume (SI kmol/s), liquid volume (SI m3/s)
   kGpm, kScfh, kScfd, kLbHr, kKgH, kKgS, kTH, kNm3H, kSm3H, kSm3D, kMmscfd, kM3H, kLMin,
+  kMscfh, kMscfd, kMmscfh,
 };
 
 struct UnitRow {
@@ -139,7 +147,11 @@ std::optional<Unit> flowUnitNamed(std::string_view text);
 
 // ---- Unit words at the questions -------------------------------------------
 
-enum class UnitWordOutcome : std::uint8_t { kNoUnit, kConverted, kWrongUnit };
+// kNoUnit: nothing after the number but blanks or signs without letters (or
+// no number at all), read by the leading-number rule as always. kConverted: a
+// unit word of the question, taken in that unit. kRefused: letters after the
+// number that are not a unit word of the question; nothing is stored.
+enum class UnitWordOutcome : std::uint8_t { kNoUnit, kConverted, kRefused };
 
 struct UnitAnswer {
   UnitWordOutcome outcome;
@@ -148,22 +160,46 @@ struct UnitAnswer {
   double inQuestionUnit;  // typed in the question's unit, double precision (== typed unless kConverted)
 };
 
+// The widest refusal the message row holds: 79 columns, so that the message
+// never reaches column 80 (writing there would end its line).
+inline constexpr std::size_t kUnitMessageColumns = 79;
+
 // Reads an answer typed at a question whose unit is questionUnit (kPsig,
 // kDegF, kCp, kInch, kInWc, kLbFt3 or a flow unit; any unit of a quantity
 // works). The rest of the line after the leading number, uppercased without
 // blanks, is compared with the unit words of the question's quantity
-// (docs/units.md): a word of the question gives kConverted; a unit word of
-// another quantity, or a flow unit of another kind, gives kWrongUnit; any
-// other rest (also none, or a line without a number) gives kNoUnit.
-// REQUIRES: questionUnit != kNone.
+// (docs/units.md, which lists them): a word of the question (for flows, of
+// the question's flow kind) gives kConverted; a rest with a letter in it (an
+// ASCII letter or any byte outside ASCII) that is not such a word gives
+// kRefused; an empty rest, a rest without letters ("7 5", "1,5") or a line
+// without a number gives kNoUnit.
+// Worked value: "7 KG/CM2" at kPsig is 7 x 98066.5 / 6894.757293168 =
+// 99.5634 psig. REQUIRES: questionUnit != kNone.
 UnitAnswer readAnswerWithUnit(std::string_view line, Unit questionUnit);
 
-// The refusal for kWrongUnit, naming the question's unit:
-// "UNITS ARE SCFH--REENTER". REQUIRES: questionUnit != kNone.
-std::string wrongUnitMessage(Unit questionUnit);
+// The refusal of kRefused, naming the units the question takes, the
+// question's own unit first: "UNITS ARE DEG F, DEG C, K--REENTER". A list
+// longer than kUnitMessageColumns loses its "--REENTER", then its last names,
+// and ends in ", ..." instead. The text lives as long as the program.
+// REQUIRES: questionUnit != kNone.
+std::string_view refusedUnitMessage(Unit questionUnit);
 
-// The pipe-size question's DN answer: "DN150", "dn 150", "150 DN" -> 150.
-// Nothing when the line has no DN word before or after its number.
+// The pipe-size question: NPS inches, a DN, or refused.
+enum class PipeSizeForm : std::uint8_t { kInches, kDn, kRefused };
+struct PipeSizeAnswer {
+  PipeSizeForm form;
+  double value;  // kInches: the NPS (the leading number as always); kDn: the DN; kRefused: 0
+};
+// "6", "6 IN", "6 INCHES", "NPS 6" are NPS 6 inches; "DN150", "dn 150",
+// "150 DN" and "150 MM" are DN 150 (the pipe table turns a DN into its NPS).
+// Letters that are none of these words are kRefused ("150 DN 3", "6 FT");
+// a line without a number reads as 0 inches, as always.
+PipeSizeAnswer readPipeSizeAnswer(std::string_view line);
+// "UNITS ARE INCHES, DN, MM--REENTER", the refusal of PipeSizeForm::kRefused.
+std::string_view refusedPipeSizeMessage();
+
+// The pipe-size question's DN answer: "DN150", "dn 150", "150 DN", "150 MM" -> 150.
+// Nothing when the line is not a DN answer.
 std::optional<double> readDnAnswer(std::string_view line);
 
 }  // namespace orifice

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ struct AnswerCase {
 };
 
 constexpr UnitWordOutcome kConverted = UnitWordOutcome::kConverted;
-constexpr UnitWordOutcome kWrong = UnitWordOutcome::kWrongUnit;
+constexpr UnitWordOutcome kRefused = UnitWordOutcome::kRefused;
 constexpr UnitWordOutcome kNoUnit = UnitWordOutcome::kNoUnit;
 
 // Expected values worked out from the factors of docs/units.md.
@@ -138,13 +139,29 @@ TEST(UnitWords, QuestionsTakeTheirOwnUnitsRefuseOthersAndIgnoreTheRest) {
       {"14.696 psia", Unit::kPsig, kConverted, Unit::kPsia, 0.0},
       {"50 PSIG", Unit::kPsig, kConverted, Unit::kPsig, 50.0},
       {"1e1 bar", Unit::kPsig, kConverted, Unit::kBarg, 145.03773773021683},
-      {"10 C", Unit::kPsig, kWrong, Unit::kPsig, 10.0},
-      {"3 IN", Unit::kPsig, kWrong, Unit::kPsig, 3.0},
-      {"3 PA", Unit::kPsig, kWrong, Unit::kPsig, 3.0},
-      {"3 MBAR", Unit::kPsig, kWrong, Unit::kPsig, 3.0},
-      {"100 KG/H", Unit::kPsig, kWrong, Unit::kPsig, 100.0},
-      {"50 PSI", Unit::kPsig, kNoUnit, Unit::kPsig, 50.0},
-      {"17.2 barg at inlet", Unit::kPsig, kNoUnit, Unit::kPsig, 17.2},
+      {"10 C", Unit::kPsig, kRefused, Unit::kPsig, 10.0},
+      {"3 IN", Unit::kPsig, kRefused, Unit::kPsig, 3.0},
+      {"3 PA", Unit::kPsig, kRefused, Unit::kPsig, 3.0},
+      {"3 MBAR", Unit::kPsig, kRefused, Unit::kPsig, 3.0},
+      {"100 KG/H", Unit::kPsig, kRefused, Unit::kPsig, 100.0},
+      {"50 PSI", Unit::kPsig, kConverted, Unit::kPsig, 50.0},  // psi alone is gauge at the gauge question
+      {"17.2 barg at inlet", Unit::kPsig, kRefused, Unit::kPsig, 17.2},
+      {"10 FURLONGS", Unit::kPsig, kRefused, Unit::kPsig, 10.0},
+      {"5 E", Unit::kPsig, kRefused, Unit::kPsig, 5.0},  // no exponent without a digit, so a letter
+      // The words an engineer types that the seed read as psig.
+      {"7 KG/CM2", Unit::kPsig, kConverted, Unit::kKgCm2g, 99.56340314984216},
+      {"10 kg/cm2", Unit::kPsig, kConverted, Unit::kKgCm2g, 142.23343307120308},
+      {"7 KGF/CM2G", Unit::kPsig, kConverted, Unit::kKgCm2g, 99.56340314984216},
+      {"2 KG/CM2A", Unit::kPsig, kConverted, Unit::kKgCm2a, 13.750686614240616},
+      {"2 ATM", Unit::kPsig, kConverted, Unit::kAtm, 14.69589755102844},
+      {"250 MBARG", Unit::kPsig, kConverted, Unit::kMbarg, 3.6259434432554207},
+      {"1013.25 mbara", Unit::kPsig, kConverted, Unit::kMbara, -5.1224485780210216e-05},
+      {"17.2 PSIG", Unit::kPsig, kConverted, Unit::kPsig, 17.2},
+      {"7 5 psig", Unit::kPsig, kConverted, Unit::kPsig, 75.0},
+      // No letters after the number, or no number: the leading-number rule.
+      {"7 5", Unit::kPsig, kNoUnit, Unit::kPsig, 75.0},
+      {"1,5", Unit::kPsig, kNoUnit, Unit::kPsig, 1.0},
+      {"50 %", Unit::kPsig, kNoUnit, Unit::kPsig, 50.0},
       {"BARG", Unit::kPsig, kNoUnit, Unit::kPsig, 0.0},  // no number: read as always
       {"", Unit::kPsig, kNoUnit, Unit::kPsig, 0.0},
       {"17.2", Unit::kPsig, kNoUnit, Unit::kPsig, 17.2},
@@ -155,20 +172,29 @@ TEST(UnitWords, QuestionsTakeTheirOwnUnitsRefuseOthersAndIgnoreTheRest) {
       {"300 K", Unit::kDegF, kConverted, Unit::kKelvin, 80.33000000000004},
       {"60 DEG F", Unit::kDegF, kConverted, Unit::kDegF, 60.0},
       {"60 f", Unit::kDegF, kConverted, Unit::kDegF, 60.0},
-      {"10 BARG", Unit::kDegF, kWrong, Unit::kDegF, 10.0},
-      {"10 DEGREES", Unit::kDegF, kNoUnit, Unit::kDegF, 10.0},
+      {"10 BARG", Unit::kDegF, kRefused, Unit::kDegF, 10.0},
+      {"10 DEGREES", Unit::kDegF, kRefused, Unit::kDegF, 10.0},
+      {"300 KELVIN", Unit::kDegF, kConverted, Unit::kKelvin, 80.33000000000004},
+      {"100 CELSIUS", Unit::kDegF, kConverted, Unit::kDegC, 212.0},
+      {"60 FAHRENHEIT", Unit::kDegF, kConverted, Unit::kDegF, 60.0},
+      {"60 DEG.F", Unit::kDegF, kConverted, Unit::kDegF, 60.0},
+      {"100 \xC2\xB0" "C", Unit::kDegF, kRefused, Unit::kDegF, 100.0},  // a byte outside ASCII is a letter
       // Viscosity.
       {"1.2 mPa.s", Unit::kCp, kConverted, Unit::kMPaS, 1.2},
       {"1.2 MPAS", Unit::kCp, kConverted, Unit::kMPaS, 1.2},
       {"0.001 Pa s", Unit::kCp, kConverted, Unit::kPaS, 1.0},
       {"0.5 cp", Unit::kCp, kConverted, Unit::kCp, 0.5},
-      {"0.5 K", Unit::kCp, kWrong, Unit::kCp, 0.5},
+      {"0.5 K", Unit::kCp, kRefused, Unit::kCp, 0.5},
+      {"0.5 CENTIPOISE", Unit::kCp, kConverted, Unit::kCp, 0.5},
+      {"0.5 POISE", Unit::kCp, kRefused, Unit::kCp, 0.5},
       // Diameters.
       {"102.26 mm", Unit::kInch, kConverted, Unit::kMm, 4.025984251968504},
       {"4 in", Unit::kInch, kConverted, Unit::kInch, 4.0},
-      {"3 INCHES", Unit::kInch, kNoUnit, Unit::kInch, 3.0},
-      {"5OO", Unit::kInch, kNoUnit, Unit::kInch, 5.0},
-      {"4 psig", Unit::kInch, kWrong, Unit::kInch, 4.0},
+      {"3 INCHES", Unit::kInch, kConverted, Unit::kInch, 3.0},
+      {"3 inch", Unit::kInch, kConverted, Unit::kInch, 3.0},
+      {"5OO", Unit::kInch, kRefused, Unit::kInch, 5.0},
+      {"4 CM", Unit::kInch, kRefused, Unit::kInch, 4.0},
+      {"4 psig", Unit::kInch, kRefused, Unit::kInch, 4.0},
       // Differential.
       {"100 mbar", Unit::kInWc, kConverted, Unit::kMbar, 40.18646519852114},
       {"1 KPA", Unit::kInWc, kConverted, Unit::kKPaDiff, 4.018646519852114},
@@ -176,24 +202,38 @@ TEST(UnitWords, QuestionsTakeTheirOwnUnitsRefuseOthersAndIgnoreTheRest) {
       {"250 mmH2O", Unit::kInWc, kConverted, Unit::kMmH2O, 9.852364973476933},
       {"25 IN WC", Unit::kInWc, kConverted, Unit::kInWc, 25.0},
       {"25 inches w.c.", Unit::kInWc, kConverted, Unit::kInWc, 25.0},
-      {"2 PSIG", Unit::kInWc, kWrong, Unit::kInWc, 2.0},
-      {"2 BAR", Unit::kInWc, kWrong, Unit::kInWc, 2.0},
-      {"2 IN", Unit::kInWc, kWrong, Unit::kInWc, 2.0},
+      {"2 PSIG", Unit::kInWc, kRefused, Unit::kInWc, 2.0},
+      {"2 BAR", Unit::kInWc, kRefused, Unit::kInWc, 2.0},
+      {"2 IN", Unit::kInWc, kRefused, Unit::kInWc, 2.0},
+      {"100 INCHES", Unit::kInWc, kRefused, Unit::kInWc, 100.0},  // inches of what: the question's unit is INCHES W.C.
+      {"250 MBARG", Unit::kInWc, kRefused, Unit::kInWc, 250.0},    // the seed read it as 250 inWC
+      {"250 MBAR", Unit::kInWc, kConverted, Unit::kMbar, 100.46616299630284},
+      {"1 PSID", Unit::kInWc, kConverted, Unit::kPsid, 27.707592401414562},
+      {"1 psi", Unit::kInWc, kConverted, Unit::kPsid, 27.707592401414562},
+      {"100 INH2O", Unit::kInWc, kConverted, Unit::kInWc, 100.0},
       // Density.
       {"16.018 kg/m3", Unit::kLbFt3, kConverted, Unit::kKgM3, 0.9999710725086843},
       {"1 LB/FT3", Unit::kLbFt3, kConverted, Unit::kLbFt3, 1.0},
-      {"1 CP", Unit::kLbFt3, kWrong, Unit::kLbFt3, 1.0},
+      {"1 CP", Unit::kLbFt3, kRefused, Unit::kLbFt3, 1.0},
+      {"1 LB/CF", Unit::kLbFt3, kConverted, Unit::kLbFt3, 1.0},
+      {"1 LB/GAL", Unit::kLbFt3, kRefused, Unit::kLbFt3, 1.0},
       // Flows: only units of the same kind convert without another input.
       {"100 Nm3/h", Unit::kScfh, kConverted, Unit::kNm3H, 3732.5391687515717},
       {"1 MMSCFD", Unit::kScfd, kConverted, Unit::kMmscfd, 1e6},
       {"24 scfh", Unit::kScfd, kConverted, Unit::kScfh, 576.0},
       {"100 kg/h", Unit::kLbHr, kConverted, Unit::kKgH, 220.46226218487757},
       {"10 m3/h", Unit::kGpm, kConverted, Unit::kM3H, 44.028675393024734},
-      {"100 KG/H", Unit::kScfh, kWrong, Unit::kScfh, 100.0},
-      {"10 M3/H", Unit::kScfh, kWrong, Unit::kScfh, 10.0},
-      {"10 GPM", Unit::kLbHr, kWrong, Unit::kLbHr, 10.0},
-      {"10 C", Unit::kScfh, kWrong, Unit::kScfh, 10.0},
-      {"10 HOURS", Unit::kScfh, kNoUnit, Unit::kScfh, 10.0},
+      {"100 KG/H", Unit::kScfh, kRefused, Unit::kScfh, 100.0},
+      {"10 M3/H", Unit::kScfh, kRefused, Unit::kScfh, 10.0},
+      {"10 GPM", Unit::kLbHr, kRefused, Unit::kLbHr, 10.0},
+      {"10 C", Unit::kScfh, kRefused, Unit::kScfh, 10.0},
+      {"10 HOURS", Unit::kScfh, kRefused, Unit::kScfh, 10.0},
+      {"20 MSCFH", Unit::kScfh, kConverted, Unit::kMscfh, 20000.0},  // the seed read it as 20 SCFH
+      {"5 MSCFD", Unit::kScfh, kConverted, Unit::kMscfd, 208.33333333333334},
+      {"1 MMSCFH", Unit::kScfd, kConverted, Unit::kMmscfh, 24e6},
+      {"20 SCFH", Unit::kScfh, kConverted, Unit::kScfh, 20.0},
+      {"100 LB/HR", Unit::kLbHr, kConverted, Unit::kLbHr, 100.0},
+      {"20 MSCFH", Unit::kLbHr, kRefused, Unit::kLbHr, 20.0},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(std::string("[") + c.line + "] at " + std::string(unitRow(c.question).name));
@@ -205,6 +245,67 @@ TEST(UnitWords, QuestionsTakeTheirOwnUnitsRefuseOthersAndIgnoreTheRest) {
     if (c.outcome != kConverted) {
       EXPECT_TRUE(sameBits(answer.inQuestionUnit, answer.typed));
     }
+  }
+}
+
+// Every word docs/units.md lists, at its question, is taken as the unit it names.
+TEST(UnitWords, EveryDocumentedWordIsTaken) {
+  struct WordCase {
+    Unit question;
+    const char* word;
+    Unit unit;
+  };
+  const WordCase cases[] = {
+      {Unit::kPsig, "PSIG", Unit::kPsig},       {Unit::kPsig, "psi", Unit::kPsig},
+      {Unit::kPsig, "PSIA", Unit::kPsia},       {Unit::kPsig, "BARG", Unit::kBarg},
+      {Unit::kPsig, "BAR", Unit::kBarg},        {Unit::kPsig, "BARA", Unit::kBara},
+      {Unit::kPsig, "KPAG", Unit::kKpag},       {Unit::kPsig, "KPA", Unit::kKpag},
+      {Unit::kPsig, "KPAA", Unit::kKpaa},       {Unit::kPsig, "MPAG", Unit::kMpag},
+      {Unit::kPsig, "MPA", Unit::kMpag},        {Unit::kPsig, "KG/CM2G", Unit::kKgCm2g},
+      {Unit::kPsig, "KG/CM2", Unit::kKgCm2g},   {Unit::kPsig, "KGF/CM2G", Unit::kKgCm2g},
+      {Unit::kPsig, "kgf/cm2", Unit::kKgCm2g},  {Unit::kPsig, "KG/CM2A", Unit::kKgCm2a},
+      {Unit::kPsig, "KGF/CM2A", Unit::kKgCm2a}, {Unit::kPsig, "ATM", Unit::kAtm},
+      {Unit::kPsig, "MBARG", Unit::kMbarg},     {Unit::kPsig, "MBARA", Unit::kMbara},
+      {Unit::kDegF, "F", Unit::kDegF},          {Unit::kDegF, "DEG F", Unit::kDegF},
+      {Unit::kDegF, "DEG.F", Unit::kDegF},      {Unit::kDegF, "FAHRENHEIT", Unit::kDegF},
+      {Unit::kDegF, "C", Unit::kDegC},          {Unit::kDegF, "DEG C", Unit::kDegC},
+      {Unit::kDegF, "DEG.C", Unit::kDegC},      {Unit::kDegF, "CELSIUS", Unit::kDegC},
+      {Unit::kDegF, "K", Unit::kKelvin},        {Unit::kDegF, "KELVIN", Unit::kKelvin},
+      {Unit::kCp, "CP", Unit::kCp},             {Unit::kCp, "CENTIPOISE", Unit::kCp},
+      {Unit::kCp, "MPAS", Unit::kMPaS},         {Unit::kCp, "MPA.S", Unit::kMPaS},
+      {Unit::kCp, "PAS", Unit::kPaS},           {Unit::kCp, "PA.S", Unit::kPaS},
+      {Unit::kInch, "IN", Unit::kInch},         {Unit::kInch, "INCH", Unit::kInch},
+      {Unit::kInch, "INCHES", Unit::kInch},     {Unit::kInch, "MM", Unit::kMm},
+      {Unit::kInWc, "INWC", Unit::kInWc},       {Unit::kInWc, "IN W.C.", Unit::kInWc},
+      {Unit::kInWc, "INH2O", Unit::kInWc},      {Unit::kInWc, "INCHES WC", Unit::kInWc},
+      {Unit::kInWc, "INCHES W.C.", Unit::kInWc}, {Unit::kInWc, "INCHES H2O", Unit::kInWc},
+      {Unit::kInWc, "MBAR", Unit::kMbar},       {Unit::kInWc, "KPA", Unit::kKPaDiff},
+      {Unit::kInWc, "PA", Unit::kPaDiff},       {Unit::kInWc, "MMH2O", Unit::kMmH2O},
+      {Unit::kInWc, "MMWC", Unit::kMmH2O},      {Unit::kInWc, "PSID", Unit::kPsid},
+      {Unit::kInWc, "PSI", Unit::kPsid},        {Unit::kLbFt3, "LB/FT3", Unit::kLbFt3},
+      {Unit::kLbFt3, "LB/CF", Unit::kLbFt3},    {Unit::kLbFt3, "#/CF", Unit::kLbFt3},
+      {Unit::kLbFt3, "#/FT3", Unit::kLbFt3},    {Unit::kLbFt3, "KG/M3", Unit::kKgM3},
+      {Unit::kLbHr, "LB/HR", Unit::kLbHr},      {Unit::kLbHr, "LB/H", Unit::kLbHr},
+      {Unit::kLbHr, "LBS/HR", Unit::kLbHr},     {Unit::kLbHr, "KG/HR", Unit::kKgH},
+      {Unit::kLbHr, "T/HR", Unit::kTH},         {Unit::kScfh, "NM3/HR", Unit::kNm3H},
+      {Unit::kScfh, "SM3/HR", Unit::kSm3H},     {Unit::kScfd, "SM3/DAY", Unit::kSm3D},
+      {Unit::kGpm, "M3/HR", Unit::kM3H},        {Unit::kGpm, "LPM", Unit::kLMin},
+      {Unit::kScfh, "MSCF/H", Unit::kMscfh},    {Unit::kScfh, "MSCF/D", Unit::kMscfd},
+      {Unit::kScfh, "MMSCF/H", Unit::kMmscfh},  {Unit::kScfh, "MMSCF/D", Unit::kMmscfd},
+  };
+  for (const WordCase& c : cases) {
+    const std::string line = std::string("2 ") + c.word;
+    SCOPED_TRACE(line);
+    const UnitAnswer answer = readAnswerWithUnit(line, c.question);
+    EXPECT_EQ(answer.outcome, kConverted);
+    EXPECT_EQ(answer.typedUnit, c.unit);
+  }
+  // Every unit of the table is taken by its own name at a question of its quantity and kind.
+  for (const UnitRow& row : unitTable()) {
+    SCOPED_TRACE(std::string(row.name));
+    const UnitAnswer answer = readAnswerWithUnit(std::string("2 ") + std::string(row.name), row.unit);
+    EXPECT_EQ(answer.outcome, kConverted);
+    EXPECT_EQ(answer.typedUnit, row.unit);
   }
 }
 
@@ -224,12 +325,27 @@ TEST(UnitWords, SeventeenPointTwoBargIsStoredAsItsPsig) {
   EXPECT_EQ(toSingle(answer.inQuestionUnit), 249.46491f);
 }
 
-TEST(UnitWords, RefusalNamesTheQuestionsUnit) {
-  EXPECT_EQ(wrongUnitMessage(Unit::kScfh), "UNITS ARE SCFH--REENTER");
-  EXPECT_EQ(wrongUnitMessage(Unit::kPsig), "UNITS ARE PSIG--REENTER");
-  EXPECT_EQ(wrongUnitMessage(Unit::kDegF), "UNITS ARE DEG F--REENTER");
-  EXPECT_EQ(wrongUnitMessage(Unit::kInWc), "UNITS ARE INCHES W.C.--REENTER");
-  EXPECT_EQ(wrongUnitMessage(Unit::kLbHr), "UNITS ARE #/HR--REENTER");
+TEST(UnitWords, RefusalNamesTheUnitsTheQuestionTakes) {
+  const std::pair<Unit, const char*> cases[] = {
+      {Unit::kDegF, "UNITS ARE DEG F, DEG C, K--REENTER"},
+      {Unit::kCp, "UNITS ARE CP, MPA.S, PA.S--REENTER"},
+      {Unit::kInch, "UNITS ARE INCHES, MM--REENTER"},
+      {Unit::kInWc, "UNITS ARE INCHES W.C., MBAR, KPA, PA, MMH2O, PSID--REENTER"},
+      {Unit::kLbFt3, "UNITS ARE LB/FT3, KG/M3--REENTER"},
+      {Unit::kGpm, "UNITS ARE GPM, M3/H, L/MIN--REENTER"},
+      {Unit::kLbHr, "UNITS ARE #/HR, KG/H, KG/S, T/H--REENTER"},
+      // Too long for the row with "--REENTER": the list alone.
+      {Unit::kScfh, "UNITS ARE SCFH, SCFD, NM3/H, SM3/H, SM3/D, MMSCFD, MSCFH, MSCFD, MMSCFH"},
+      // Too long even then: cut after a whole name.
+      {Unit::kPsig, "UNITS ARE PSIG, PSIA, BARG, BARA, KPAG, KPAA, MPAG, KG/CM2G, KG/CM2A, ATM, ..."},
+  };
+  for (const auto& [unit, message] : cases) EXPECT_EQ(refusedUnitMessage(unit), message);
+  for (const UnitRow& row : unitTable()) {
+    SCOPED_TRACE(std::string(row.name));
+    const std::string_view message = refusedUnitMessage(row.unit);
+    EXPECT_LE(message.size(), kUnitMessageColumns);
+    EXPECT_TRUE(message.starts_with("UNITS ARE " + std::string(row.name)));
+  }
 }
 
 TEST(UnitWords, DnAnswersOfThePipeSizeQuestion) {
@@ -241,12 +357,38 @@ TEST(UnitWords, DnAnswersOfThePipeSizeQuestion) {
       {"DN150", 150.0},    {"dn 150", 150.0},   {"150 DN", 150.0},     {"150dn", 150.0},
       {" D N 100 ", 100.0}, {"DN 1E2", 100.0},  {"Dn 2 5", 25.0},      {"DN", std::nullopt},
       {"150", std::nullopt}, {"6", std::nullopt}, {"DN150X", std::nullopt}, {"150 DN 3", std::nullopt},
-      {"DNA", std::nullopt}, {"", std::nullopt},  {"150 D", std::nullopt},  {"150 MM", std::nullopt},
+      {"DNA", std::nullopt}, {"", std::nullopt},  {"150 D", std::nullopt},  {"150 MM", 150.0},
+      {"80 mm", 80.0},
   };
   for (const DnCase& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(readDnAnswer(c.line), c.dn);
   }
+}
+
+TEST(UnitWords, PipeSizeAnswers) {
+  struct SizeCase {
+    const char* line;
+    PipeSizeForm form;
+    double value;
+  };
+  constexpr PipeSizeForm kInches = PipeSizeForm::kInches;
+  constexpr PipeSizeForm kDn = PipeSizeForm::kDn;
+  constexpr PipeSizeForm kNo = PipeSizeForm::kRefused;
+  const SizeCase cases[] = {
+      {"6", kInches, 6.0},        {"6 IN", kInches, 6.0},     {"6 inches", kInches, 6.0}, {"NPS 6", kInches, 6.0},
+      {"6 NPS", kInches, 6.0},    {"1.5\"", kInches, 1.5},    {"", kInches, 0.0},         {"ABC", kInches, 0.0},
+      {"DN 150", kDn, 150.0},     {"150 DN", kDn, 150.0},     {"150 MM", kDn, 150.0},     {"dn80", kDn, 80.0},
+      {"150 CM", kNo, 0.0},       {"6 FT", kNo, 0.0},         {"DN150X", kNo, 0.0},       {"150 DN 3", kNo, 0.0},
+      {"NPS", kNo, 0.0},          {"NPS 6 X", kNo, 0.0},      {"5OO", kNo, 0.0},          {"DNA", kNo, 0.0},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const PipeSizeAnswer answer = readPipeSizeAnswer(c.line);
+    EXPECT_EQ(answer.form, c.form);
+    EXPECT_EQ(answer.value, c.value);
+  }
+  EXPECT_EQ(refusedPipeSizeMessage(), "UNITS ARE INCHES, DN, MM--REENTER");
 }
 
 }  // namespace

@@ -38,6 +38,11 @@ TEST(Units, EachFactorGivesItsWorkedValue) {
       {0.0, Unit::kBarg, Unit::kBara, 1.0132535318, 1e-10, "14.696 psi in bar"},
       {1.0, Unit::kKgCm2g, Unit::kPsig, 14.223343307, 1e-10, "98066.5 / 6894.757293168"},
       {1.0, Unit::kMpag, Unit::kKpag, 1000.0, 1e-15, "definition"},
+      {2.0, Unit::kKgCm2a, Unit::kPsia, 28.446686614, 1e-10, "2 x 98066.5 / 6894.757293168"},
+      {1.0, Unit::kAtm, Unit::kPsia, 14.6959487755, 1e-10, "101325 / 6894.757293168, the standard atmosphere"},
+      {1.0, Unit::kAtm, Unit::kKpaa, 101.325, 1e-14, "definition"},
+      {250.0, Unit::kMbarg, Unit::kPsig, 3.6259434433, 1e-10, "250 x 100 / 6894.757293168"},
+      {1013.25, Unit::kMbara, Unit::kAtm, 1.0, 1e-14, "1013.25 mbar is one atmosphere"},
       {101.325, Unit::kKpaa, Unit::kPsig, 14.6959487755 - 14.696, 1e-8, "101325 / 6894.757293168 - 14.696"},
       {100.0, Unit::kDegC, Unit::kDegF, 212.0, 1e-14, "100 x 1.8 + 32"},
       {212.0, Unit::kDegF, Unit::kKelvin, 373.15, 1e-14, "(212 - 32) / 1.8 + 273.15"},
@@ -49,10 +54,14 @@ TEST(Units, EachFactorGivesItsWorkedValue) {
       {100.0, Unit::kInWc, Unit::kMbar, 248.84, 1e-14, "248.84 Pa per inch of water"},
       {1.0, Unit::kInWc, Unit::kMmH2O, 25.374618244, 1e-10, "248.84 / 9.80665"},
       {1.0, Unit::kKPaDiff, Unit::kPaDiff, 1000.0, 1e-15, "definition"},
+      {1.0, Unit::kPsid, Unit::kInWc, 27.707592401, 1e-10, "6894.757293168 / 248.84"},
       {1.0, Unit::kLbFt3, Unit::kKgM3, 16.01846337, 1e-9, "0.45359237 / 0.028316846592"},
       {1.0, Unit::kNm3H, Unit::kScfh, 37.32539, 2e-7, "379.48 / (22.413969545 x 0.45359237)"},
       {1.0, Unit::kSm3H, Unit::kScfh, 35.38237, 2e-7, "379.48 / (23.644830036 x 0.45359237)"},
       {1.0, Unit::kMmscfd, Unit::kScfd, 1e6, 1e-14, "definition"},
+      {1.0, Unit::kMscfh, Unit::kScfh, 1000.0, 1e-14, "definition (M is a thousand)"},
+      {1.0, Unit::kMscfd, Unit::kScfd, 1000.0, 1e-14, "definition"},
+      {1.0, Unit::kMmscfh, Unit::kScfd, 24e6, 1e-14, "10^6 x 24 hours"},
       {1.0, Unit::kScfh, Unit::kScfd, 24.0, 1e-14, "24 hours"},
       {24.0, Unit::kSm3D, Unit::kSm3H, 1.0, 1e-14, "24 hours"},
       {1.0, Unit::kLbHr, Unit::kKgH, 0.45359237, 1e-15, "definition of the pound"},
@@ -127,7 +136,7 @@ TEST(Units, ConversionsNeverGiveNanOrInfinity) {
 
 TEST(Units, TableHasOneRowPerUnitInOrder) {
   const auto table = unitTable();
-  ASSERT_EQ(table.size(), static_cast<std::size_t>(Unit::kLMin));
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(Unit::kMmscfh));
   std::set<std::string> names;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const UnitRow& row = table[i];
@@ -183,7 +192,8 @@ TEST(Units, FlowUnitNamesIgnoreCaseAndBlanks) {
       {"kg/h", Unit::kKgH},   {" KG/H ", Unit::kKgH},  {"Kg / h", Unit::kKgH},  {"#/hr", Unit::kLbHr},
       {"gpm", Unit::kGpm},    {"SCFH", Unit::kScfh},   {"scfd", Unit::kScfd},   {"mmscfd", Unit::kMmscfd},
       {"l/min", Unit::kLMin}, {"Sm3/d", Unit::kSm3D},  {"", std::nullopt},      {"KG", std::nullopt},
-      {"KG/HR", std::nullopt}, {"PSIG", std::nullopt},
+      {"KG/HR", std::nullopt}, {"PSIG", std::nullopt}, {"mscfh", Unit::kMscfh}, {"MSCFD", Unit::kMscfd},
+      {"MMSCFH", Unit::kMmscfh},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.text);
