@@ -26,7 +26,7 @@ struct IsoCase {
   double pipeIdM68 = 0;       // pipe I.D. at 68 deg F, m
   double boreM68 = 0;         // bore at 68 deg F, m (options 2, 3)
   double temperatureK = 0;    // flowing temperature, K
-  double pressurePa = 0;      // upstream absolute pressure p1, Pa (a gas)
+  double pressurePa = 0;      // upstream absolute pressure p1, Pa (a gas; any differential stays below it)
   double maxDiffPa = 0;       // at the maximum flow, Pa (options 1, 2)
   double densityKgM3 = 0;     // rho1 upstream at flowing conditions
   double viscosityPaS = 0;

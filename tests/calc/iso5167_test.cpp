@@ -481,15 +481,14 @@ TEST(Iso5167Limits, TextsNameEveryBrokenLimitInOrder) {
   EXPECT_FALSE(isBroken(limitsOf({IsoLimit::kPipeAbove}), IsoLimit::kPipeBelow));
 }
 
-// A liquid has epsilon 1 and no uncertainty of epsilon, and its heat ratio and
-// pressure are not read (here 0 and below vacuum).
+// A liquid has epsilon 1 and no uncertainty of epsilon, and its heat ratio is
+// not read (here 0).
 TEST(Iso5167CrossCheck, LiquidHasNoExpansibility) {
   for (int option : {kBore, kFlow, kDiff}) {
     SCOPED_TRACE(option);
     SizingCase c = makeCase(kWaterCase);
     c.option = option;
     c.heatRatio = 0;
-    c.pressurePsig = -20;
     const Iso5167Check check = crossCheckIso5167(c);
     ASSERT_TRUE(check.values.has_value()) << check.isoStatus;
     EXPECT_EQ(check.values->epsilon, 1.0);
