@@ -178,6 +178,9 @@ IsoSolution solveIso5167(const IsoCase& c) {
   } else {
     s.status = IsoStatus::kOutsideLimits;
     s.statusText = std::string(isotext::kOutsidePrefix) + isoLimitsText(s.brokenLimits, "; ");
+    // The uncertainties of 5.3.3 hold within the limits of use only.
+    a.sheet.uncertaintyDefined = false;
+    a.sheet.uncertaintyBasis = std::string(kUncertaintyNotDefined);
   }
   s.answer = a;
   return s;

@@ -55,6 +55,9 @@ struct IsoAnswer {
   double cUncertaintyPct = 0;        // 5.3.3.1
   double epsilonUncertaintyPct = 0;  // 5.3.3.2; 0 for a liquid
   double uncertaintyPct = 0;         // of C and epsilon together (5.3.3)
+  // The uncertainties above, and the sheet's combined one, are defined only
+  // within the limits of use: outside them sheet.uncertaintyDefined is false
+  // and they are not shown as numbers.
   IsoDataSheet sheet;  // pressure loss, combined uncertainty, straight lengths, plate
 };
 
