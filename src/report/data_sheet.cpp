@@ -540,7 +540,7 @@ DataSheet composeDataSheet(const CaseResult& computed, const DataSheetContext& c
   sheet.sections.push_back(computed.method3 ? isoMethod(computed, units, f, sheet.warnings)
                                             : isoCheck(computed, units, f, sheet.warnings, notes));
   // Every warning of the row, as its warnings column words it.
-  for (const CaseWarning& warning : computed.warnings) sheet.warnings.push_back(warning.text);
+  for (const CaseWarning& warning : computed.warnings) sheet.warnings.push_back(caseWarningLine(c, warning));
   sheet.sections.push_back(notesSection(c, notes));
   sheet.plot = plotOf(computed, units);
   return sheet;

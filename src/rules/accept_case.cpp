@@ -460,8 +460,11 @@ bool CaseAcceptance::density() {
       return densityByGasLaw(basis);
     case DensityBasis::kBaseZ:
       if (!number(CaseField::kBaseDensity, typed, "BASE_Z")) return false;
-      typed = inSeedUnit(CaseField::kBaseDensity, typed, Unit::kLbFt3);
-      if (!molecularWeightValues(CaseField::kBaseDensity, acceptBaseDensity(typed))) return false;
+      if (!molecularWeightValues(CaseField::kBaseDensity,
+                                 acceptBaseDensity(inSeedUnit(CaseField::kBaseDensity, typed, Unit::kLbFt3)))) {
+        return false;
+      }
+      keepGiven(CaseField::kBaseDensity, &c_.given.baseDensity, typed, Unit::kLbFt3, c_.baseDensity);
       return densityByGasLaw(basis);
     case DensityBasis::kSteam:
       return computedDensity(roundDensity(steamDensity(c_.temperatureF, c_.pressurePsig)));

@@ -18,17 +18,6 @@
 
 namespace orifice {
 
-// The names an input has when the draft gives none: the columns of a case
-// file in the seed's units, in the order of CaseField (casefile's column
-// table checks that its input columns are these).
-inline constexpr std::array<std::string_view, kCaseFieldCount> kCaseFieldNames{
-    "tag", "fluid_name", "option", "method", "fluid", "pressure_psig", "temperature_f", "viscosity_cp",
-    "heat_ratio", "flow_units", "max_flow", "normal_flow", "pipe_size_in", "pipe_schedule", "pipe_id_in",
-    "bore_in", "plate_material", "taps", "max_diff_inwc", "density_basis", "density_lbft3",
-    "molecular_weight", "compressibility_z", "base_density_lbft3", "mixture_basis", "mixture",
-    "pipe_material", "upstream_fitting", "u_pipe_id_pct", "u_bore_pct", "u_diff_pct", "u_density_pct",
-};
-
 // One input as given.
 struct DraftInput {
   std::string_view text;     // the cell or the answer; empty: not given
