@@ -88,7 +88,7 @@ CalcStatus checkExpansionY1(const SizingCase& c) {
 
 CalcStatus checkDifferential(const SizingCase& c) {
   // Written as "not below" so that a NaN stops too.
-  if (!isLiquid(c) && !(c.maxDiffInWc < absolutePressureInWc(c))) return CalcStatus::stop(CalcCode::kDiffNotBelowPressure);
+  if (!(c.maxDiffInWc < absolutePressureInWc(c))) return CalcStatus::stop(CalcCode::kDiffNotBelowPressure);
   return CalcStatus::ok();
 }
 

@@ -35,8 +35,8 @@ CalcStatus checkExpansionY1(const SizingCase& c);
 // The differential maxDiffInWc, given (options 1 and 2) or just computed
 // (option 3), below the absolute upstream pressure in inches of water
 // (absolutePressureInWc); otherwise "DIFFERENTIAL EXCEEDS UPSTREAM PRESSURE".
-// Reads fluidType, maxDiffInWc, pressurePsig. Gas, steam and vapor only: the
-// pressure of a liquid takes no part in its calculation, as in checkCalcInputs.
+// Reads maxDiffInWc, pressurePsig. Every fluid: a liquid's pressure takes no
+// other part in its calculation, but no differential can exceed it either.
 CalcStatus checkDifferential(const SizingCase& c);
 
 // The start both drivers share: checkCalcInputs; for options 1 and 2 checkDifferential; for option 1 the normal

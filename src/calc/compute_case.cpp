@@ -37,12 +37,120 @@ std::optional<CaseWarning> pipeIdWarning(const SizingCase& c) {
   return CaseWarning{CaseField::kPipeId, typed + " IS NOT SCHEDULE " + schedule + " (" + table + ")"};
 }
 
+// The bounds of plausible values, in SI, for inputs the dialogs' rules take
+// but a careful engineer would question. Each gives a warning naming its input
+// and value; the case is still computed. To add a bound: a row here and its
+// check in conditionWarnings or densityWarnings.
+struct PlausibleRange {
+  double lowest;   // SI; a value below it is warned of
+  double highest;  // SI; a value above it is warned of
+};
+constexpr PlausibleRange kHeatRatioRange{1.0, 1.7};
+constexpr PlausibleRange kGasMolecularWeightRange{2.0, 200.0};
+constexpr double kMaxGasDensityKgM3 = 500.0;
+constexpr PlausibleRange kLiquidDensityKgM3Range{300.0, 3000.0};
+constexpr double kMaxGasTemperatureK = 1000.0 + 273.15;  // 1000 deg C
+// A value within this fraction of a bound is on it: a typed bound stored in
+// single precision does not cross it.
+constexpr double kBoundSlack = 1e-6;
+
+bool below(double value, double bound) { return value < bound * (1.0 - kBoundSlack); }
+bool above(double value, double bound) { return value > bound * (1.0 + kBoundSlack); }
+
+// An input as given when it still holds, else its field, in one unit.
+struct ShownInput {
+  double value;
+  Unit unit;
+  std::string text;  // the value as it was given, or the field's shortest text
+};
+ShownInput shownInput(const GivenValue& given, float field, Unit seedUnit) {
+  if (given.given() && givenHolds(given, field, seedUnit)) return {given.value, given.unit, plain(given.value)};
+  return {static_cast<double>(field), seedUnit, shortestPlainText(field)};
+}
+// A bound in SI as the warning writes it in the input's unit: "500 KG/M3", "31.21 LB/FT3".
+std::string boundText(double si, Unit unit, int places) { return plain(fromSi(si, unit), places); }
+int placesOf(Unit unit) { return unitRow(unit).si ? 0 : 2; }
+
+std::string forFluid(const SizingCase& c) {
+  return isSteam(c) ? std::string(" FOR STEAM") : " FOR A " + std::string(c.fluidType);
+}
+
+// The flowing conditions, in the order of the dialogs.
+void conditionWarnings(const SizingCase& c, std::vector<CaseWarning>& warnings) {
+  if (isLiquid(c)) return;
+  const ShownInput t = shownInput(c.given.temperature, c.temperatureF, Unit::kDegF);
+  if (above(toSi(t.value, t.unit), kMaxGasTemperatureK)) {
+    warnings.push_back({CaseField::kTemperature, t.text + " IS ABOVE " +
+                                                     boundText(kMaxGasTemperatureK, t.unit, t.unit == Unit::kKelvin ? 2 : 0) +
+                                                     " " + std::string(unitRow(t.unit).name) + forFluid(c)});
+  }
+  // The stored single-precision ratio against single-precision bounds: 1.7 typed is on the bound.
+  if (c.heatRatio < static_cast<float>(kHeatRatioRange.lowest) ||
+      c.heatRatio > static_cast<float>(kHeatRatioRange.highest)) {
+    warnings.push_back({CaseField::kHeatRatio, shortestPlainText(c.heatRatio) + " IS OUTSIDE 1.0 TO 1.7"});
+  }
+}
+
+// The density and what it comes from.
+void densityWarnings(const SizingCase& c, std::vector<CaseWarning>& warnings) {
+  if (c.densityBasis == DensityBasis::kTyped && c.densityLbFt3 > 0.0f) {
+    const ShownInput d = shownInput(c.given.density, c.densityLbFt3, Unit::kLbFt3);
+    const double kgM3 = toSi(d.value, d.unit);
+    const std::string unitName(unitRow(d.unit).name);
+    if (isLiquid(c)) {
+      if (below(kgM3, kLiquidDensityKgM3Range.lowest) || above(kgM3, kLiquidDensityKgM3Range.highest)) {
+        warnings.push_back({CaseField::kDensity, d.text + " IS OUTSIDE " +
+                                                     boundText(kLiquidDensityKgM3Range.lowest, d.unit, placesOf(d.unit)) +
+                                                     " TO " +
+                                                     boundText(kLiquidDensityKgM3Range.highest, d.unit, placesOf(d.unit)) +
+                                                     " " + unitName + forFluid(c)});
+      }
+    } else if (above(kgM3, kMaxGasDensityKgM3)) {
+      warnings.push_back({CaseField::kDensity, d.text + " IS ABOVE " +
+                                                   boundText(kMaxGasDensityKgM3, d.unit, placesOf(d.unit)) + " " +
+                                                   unitName + forFluid(c)});
+    }
+  }
+  if (isGasOrVapor(c) && c.molecularWeight > 0.0f) {
+    const double weight = static_cast<double>(c.molecularWeight);
+    if (below(weight, kGasMolecularWeightRange.lowest) || above(weight, kGasMolecularWeightRange.highest)) {
+      if (c.densityBasis == DensityBasis::kBaseZ) {
+        const ShownInput b = shownInput(c.given.baseDensity, c.baseDensity, Unit::kLbFt3);
+        warnings.push_back({CaseField::kBaseDensity, b.text + " GIVES A MOLECULAR WEIGHT OF " + plain(weight, 1) +
+                                                         ", OUTSIDE 2 TO 200"});
+      } else if (c.densityBasis != DensityBasis::kMixture) {
+        warnings.push_back({CaseField::kMolecularWeight, shortestPlainText(c.molecularWeight) + " IS OUTSIDE 2 TO 200"});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<CaseWarning> inputWarnings(const SizingCase& c) {
   std::vector<CaseWarning> warnings;
+  conditionWarnings(c, warnings);
   if (std::optional<CaseWarning> pipe = pipeIdWarning(c)) warnings.push_back(std::move(*pipe));
+  densityWarnings(c, warnings);
   return warnings;
+}
+
+std::string caseWarningLine(const SizingCase& c, const CaseWarning& warning) {
+  if (warning.field == CaseField::kCount) return warning.text;
+  std::string name(kCaseFieldNames[static_cast<std::size_t>(warning.field)]);
+  // The column of the unit the input was given in: temperature_c, density_kgm3.
+  const GivenValue* given = nullptr;
+  switch (warning.field) {
+    case CaseField::kTemperature: given = &c.given.temperature; break;
+    case CaseField::kPipeId: given = &c.given.pipeId; break;
+    case CaseField::kDensity: given = &c.given.density; break;
+    case CaseField::kBaseDensity: given = &c.given.baseDensity; break;
+    default: break;
+  }
+  if (given && given->given() && unitRow(given->unit).si) {
+    name = name.substr(0, name.rfind('_') + 1) + std::string(unitRow(given->unit).suffix);
+  }
+  return name + ": " + warning.text;
 }
 
 CaseEnd CaseResult::end() const {

@@ -65,7 +65,20 @@ Unit chosenFlowUnit(const SizingCase& c);
 // The case is taken by value: a caller done with it moves it in.
 CaseResult computeCase(SizingCase c);
 
-// The warnings of a case's inputs alone (as computeCase gives them).
+// The warnings of a case's inputs alone (as computeCase gives them): a pipe
+// I.D. off the schedule table's, and values the rules take that are not
+// plausible, each with its value (and its bounds) in the unit it was given in:
+// a heat ratio outside 1.0 to 1.7 ("2.5 IS OUTSIDE 1.0 TO 1.7"), a gas or
+// vapor molecular weight outside 2 to 200 (for a base density, the molecular
+// weight it gives), a typed density of a gas, vapor or steam above 500 kg/m3
+// ("650 IS ABOVE 500 KG/M3 FOR A GAS") or of a liquid outside 300 to 3000
+// kg/m3, a gas, vapor or steam above 1000 deg C ("1100 IS ABOVE 1000 DEG C
+// FOR A GAS"). A value on a bound is inside.
 std::vector<CaseWarning> inputWarnings(const SizingCase& c);
+
+// A warning as a reader without columns sees it (a data sheet): the input's
+// column, in the unit it was given in, then the words:
+// "temperature_c: 1100 IS ABOVE 1000 DEG C FOR A GAS".
+std::string caseWarningLine(const SizingCase& c, const CaseWarning& warning);
 
 }  // namespace orifice

@@ -417,20 +417,23 @@ IsoLimits iso5167Limits(IsoTaps taps, double boreM, double pipeM, double reD, st
   auto mark = [&broken](IsoLimit limit, bool isBrokenNow) {
     broken.set(static_cast<std::size_t>(limit), isBrokenNow);
   };
-  mark(IsoLimit::kBoreBelow, dMm < 12.5);
-  mark(IsoLimit::kPipeBelow, pipeMm < 50.0);
-  mark(IsoLimit::kPipeAbove, pipeMm > 1000.0);
-  mark(IsoLimit::kBetaBelow, beta < 0.1);
-  mark(IsoLimit::kBetaAbove, beta > 0.75);
+  // Below or above a limit by more than the rounding of the conversions.
+  const auto below = [](double value, double limit) { return value < limit * (1.0 - kIsoLimitSlack); };
+  const auto above = [](double value, double limit) { return value > limit * (1.0 + kIsoLimitSlack); };
+  mark(IsoLimit::kBoreBelow, below(dMm, 12.5));
+  mark(IsoLimit::kPipeBelow, below(pipeMm, 50.0));
+  mark(IsoLimit::kPipeAbove, above(pipeMm, 1000.0));
+  mark(IsoLimit::kBetaBelow, below(beta, 0.1));
+  mark(IsoLimit::kBetaAbove, above(beta, 0.75));
   if (taps == IsoTaps::kFlange) {
-    mark(IsoLimit::kReynoldsBelow, reD < 5000.0);
-    mark(IsoLimit::kReynoldsBelowBeta, reD < 170.0 * beta * beta * pipeMm);
-  } else if (beta <= 0.56) {
-    mark(IsoLimit::kReynoldsBelow, reD < 5000.0);
+    mark(IsoLimit::kReynoldsBelow, below(reD, 5000.0));
+    mark(IsoLimit::kReynoldsBelowBeta, below(reD, 170.0 * beta * beta * pipeMm));
+  } else if (!above(beta, 0.56)) {
+    mark(IsoLimit::kReynoldsBelow, below(reD, 5000.0));
   } else {
-    mark(IsoLimit::kReynoldsBelowCorner, reD < 16000.0 * beta * beta);
+    mark(IsoLimit::kReynoldsBelowCorner, below(reD, 16000.0 * beta * beta));
   }
-  mark(IsoLimit::kPressureRatioBelow, p2OverP1 && *p2OverP1 < 0.75);
+  mark(IsoLimit::kPressureRatioBelow, p2OverP1 && below(*p2OverP1, 0.75));
   return broken;
 }
 
@@ -457,6 +460,8 @@ IsoRoot iso5167SolveDiff(const IsoFlowInputs& in) {
   if (!(perRootDp > 0) || !std::isfinite(perRootDp)) return none(isotext::kOutOfRange);
   const double dp = (in.qm / perRootDp) * (in.qm / perRootDp);
   if (!std::isfinite(dp)) return none(isotext::kOutOfRange);
+  // As for a gas, the downstream pressure p2 = p1 - dp stays above 0.
+  if (!(dp < in.p1)) return none(isotext::kDiffNotReached);
   return Root{dp, {}};
 }
 
@@ -492,7 +497,7 @@ std::string checkInputs(const CheckInputs& ci) {
       {"dp", in.dp, true},
       {"qm", in.qm, true},
       {"kappa", in.kappa, in.gas},
-      {"p1", in.p1, in.gas},
+      {"p1", in.p1, true},
   };
   if (!std::isfinite(ci.temperatureF)) return std::string(isotext::kNotComputablePrefix) + "T not finite";
   if (!std::isfinite(ci.caseResult)) return std::string(isotext::kNotComputablePrefix) + "case result not finite";
@@ -502,7 +507,7 @@ std::string checkInputs(const CheckInputs& ci) {
     if (!failure.empty()) return failure;
   }
   if (!(in.bore < in.pipe)) return std::string(isotext::kBoreNotBelowPipe);
-  if (in.gas && !(in.dp < in.p1)) return std::string(isotext::kNoDownstreamPressure);
+  if (!(in.dp < in.p1)) return std::string(isotext::kNoDownstreamPressure);
   return {};
 }
 

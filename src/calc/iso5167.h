@@ -182,9 +182,12 @@ inline bool isBroken(const IsoLimits& limits, IsoLimit limit) {
 }
 
 // The limits broken by d and D (m), ReD and, for a gas, p2 / p1 (nullopt for
-// a liquid, which has no pressure-ratio limit). A value on a limit keeps it.
+// a liquid, which has no pressure-ratio limit). A value on a limit keeps it,
+// and so does one within kIsoLimitSlack of it (relative): the conversions to
+// SI round, so a 1-inch bore in a 10-inch pipe has beta 0.09999999999999999.
 // Example: d = 0.08 m, D = 0.1 m, ReD = 12000, a gas with p2 / p1 = 0.7
 // breaks beta > 0.75 and p2/p1 < 0.75 (170 beta^2 D = 10880 is kept).
+inline constexpr double kIsoLimitSlack = 1e-12;
 IsoLimits iso5167Limits(double boreM, double pipeM, double reD, std::optional<double> p2OverP1);
 
 // The same for any tap kind: flange taps as above; corner and D and D/2 taps
@@ -286,8 +289,8 @@ struct IsoCheckInputs {
 // relative 1e-12, with C and epsilon then evaluated at the answer:
 //   1: d for qm at dp, C at the ReD of qm, answered at 68 deg F;
 //   2: qm for d at dp, C at the ReD of the answer;
-//   3: dp for qm through d, C at the ReD of qm (gas: p2 > 0; liquid: closed
-//      form, no upper limit).
+//   3: dp for qm through d, C at the ReD of qm (p2 > 0; a liquid in closed
+//      form).
 // and the flow deviation of IsoValues, each option's ISO flow solved as
 // option 2's is. Liquids (isLiquid) have epsilon = 1; steam, vapour and gas
 // use equation 5. Pipe taps are not covered. No field of the result is NaN or

@@ -27,7 +27,7 @@ std::string notComputable(std::string_view symbol, std::string_view why) {
 }
 
 // The text of the first input the equations cannot take; empty when all pass.
-std::string firstUnusableInput(const IsoCase& c, bool gas) {
+std::string firstUnusableInput(const IsoCase& c) {
   const bool boreKnown = c.option != CalcOption::kBoreSize;
   const bool diffKnown = c.option != CalcOption::kDiffPressure;
   const bool flowKnown = c.option != CalcOption::kMaxFlow;
@@ -42,7 +42,7 @@ std::string firstUnusableInput(const IsoCase& c, bool gas) {
       {"rho1", c.densityKgM3, true},
       {"mu", c.viscosityPaS, true},
       {"kappa", c.heatRatio, !c.liquid && c.heatRatio != 0},
-      {"p1", c.pressurePa, gas},
+      {"p1", c.pressurePa, true},
       {"dp", c.maxDiffPa, diffKnown},
       {"qm", c.maxMassFlowKgS, flowKnown},
   };
@@ -62,7 +62,8 @@ std::string firstUnusableInput(const IsoCase& c, bool gas) {
     if (!std::isfinite(n.value)) return notComputable(n.symbol, " not finite");
     if (n.value < 0) return notComputable(n.symbol, " < 0");
   }
-  if (gas && diffKnown && !(c.maxDiffPa < c.pressurePa)) return std::string(isotext::kNoDownstreamPressure);
+  // A liquid too: no differential reaches the absolute upstream pressure.
+  if (diffKnown && !(c.maxDiffPa < c.pressurePa)) return std::string(isotext::kNoDownstreamPressure);
   return {};
 }
 
@@ -103,7 +104,7 @@ IsoSolution solveIso5167(const IsoCase& c) {
     return refused(IsoStatus::kNotComputable, std::string(isotext::kMaterial));
   }
   const bool gas = !c.liquid && c.heatRatio != 0;
-  if (std::string failure = firstUnusableInput(c, gas); !failure.empty()) {
+  if (std::string failure = firstUnusableInput(c); !failure.empty()) {
     return refused(IsoStatus::kNotComputable, std::move(failure));
   }
 
@@ -177,6 +178,9 @@ IsoSolution solveIso5167(const IsoCase& c) {
   } else {
     s.status = IsoStatus::kOutsideLimits;
     s.statusText = std::string(isotext::kOutsidePrefix) + isoLimitsText(s.brokenLimits, "; ");
+    // The uncertainties of 5.3.3 hold within the limits of use only.
+    a.sheet.uncertaintyDefined = false;
+    a.sheet.uncertaintyBasis = std::string(kUncertaintyNotDefined);
   }
   s.answer = a;
   return s;

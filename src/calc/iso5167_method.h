@@ -26,7 +26,7 @@ struct IsoCase {
   double pipeIdM68 = 0;       // pipe I.D. at 68 deg F, m
   double boreM68 = 0;         // bore at 68 deg F, m (options 2, 3)
   double temperatureK = 0;    // flowing temperature, K
-  double pressurePa = 0;      // upstream absolute pressure p1, Pa (a gas)
+  double pressurePa = 0;      // upstream absolute pressure p1, Pa (a gas; any differential stays below it)
   double maxDiffPa = 0;       // at the maximum flow, Pa (options 1, 2)
   double densityKgM3 = 0;     // rho1 upstream at flowing conditions
   double viscosityPaS = 0;
@@ -55,6 +55,9 @@ struct IsoAnswer {
   double cUncertaintyPct = 0;        // 5.3.3.1
   double epsilonUncertaintyPct = 0;  // 5.3.3.2; 0 for a liquid
   double uncertaintyPct = 0;         // of C and epsilon together (5.3.3)
+  // The uncertainties above, and the sheet's combined one, are defined only
+  // within the limits of use: outside them sheet.uncertaintyDefined is false
+  // and they are not shown as numbers.
   IsoDataSheet sheet;  // pressure loss, combined uncertainty, straight lengths, plate
 };
 

@@ -52,6 +52,9 @@ double iso5167CombinedUncertaintyPct(double cUncertaintyPct, double epsilonUncer
 // after "C, epsilon": "C, epsilon" when none is given (all 0), or for example
 // "C, epsilon, diff, density". PERSISTED: the iso_uncertainty_basis column.
 std::string iso5167UncertaintyBasis(const IsoInputUncertainties& inputs);
+// The basis of an answer outside the limits of use, whose uncertainty the
+// standard does not define. PERSISTED: the iso_uncertainty_basis column.
+inline constexpr std::string_view kUncertaintyNotDefined = "not defined outside the limits";
 
 // The fitting upstream of the plate, for the straight lengths of Table 3 of
 // ISO 5167-2:2003 (without a flow conditioner).
@@ -142,7 +145,10 @@ constexpr bool iso5167BevelNeeded(double plateM, double orificeM) { return plate
 struct IsoDataSheet {
   double pressureLossPa = 0;
   double combinedUncertaintyPct = 0;
-  std::string uncertaintyBasis;                     // as iso5167UncertaintyBasis
+  std::string uncertaintyBasis;                     // as iso5167UncertaintyBasis, or kUncertaintyNotDefined
+  // False when the answer is outside the limits of use, where the standard
+  // states no uncertainty: the uncertainties are then not to be shown as numbers.
+  bool uncertaintyDefined = true;
   std::optional<StraightLengths> straightLengths;  // none without a fitting or above beta 0.75
   PlateThickness thickness;
 };

@@ -19,7 +19,7 @@ struct IsoFlowInputs {
   double rho = 0;     // rho1, kg/m3
   double mu = 0;      // Pa s
   double kappa = 0;   // isentropic exponent, for a gas
-  double p1 = 0;      // Pa absolute, for a gas
+  double p1 = 0;      // Pa absolute: a gas's expansibility; for any fluid dp stays below it
   double dp = 0;      // Pa (the bore and the flow)
   double qm = 0;      // kg/s (the bore and the differential)
 };
@@ -31,11 +31,12 @@ struct IsoRoot {
 };
 
 // Each closed to a relative 1e-12 by Brent's method on a bracket widened
-// from an estimate; the inputs are positive and finite, d < D, and for a gas
-// dp < p1 (the callers check them).
+// from an estimate; the inputs are positive and finite, d < D, and dp < p1
+// (the callers check them).
 //   beta for qm at dp, C at the given reD (the ReD of qm);
 //   qm through d at dp, C at the ReD of qm itself;
-//   dp for qm through d, C at the ReD of qm (a liquid in closed form).
+//   dp for qm through d, C at the ReD of qm (a liquid in closed form); none
+//   when it does not stay below p1.
 IsoRoot iso5167SolveBeta(const IsoFlowInputs& in, double reD);
 IsoRoot iso5167SolveMassFlow(const IsoFlowInputs& in);
 IsoRoot iso5167SolveDiff(const IsoFlowInputs& in);

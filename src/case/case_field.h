@@ -2,8 +2,10 @@
 // names them by column, a result's warnings by the input they concern.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace orifice {
 
@@ -19,5 +21,16 @@ enum class CaseField : std::uint8_t {
   kCount,
 };
 inline constexpr std::size_t kCaseFieldCount = static_cast<std::size_t>(CaseField::kCount);
+
+// The name of each input: its column of a case file in the seed's units, in
+// the order of CaseField (casefile's column table checks that its input
+// columns are these). A draft that names an input otherwise names it so.
+inline constexpr std::array<std::string_view, kCaseFieldCount> kCaseFieldNames{
+    "tag", "fluid_name", "option", "method", "fluid", "pressure_psig", "temperature_f", "viscosity_cp",
+    "heat_ratio", "flow_units", "max_flow", "normal_flow", "pipe_size_in", "pipe_schedule", "pipe_id_in",
+    "bore_in", "plate_material", "taps", "max_diff_inwc", "density_basis", "density_lbft3",
+    "molecular_weight", "compressibility_z", "base_density_lbft3", "mixture_basis", "mixture",
+    "pipe_material", "upstream_fitting", "u_pipe_id_pct", "u_bore_pct", "u_diff_pct", "u_density_pct",
+};
 
 }  // namespace orifice

@@ -26,11 +26,13 @@ Unit unitOf(const L& l, Unit seedUnit) { return l.unit == Unit::kNone ? seedUnit
 // seed's field itself in its own unit (its shortest text, as always); in
 // another unit the value as it was given in that unit when the field still
 // holds it, else the field converted in double precision.
-void inputNumber(W& w, float field, const GivenValue& given, Unit seedUnit, Unit columnUnit) {
-  if (columnUnit == seedUnit) return w.number(field);
-  if (given.given() && given.unit == columnUnit && givenHolds(given, field, seedUnit)) {
-    return w.real(given.value);
-  }
+// A row of the ISO 5167-2 method, which computes from the values as given,
+// has every input written exactly as given (in the seed's unit too), so that
+// the row read again computes the same.
+void inputNumber(W& w, float field, const GivenValue& given, Unit seedUnit, Unit columnUnit, bool asGiven = false) {
+  const bool givenHere = given.given() && given.unit == columnUnit && givenHolds(given, field, seedUnit);
+  if (columnUnit == seedUnit && !(asGiven && givenHere)) return w.number(field);
+  if (givenHere) return w.real(given.value);
   // The shortest form that still reads back to the field.
   const double exact = convertUnits(static_cast<double>(field), seedUnit, columnUnit);
   const float converted = toSingle(exact);
@@ -47,6 +49,11 @@ void resultNumber(W& w, float value, Unit seedUnit, Unit columnUnit) {
 
 
 const IsoAnswer* iso3(const S& s);
+bool isoMethod(const S& s) { return s.sizing.method == CalcMethod::kIso5167; }
+// An input number of the row, written exactly as given for the ISO 5167-2 method.
+void input(W& w, const S& s, float field, const GivenValue& given, Unit seedUnit, const L& l) {
+  inputNumber(w, field, given, seedUnit, unitOf(l, seedUnit), isoMethod(s));
+}
 
 void flowNumber(W& w, const S& s, float field, const GivenValue& given, bool result) {
   const Unit seedUnit = seedFlowUnit(s.sizing);
@@ -56,7 +63,9 @@ void flowNumber(W& w, const S& s, float field, const GivenValue& given, bool res
     if (const IsoAnswer* a = iso3(s)) return w.real(flowOfMassKgS(s.sizing, a->massFlowKgS, unit));
     return resultNumber(w, field, seedUnit, unit);
   }
-  inputNumber(w, field, given, seedUnit, unit);
+  // A normal flow the ISO 5167-2 method was not given stays empty.
+  if (isoMethod(s) && field == 0.0f && !given.given()) return w.empty();
+  inputNumber(w, field, given, seedUnit, unit, isoMethod(s));
 }
 
 void result(W& w, const S& s, float value) {
@@ -149,15 +158,15 @@ constexpr CaseColumn kCaseColumns[] = {
     {"fluid", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.sizing.fluidType); }},
     {"pressure_psig", ColumnRole::kInput, UnitFamily::kPressure, false,
      [](W& w, const S& s, const L& l) {
-       inputNumber(w, s.sizing.pressurePsig, s.sizing.given.pressure, Unit::kPsig, unitOf(l, Unit::kPsig));
+       input(w, s, s.sizing.pressurePsig, s.sizing.given.pressure, Unit::kPsig, l);
      }},
     {"temperature_f", ColumnRole::kInput, UnitFamily::kTemperature, false,
      [](W& w, const S& s, const L& l) {
-       inputNumber(w, s.sizing.temperatureF, s.sizing.given.temperature, Unit::kDegF, unitOf(l, Unit::kDegF));
+       input(w, s, s.sizing.temperatureF, s.sizing.given.temperature, Unit::kDegF, l);
      }},
     {"viscosity_cp", ColumnRole::kInput, UnitFamily::kViscosity, false,
      [](W& w, const S& s, const L& l) {
-       inputNumber(w, s.sizing.viscosityCp, s.sizing.given.viscosity, Unit::kCp, unitOf(l, Unit::kCp));
+       input(w, s, s.sizing.viscosityCp, s.sizing.given.viscosity, Unit::kCp, l);
      }},
     {"heat_ratio", ColumnRole::kInput, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) { numberIf(w, !isLiquid(s.sizing), s.sizing.heatRatio); }},
@@ -182,13 +191,13 @@ constexpr CaseColumn kCaseColumns[] = {
      }},
     {"pipe_id_in", ColumnRole::kInput, UnitFamily::kDiameter, false,
      [](W& w, const S& s, const L& l) {
-       inputNumber(w, s.sizing.pipeIdIn, s.sizing.given.pipeId, Unit::kInch, unitOf(l, Unit::kInch));
+       input(w, s, s.sizing.pipeIdIn, s.sizing.given.pipeId, Unit::kInch, l);
      }},
     {"bore_in", ColumnRole::kInput, UnitFamily::kDiameter, false,
      [](W& w, const S& s, const L& l) {
        const Unit unit = unitOf(l, Unit::kInch);
        if (s.sizing.option != CalcOption::kBoreSize) {
-         return inputNumber(w, s.sizing.boreIn, s.sizing.given.bore, Unit::kInch, unit);
+         return input(w, s, s.sizing.boreIn, s.sizing.given.bore, Unit::kInch, l);
        }
        if (!s.calculated()) return w.empty();
        if (const IsoAnswer* a = iso3(s)) return iso3InUnit(w, a->boreM68, unit);
@@ -201,7 +210,7 @@ constexpr CaseColumn kCaseColumns[] = {
      [](W& w, const S& s, const L& l) {
        const Unit unit = unitOf(l, Unit::kInWc);
        if (s.sizing.option != CalcOption::kDiffPressure) {
-         return inputNumber(w, s.sizing.maxDiffInWc, s.sizing.given.maxDiff, Unit::kInWc, unit);
+         return input(w, s, s.sizing.maxDiffInWc, s.sizing.given.maxDiff, Unit::kInWc, l);
        }
        if (!s.calculated()) return w.empty();
        if (const IsoAnswer* a = iso3(s)) return iso3InUnit(w, a->maxDiffPa, unit);
@@ -210,7 +219,7 @@ constexpr CaseColumn kCaseColumns[] = {
     {"density_basis", ColumnRole::kInput, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(densityBasisText(s.basis)); }},
     {"density_lbft3", ColumnRole::kInput, UnitFamily::kDensity, false,
      [](W& w, const S& s, const L& l) {
-       inputNumber(w, s.sizing.densityLbFt3, s.sizing.given.density, Unit::kLbFt3, unitOf(l, Unit::kLbFt3));
+       input(w, s, s.sizing.densityLbFt3, s.sizing.given.density, Unit::kLbFt3, l);
      }},
     {"molecular_weight", ColumnRole::kInput, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) { numberIf(w, basisTakesMolecularWeight(s), s.sizing.molecularWeight); }},
@@ -286,7 +295,11 @@ constexpr CaseColumn kCaseColumns[] = {
     {"normal_diff_inwc", ColumnRole::kResult, UnitFamily::kDifferential, false,
      [](W& w, const S& s, const L& l) {
        if (!s.calculated()) return w.empty();
-       if (const IsoAnswer* a = iso3(s)) return iso3InUnit(w, a->normalDiffPa.value_or(a->maxDiffPa), unitOf(l, Unit::kInWc));
+       if (const IsoAnswer* a = iso3(s)) {
+         // Option 1 without a normal flow has no normal differential.
+         if (s.sizing.option == CalcOption::kBoreSize && !a->normalDiffPa) return w.empty();
+         return iso3InUnit(w, a->normalDiffPa.value_or(a->maxDiffPa), unitOf(l, Unit::kInWc));
+       }
        resultNumber(w, s.sizing.normalDiffInWc, Unit::kInWc, unitOf(l, Unit::kInWc));
      }},
     // The ISO 5167-2 cross-check: its status after every calculation, its
@@ -327,14 +340,18 @@ constexpr CaseColumn kCaseColumns[] = {
      }},
     {"iso_uncertainty_pct", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (const IsoAnswer* a = iso3(s)) return w.real(a->uncertaintyPct);
+       if (const IsoAnswer* a = iso3(s)) {
+         if (!a->sheet.uncertaintyDefined) return w.empty();  // not defined outside the limits
+         return w.real(a->uncertaintyPct);
+       }
        isoValue(w, s, &IsoValues::uncertaintyPct);
      }},
     // The data sheet's quantities (ISO 5167-2 and 5167-1), for the ISO method
     // and for the cross-check of a seed method's flange-tap row.
     {"iso_uncertainty_total_pct", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (const IsoDataSheet* d = sheetOf(s)) return sheetNumber(w, s, d->combinedUncertaintyPct);
+       const IsoDataSheet* d = sheetOf(s);
+       if (d && d->uncertaintyDefined) return sheetNumber(w, s, d->combinedUncertaintyPct);
        w.empty();
      }},
     {"iso_uncertainty_basis", ColumnRole::kResult, UnitFamily::kNone, false,
@@ -740,8 +757,8 @@ ColumnLayout ColumnMap::outputLayout() const {
     } else if (!column.onlyWhenNamed) {
       LayoutColumn l;
       l.column = index;
-      if (column.family == UnitFamily::kDifferential && differential != Unit::kNone) {
-        l.unit = differential;  // the normal differential in the maximum's unit
+      if (column.family == UnitFamily::kDifferential && maxDiff) {
+        l.unit = differential;  // normal_diff_ and pressure_loss_ in the unit of the list's differential column
       } else if (si) {
         l = siColumn(index, column.family, siDifferential);
       }

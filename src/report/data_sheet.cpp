@@ -23,6 +23,8 @@ namespace {
 constexpr std::string_view kLbHr = "LB/HR";
 constexpr std::string_view kPercent = "%";
 constexpr std::string_view kDiameters = "D";
+// An uncertainty the standard does not define (outside its limits of use).
+constexpr std::string_view kNotDefined = "not defined";
 
 // Collects the warnings of the values as the sections are filled.
 class Filler {
@@ -360,8 +362,12 @@ constexpr std::array kIsoAnswerWords{
 
 void addSheetQuantities(DataSheetSection& s, const IsoDataSheet& sheet, const SizingCase& c, const Shown& u,
                         Filler& f) {
-  add(s, "Combined flow uncertainty", f.fixed("Combined flow uncertainty", sheet.combinedUncertaintyPct, 2), kPercent);
-  add(s, "Uncertainty counts", sheet.uncertaintyBasis);
+  if (sheet.uncertaintyDefined) {
+    add(s, "Combined flow uncertainty", f.fixed("Combined flow uncertainty", sheet.combinedUncertaintyPct, 2), kPercent);
+    add(s, "Uncertainty counts", sheet.uncertaintyBasis);
+  } else {
+    add(s, "Combined flow uncertainty", std::string(kNotDefined));
+  }
   addFixedSi(s, f, "Pressure loss at maximum flow", sheet.pressureLossPa, u.differential, 1);
   if (sheet.straightLengths) {
     add(s, "Upstream fitting", c.upstreamFitting);
@@ -405,9 +411,14 @@ DataSheetSection isoMethod(const CaseResult& r, const Shown& u, Filler& f, std::
   if (!m.answer) return s;
   const IsoAnswer& a = *m.answer;
   addIsoAnswer(s, c, a.boreM68, a.massFlowKgS, a.maxDiffPa, u, f);
-  add(s, "Uncertainty of C", f.fixed("Uncertainty of C", a.cUncertaintyPct, 2), kPercent);
-  if (!isLiquid(c)) add(s, "Uncertainty of epsilon", f.fixed("Uncertainty of epsilon", a.epsilonUncertaintyPct, 2), kPercent);
-  add(s, "Uncertainty of the flow (C, epsilon)", f.fixed("Uncertainty of the flow", a.uncertaintyPct, 2), kPercent);
+  if (a.sheet.uncertaintyDefined) {
+    add(s, "Uncertainty of C", f.fixed("Uncertainty of C", a.cUncertaintyPct, 2), kPercent);
+    if (!isLiquid(c)) add(s, "Uncertainty of epsilon", f.fixed("Uncertainty of epsilon", a.epsilonUncertaintyPct, 2), kPercent);
+    add(s, "Uncertainty of the flow (C, epsilon)", f.fixed("Uncertainty of the flow", a.uncertaintyPct, 2), kPercent);
+  } else {
+    // The standard states no uncertainty outside its limits of use.
+    add(s, "Uncertainty of the flow (C, epsilon)", std::string(kNotDefined));
+  }
   addSheetQuantities(s, a.sheet, c, u, f);
   return s;
 }
@@ -508,7 +519,9 @@ std::optional<DataSheetPlot> plotOf(const CaseResult& r, const Shown& u) {
     // method with its own Reynolds number), else by the square law.
     plot.normalDiff = a && a->normalDiffPa ? fromSi(*a->normalDiffPa, u.differential) : maxDiff * ratio * ratio;
   }
-  if (a) plot.uncertaintyPct = a->sheet.combinedUncertaintyPct > 0 ? a->sheet.combinedUncertaintyPct : a->uncertaintyPct;
+  if (a && a->sheet.uncertaintyDefined) {
+    plot.uncertaintyPct = a->sheet.combinedUncertaintyPct > 0 ? a->sheet.combinedUncertaintyPct : a->uncertaintyPct;
+  }
   return plot;
 }
 
@@ -530,7 +543,7 @@ DataSheet composeDataSheet(const CaseResult& computed, const DataSheetContext& c
   sheet.sections.push_back(computed.method3 ? isoMethod(computed, units, f, sheet.warnings)
                                             : isoCheck(computed, units, f, sheet.warnings, notes));
   // Every warning of the row, as its warnings column words it.
-  for (const CaseWarning& warning : computed.warnings) sheet.warnings.push_back(warning.text);
+  for (const CaseWarning& warning : computed.warnings) sheet.warnings.push_back(caseWarningLine(c, warning));
   sheet.sections.push_back(notesSection(c, notes));
   sheet.plot = plotOf(computed, units);
   return sheet;

@@ -34,6 +34,9 @@ std::string choices(const std::array<std::string_view, N>& texts) {
 }
 
 
+// A flow of a file that is not above 0: "max_flow: MUST BE > 0".
+constexpr std::string_view kFlowNotPositive = "MUST BE > 0";
+
 constexpr std::array<std::string_view, 2> kMixtureBases{"WEIGHT", "VOLUME"};
 constexpr std::array<std::string_view, 3> kOptionWords{"bore", "flow", "differential"};
 constexpr std::array<std::string_view, 3> kOptionNumbers{"1", "2", "3"};
@@ -54,8 +57,49 @@ Unit seedUnitOfKind(Unit chosen) {
     case Unit::kNm3H: case Unit::kSm3H: case Unit::kMscfh: case Unit::kMmscfh: return Unit::kScfh;
     case Unit::kSm3D: case Unit::kMscfd: case Unit::kMmscfd: return Unit::kScfd;
     case Unit::kM3H: case Unit::kLMin: return Unit::kGpm;
-    default: return Unit::kNone;
+    default: break;
   }
+  // A flow unit of the table not named above: the seed unit of its kind, by the hour.
+  switch (unitRow(chosen).flowKind) {
+    case FlowKind::kMass: return Unit::kLbHr;
+    case FlowKind::kStandardVolume: return Unit::kScfh;
+    case FlowKind::kLiquidVolume: return Unit::kGpm;
+    case FlowKind::kNone: break;
+  }
+  return Unit::kNone;
+}
+
+// The flow kinds a fluid takes: a liquid by liquid volume or mass, a gas or
+// vapor by standard volume or mass, steam by mass.
+bool fluidTakes(std::string_view fluidType, FlowKind kind) {
+  if (kind == FlowKind::kMass) return true;
+  if (fluidType == FluidType::kLiquid) return kind == FlowKind::kLiquidVolume;
+  if (fluidType == FluidType::kSteam) return false;
+  return kind == FlowKind::kStandardVolume;
+}
+
+// The flow units of the table a file may name, liquid volumes first, then
+// standard volumes, then masses: "GPM, M3/H, L/MIN, SCFH, ..., T/H". With a
+// fluid type, only those that fluid takes.
+std::string flowUnitList(std::string_view fluidType = {}) {
+  std::string list;
+  for (const FlowKind kind : {FlowKind::kLiquidVolume, FlowKind::kStandardVolume, FlowKind::kMass}) {
+    if (!fluidType.empty() && !fluidTakes(fluidType, kind)) continue;
+    for (const UnitRow& row : unitTable()) {
+      if (row.quantity != Quantity::kFlow || row.flowKind != kind) continue;
+      if (!list.empty()) list += ", ";
+      list += row.name;
+    }
+  }
+  return list;
+}
+
+// "NM3/H IS A GAS FLOW UNIT; A LIQUID TAKES GPM, ...": a flow unit of a kind the fluid does not take.
+std::string wrongFlowKind(Unit unit, std::string_view fluidType) {
+  const std::string_view kindWord = unitRow(unit).flowKind == FlowKind::kLiquidVolume ? "LIQUID" : "GAS";
+  const std::string fluid = fluidType == FluidType::kSteam ? std::string("STEAM") : "A " + std::string(fluidType);
+  return std::string(unitRow(unit).name) + " IS A " + std::string(kindWord) + " FLOW UNIT; " + fluid + " TAKES " +
+         flowUnitList(fluidType);
 }
 
 // The checks of one case, in dialog order; each returns false with status set.
@@ -138,10 +182,27 @@ class CaseAcceptance {
     double typed = 0;
     if (!number(field, typed, forWhat)) return false;
     const Answer<float> answer = rule(inSeedUnit(field, typed, seedUnit));
-    if (!answer.accepted()) return fail(field, FileCode::kRefused, answer.refusal().message());
+    if (!answer.accepted()) return fail(field, FileCode::kRefused, refusalText(field, answer.refusal(), seedUnit));
     stored = answer.value();
     keepGiven(field, given, typed, seedUnit, stored);
     return true;
+  }
+
+  // A dialog's refusal in file words: a value it quotes in the unit of the
+  // column it came from (the steam saturation temperature in temperature_c
+  // in deg C; the nominal size of a pipe given as a DN as that DN).
+  std::string refusalText(CaseField field, const Refusal& refusal, Unit seedUnit) const {
+    if (!refusal.number) return refusal.message();
+    if (field == CaseField::kPipeId && c_.given.pipeSizeDn > 0) {
+      return std::string(refusal::kPipeIdDisagrees) + "DN " + std::to_string(c_.given.pipeSizeDn) + " PIPE";
+    }
+    const Unit unit = unitOf(field);
+    if (field != CaseField::kTemperature || unit == Unit::kNone || unit == seedUnit || !convertible(seedUnit, unit)) {
+      return refusal.message();
+    }
+    Refusal quoted = refusal;
+    quoted.number = toSingle(convertUnits(static_cast<double>(*refusal.number), seedUnit, unit));
+    return quoted.message();
   }
 
   bool molecularWeightValues(CaseField field, const Answer<MolecularWeightValues>& answer) {
@@ -226,9 +287,12 @@ bool CaseAcceptance::flows() {
     const std::optional<Unit> named = flowUnitNamed(units);
     if (!named) {
       return fail(CaseField::kFlowUnits, FileCode::kBadEnumeration,
-                  echoText(units) + " IS NOT " + choices(FlowUnits::kMenu));
+                  echoText(units) + " IS NOT A FLOW UNIT (" + flowUnitList() + ")");
     }
     chosen = *named;
+    if (!fluidTakes(c_.fluidType, unitRow(chosen).flowKind)) {
+      return fail(CaseField::kFlowUnits, FileCode::kRefused, wrongFlowKind(chosen, c_.fluidType));
+    }
     // Steam flows by mass in any mass unit; the seed's checks decide the rest.
     // The seed's units are named in the units table as the record stores them.
     const std::string_view seedText = unitRow(seedUnitOfKind(chosen)).name;
@@ -244,14 +308,26 @@ bool CaseAcceptance::flows() {
   if (chosen != seedUnit) c_.given.flowUnits = chosen;
   if (c_.option == CalcOption::kMaxFlow) return true;  // both flows are results
   if (!input(CaseField::kMaxFlow, c_.maxFlow, acceptMaxFlow, optionName(), &c_.given.maxFlow, seedUnit)) return false;
+  // A flow that is not above 0 is no flow to size for; a file names it here,
+  // before the normal flow is compared with it.
+  if (!(c_.maxFlow > 0.0f)) return fail(CaseField::kMaxFlow, FileCode::kRefused, std::string(kFlowNotPositive));
   if (c_.option != CalcOption::kBoreSize) {
     c_.normalFlow = c_.maxFlow;
     c_.given.normalFlow = c_.given.maxFlow;
     return true;
   }
+  // The ISO 5167-2 method sizes at the maximum flow; it takes the normal flow when given.
+  if (c_.method == CalcMethod::kIso5167 && trimBlanks(cell(CaseField::kNormalFlow)).empty()) {
+    c_.normalFlow = 0;
+    return true;
+  }
   const float maxFlow = c_.maxFlow;
-  return input(CaseField::kNormalFlow, c_.normalFlow, [&](double typed) { return acceptNormalFlow(typed, maxFlow); },
-               optionName(), &c_.given.normalFlow, seedUnit);
+  if (!input(CaseField::kNormalFlow, c_.normalFlow, [&](double typed) { return acceptNormalFlow(typed, maxFlow); },
+             optionName(), &c_.given.normalFlow, seedUnit)) {
+    return false;
+  }
+  if (!(c_.normalFlow > 0.0f)) return fail(CaseField::kNormalFlow, FileCode::kRefused, std::string(kFlowNotPositive));
+  return true;
 }
 
 bool CaseAcceptance::pipeSize() {
@@ -320,8 +396,12 @@ bool CaseAcceptance::pipeAndPlate() {
   }
   if (!pipeId()) return false;
   if (c_.option != CalcOption::kBoreSize) {
+    // The ISO 5167-2 method is held to the standard's limits only: a bore above
+    // 0.75 of the pipe is computed and marked outside them.
     const float pipeIdIn = c_.pipeIdIn;
-    if (!input(CaseField::kBore, c_.boreIn, [&](double typed) { return acceptBore(typed, pipeIdIn); }, optionName(),
+    const bool iso = c_.method == CalcMethod::kIso5167;
+    if (!input(CaseField::kBore, c_.boreIn,
+               [&](double typed) { return iso ? acceptIsoBore(typed) : acceptBore(typed, pipeIdIn); }, optionName(),
                &c_.given.bore, Unit::kInch)) {
       return false;
     }
@@ -386,8 +466,11 @@ bool CaseAcceptance::density() {
       return densityByGasLaw(basis);
     case DensityBasis::kBaseZ:
       if (!number(CaseField::kBaseDensity, typed, "BASE_Z")) return false;
-      typed = inSeedUnit(CaseField::kBaseDensity, typed, Unit::kLbFt3);
-      if (!molecularWeightValues(CaseField::kBaseDensity, acceptBaseDensity(typed))) return false;
+      if (!molecularWeightValues(CaseField::kBaseDensity,
+                                 acceptBaseDensity(inSeedUnit(CaseField::kBaseDensity, typed, Unit::kLbFt3)))) {
+        return false;
+      }
+      keepGiven(CaseField::kBaseDensity, &c_.given.baseDensity, typed, Unit::kLbFt3, c_.baseDensity);
       return densityByGasLaw(basis);
     case DensityBasis::kSteam:
       return computedDensity(roundDensity(steamDensity(c_.temperatureF, c_.pressurePsig)));

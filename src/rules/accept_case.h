@@ -18,17 +18,6 @@
 
 namespace orifice {
 
-// The names an input has when the draft gives none: the columns of a case
-// file in the seed's units, in the order of CaseField (casefile's column
-// table checks that its input columns are these).
-inline constexpr std::array<std::string_view, kCaseFieldCount> kCaseFieldNames{
-    "tag", "fluid_name", "option", "method", "fluid", "pressure_psig", "temperature_f", "viscosity_cp",
-    "heat_ratio", "flow_units", "max_flow", "normal_flow", "pipe_size_in", "pipe_schedule", "pipe_id_in",
-    "bore_in", "plate_material", "taps", "max_diff_inwc", "density_basis", "density_lbft3",
-    "molecular_weight", "compressibility_z", "base_density_lbft3", "mixture_basis", "mixture",
-    "pipe_material", "upstream_fitting", "u_pipe_id_pct", "u_bore_pct", "u_diff_pct", "u_density_pct",
-};
-
 // One input as given.
 struct DraftInput {
   std::string_view text;     // the cell or the answer; empty: not given
@@ -53,7 +42,13 @@ struct CaseDraft {
 // (a mixture converted and evaluated), the steam saturation temperature set
 // for steam, the given values kept beside the fields. The first refusal in
 // dialog order is returned, naming the input by its draft name
-// ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"). A refusal that
+// ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"), in file words
+// (a flow unit the fluid does not take: "NM3/H IS A GAS FLOW UNIT; A LIQUID
+// TAKES ..."; a flow not above 0: "max_flow: MUST BE > 0") and with a value
+// it quotes in the unit of the input it came from (the steam saturation
+// temperature of a temperature given in deg C, in deg C). The ISO 5167-2
+// method takes any bore above 0 (the standard's limits mark the rest) and an
+// option-1 case without a normal flow. A refusal that
 // repeats a text repeats it through echoText. Text inputs (tag, fluid name)
 // must be UTF-8 without control characters; a byte that is not UTF-8 is
 // named by its place in the text, from 1: "tag: NOT UTF-8 AT BYTE 4".

@@ -191,6 +191,14 @@ Answer<float> acceptBore(double typed, float pipeIdIn) {
   return Answer<float>::accept(boreIn);
 }
 
+Answer<float> acceptIsoBore(double typed) {
+  const std::optional<float> single = storableSingle(typed);
+  if (!(typed > 0.0) || !single) return Answer<float>::refuse(says(refusal::kIllegalValueDashes));
+  const float boreIn = roundFraction4(*single);
+  if (!(boreIn > 0.0f)) return Answer<float>::refuse(says(refusal::kIllegalValueDashes));
+  return Answer<float>::accept(boreIn);
+}
+
 Answer<float> acceptMaxDiff(double typed) { return storable(typed, refusal::kIllegalValueSpaced); }
 
 Answer<float> acceptTypedDensity(double typed) {

@@ -117,6 +117,10 @@ Answer<float> acceptPipeId(double typed, float nominalPipeSizeIn, std::optional<
 bool isScheduleId(double pipeIdIn, double scheduleIdIn);
 // Inches, stored to four decimals; above 0 and not above 0.75 times the pipe I.D.
 Answer<float> acceptBore(double typed, float pipeIdIn);
+// The bore of the ISO 5167-2 method, which holds it to the standard's limits
+// only (a beta above 0.75 is computed and marked): inches, above 0, stored to
+// four decimals as acceptBore stores it; one that rounds to 0 there is refused.
+Answer<float> acceptIsoBore(double typed);
 // Inches of water.
 Answer<float> acceptMaxDiff(double typed);
 

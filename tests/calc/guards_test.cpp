@@ -81,13 +81,17 @@ TEST(Guards, EachUnusableInputStopsWithItsMessageInBothMethods) {
   }
 }
 
-TEST(Guards, LiquidsNeedNeitherHeatRatioNorAbsolutePressure) {
+// A liquid needs no heat ratio; its absolute pressure only bounds the
+// differential (at -14.7 psig, 0.0 psia, no differential is below it).
+TEST(Guards, LiquidsNeedNoHeatRatio) {
   for (int method : {CalcMethod::kSpink, CalcMethod::kMiller}) {
     SCOPED_TRACE(method);
     SizingCase c = liquidBoreCase(method);
     c.heatRatio = 0;
-    c.pressurePsig = -14.7f;
     EXPECT_TRUE(runCalculation(c).isOk());
+    c = liquidBoreCase(method);
+    c.pressurePsig = -14.7f;
+    EXPECT_EQ(runCalculation(c).code(), CalcCode::kDiffNotBelowPressure);
   }
 }
 
@@ -176,11 +180,29 @@ TEST(Guards, ADifferentialNotBelowTheAbsolutePressureStops) {
       expectAllResultsFinite(c);
     }
   }
-  // A liquid's pressure takes no part in its calculation.
-  SizingCase water = liquidBoreCase(CalcMethod::kSpink);
-  water.pressurePsig = 0;
-  water.maxDiffInWc = 500;
-  EXPECT_TRUE(runCalculation(water).isOk());
+  // A liquid stops as a gas does: 500 in W.C. given at 0 psig (407.0792 in
+  // W.C. absolute), and 67,043 in W.C. given or reached at 1 psig.
+  for (int method : {CalcMethod::kSpink, CalcMethod::kMiller}) {
+    SCOPED_TRACE(method);
+    SizingCase water = liquidBoreCase(method);
+    water.pressurePsig = 0;
+    water.maxDiffInWc = 500;
+    EXPECT_EQ(runCalculation(water).message(), calcmsg::kDiffNotBelowPressure);
+    water = liquidBoreCase(method);
+    water.pressurePsig = 1;
+    water.maxDiffInWc = 67043;
+    EXPECT_EQ(runCalculation(water).code(), CalcCode::kDiffNotBelowPressure);
+    water.maxDiffInWc = 400;
+    EXPECT_TRUE(runCalculation(water).isOk());
+    // Option 3: the differential reached for the flow through a small bore.
+    SizingCase reached = liquidBoreCase(method);
+    reached.option = CalcOption::kDiffPressure;
+    reached.pressurePsig = 1;
+    reached.boreIn = 1.0f;
+    reached.maxFlow = reached.normalFlow = 3000;
+    EXPECT_EQ(runCalculation(reached).code(), CalcCode::kDiffNotBelowPressure);
+    expectAllResultsFinite(reached);
+  }
 }
 
 TEST(Guards, TheLongStopMessageEndsAtColumn79OfRow20) {

@@ -518,6 +518,18 @@ TEST(Iso5167Method, InputsItCannotTakeAreRefusedByName) {
        "not computable: dp <= 0"},
       {"differential above the pressure", gasCase(kFlow), [](IsoCase& c) { c.maxDiffPa = 9e5; },
        "not computable: p2 <= 0"},
+      // A liquid stops as a gas does.
+      {"liquid differential above the pressure", waterCase(kFlow), [](IsoCase& c) { c.maxDiffPa = 6e5; },
+       "not computable: p2 <= 0"},
+      {"liquid differential on the pressure", waterCase(kBore), [](IsoCase& c) { c.maxDiffPa = c.pressurePa; },
+       "not computable: p2 <= 0"},
+      {"liquid at no pressure", waterCase(kBore), [](IsoCase& c) { c.pressurePa = 0; }, "not computable: p1 <= 0"},
+      {"liquid differential reached above the pressure", waterCase(kDiff),
+       [](IsoCase& c) {
+         c.pressurePa = 1.08e5;  // 1 psig
+         c.boreM68 = 0.0254;
+       },
+       "no ISO solution: flow not reached for p2 > 0"},
       {"no flow for the differential", waterCase(kDiff), [](IsoCase& c) { c.maxMassFlowKgS = 0; },
        "not computable: qm <= 0"},
       {"negative normal flow", waterCase(kDiff), [](IsoCase& c) { c.normalMassFlowKgS = -1; },

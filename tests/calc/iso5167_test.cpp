@@ -459,6 +459,10 @@ TEST(Iso5167Limits, EachLimitJustInsideAndJustOutside) {
       {"beta on 0.75 and ReD on 170 beta^2 D", 0.75, 1.0, 95625, 0.9, {}},
       {"ReD on 5000", 0.03, 0.1, 5000, 0.9, {}},
       {"p2/p1 on 0.75", 0.05, 0.1, 1e5, 0.75, {}},
+      // On a limit but for the rounding of a conversion: a 1-inch bore in a
+      // 10-inch pipe, 0.0254 / 0.254 = 0.09999999999999999.
+      {"beta 0.1 of a 1-inch bore in a 10-inch pipe", 0.0254, 0.254, 1e5, 0.9, {}},
+      {"beta 0.75 of a 3-inch bore in a 4-inch pipe", 3 * 0.0254, 4 * 0.0254, 1e6, 0.9, {}},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.name);
@@ -481,15 +485,14 @@ TEST(Iso5167Limits, TextsNameEveryBrokenLimitInOrder) {
   EXPECT_FALSE(isBroken(limitsOf({IsoLimit::kPipeAbove}), IsoLimit::kPipeBelow));
 }
 
-// A liquid has epsilon 1 and no uncertainty of epsilon, and its heat ratio and
-// pressure are not read (here 0 and below vacuum).
+// A liquid has epsilon 1 and no uncertainty of epsilon, and its heat ratio is
+// not read (here 0).
 TEST(Iso5167CrossCheck, LiquidHasNoExpansibility) {
   for (int option : {kBore, kFlow, kDiff}) {
     SCOPED_TRACE(option);
     SizingCase c = makeCase(kWaterCase);
     c.option = option;
     c.heatRatio = 0;
-    c.pressurePsig = -20;
     const Iso5167Check check = crossCheckIso5167(c);
     ASSERT_TRUE(check.values.has_value()) << check.isoStatus;
     EXPECT_EQ(check.values->epsilon, 1.0);

@@ -260,9 +260,22 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
       {"viscosity of exactly 0.002", {{"viscosity_cp", "0.002"}}, "viscosity_cp: ILLEGAL VALUE, REENTER"},
       {"pressure of exactly -14.7", {{"pressure_psig", "-14.7"}}, "pressure_psig: ILLEGAL VALUE, REENTER"},
       {"heat ratio missing for a gas", {{"heat_ratio", ""}}, "heat_ratio: REQUIRED FOR GAS"},
-      {"gallons for a gas", {{"flow_units", "gpm"}}, "flow_units: CHOOSE 2, 3, OR 4 FOR NON-LIQUIDS"},
-      {"unknown flow unit", {{"flow_units", "GPH"}}, "flow_units: GPH IS NOT GPM, SCFH, SCFD OR #/HR"},
-      {"steam in SCFH", {{"fluid", "STEAM"}, {"temperature_f", "450"}, {"flow_units", "SCFH"}}, "flow_units: STEAM FLOW IS ALWAYS #/HR"},
+      {"gallons for a gas", {{"flow_units", "gpm"}},
+       "flow_units: GPM IS A LIQUID FLOW UNIT; A GAS TAKES SCFH, SCFD, NM3/H, SM3/H, SM3/D, MMSCFD, #/HR, KG/H, KG/S, T/H"},
+      {"unknown flow unit", {{"flow_units", "GPH"}},
+       "flow_units: GPH IS NOT A FLOW UNIT (GPM, M3/H, L/MIN, SCFH, SCFD, NM3/H, SM3/H, SM3/D, MMSCFD, #/HR, KG/H, KG/S, T/H)"},
+      {"steam in SCFH", {{"fluid", "STEAM"}, {"temperature_f", "450"}, {"flow_units", "SCFH"}},
+       "flow_units: SCFH IS A GAS FLOW UNIT; STEAM TAKES #/HR, KG/H, KG/S, T/H"},
+      {"steam in m3/h", {{"fluid", "STEAM"}, {"temperature_f", "450"}, {"flow_units", "m3/h"}},
+       "flow_units: M3/H IS A LIQUID FLOW UNIT; STEAM TAKES #/HR, KG/H, KG/S, T/H"},
+      {"normal cubic metres for a liquid",
+       {{"fluid", "LIQUID"}, {"heat_ratio", ""}, {"flow_units", "NM3/H"}},
+       "flow_units: NM3/H IS A GAS FLOW UNIT; A LIQUID TAKES GPM, M3/H, L/MIN, #/HR, KG/H, KG/S, T/H"},
+      {"litres for a vapor", {{"fluid", "VAPOR"}, {"flow_units", "L/MIN"}},
+       "flow_units: L/MIN IS A LIQUID FLOW UNIT; A VAPOR TAKES SCFH, SCFD, NM3/H, SM3/H, SM3/D, MMSCFD, #/HR, KG/H, KG/S, T/H"},
+      {"a negative maximum flow, before the normal flow", {{"max_flow", "-150000"}}, "max_flow: MUST BE > 0"},
+      {"a zero maximum flow", {{"max_flow", "0"}, {"normal_flow", "0"}}, "max_flow: MUST BE > 0"},
+      {"a zero normal flow", {{"normal_flow", "0"}}, "normal_flow: MUST BE > 0"},
       {"maximum flow missing", {{"max_flow", ""}}, "max_flow: REQUIRED FOR OPTION 1"},
       {"normal above maximum", {{"normal_flow", "150001"}}, "normal_flow: VALUE > THAN MAX FLOW--REENTER"},
       {"pipe size beyond single precision", {{"pipe_size_in", "1e39"}}, "pipe_size_in: ILLEGAL VALUE -- REENTER"},
@@ -302,6 +315,43 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
     SCOPED_TRACE(r.name);
     const ReadRow row = readFirstRow(csvOf(with(kGasMwZ, r.changes)));
     EXPECT_EQ(row.status.located(), std::string("line 2: ") + r.message);
+  }
+}
+
+// The cells without some columns.
+Cells without(Cells cells, std::initializer_list<std::string_view> names) {
+  std::erase_if(cells, [&](const auto& cell) { return std::find(names.begin(), names.end(), cell.first) != names.end(); });
+  return cells;
+}
+
+// A refusal that quotes a value quotes it in the unit of the column it came
+// from; a flow unit of the wrong kind is told in file words.
+TEST(CaseFile, ARefusalQuotesItsValueInTheColumnsUnit) {
+  const Cells steam = with(without(kGasMwZ, {"temperature_f"}),
+                           {{"fluid", "STEAM"}, {"flow_units", ""}, {"density_basis", "steam"}});
+  struct Quoted {
+    const char* name;
+    Cells cells;
+    const char* message;
+  };
+  const Quoted cases[] = {
+      // 250 psig: saturation 406.0 deg F (the screens' 406), 207.8 deg C, 481 K.
+      {"steam below saturation in deg C", with(steam, {{"temperature_c", "150"}}),
+       "temperature_c: MINIMUM VALUE IS 207.7778 --REENTER"},
+      {"steam below saturation in kelvin", with(steam, {{"temperature_k", "400"}}),
+       "temperature_k: MINIMUM VALUE IS 480.9278 --REENTER"},
+      {"steam below saturation in deg F", with(steam, {{"temperature_f", "300"}}),
+       "temperature_f: MINIMUM VALUE IS 406 --REENTER"},
+      {"a pipe given as a DN", with(without(kGasMwZ, {"pipe_size_in", "pipe_id_in"}),
+                                    {{"pipe_size_dn", "100"}, {"pipe_id_mm", "50"}}),
+       "pipe_id_mm: VALUE DOES NOT AGREE WITH DN 100 PIPE"},
+      {"a pipe given as an NPS", with(without(kGasMwZ, {"pipe_id_in"}), {{"pipe_id_mm", "50"}}),
+       "pipe_id_mm: VALUE DOES NOT AGREE WITH  4  INCH PIPE"},
+  };
+  for (const Quoted& q : cases) {
+    SCOPED_TRACE(q.name);
+    const ReadRow row = readFirstRow(csvOf(q.cells));
+    EXPECT_EQ(row.status.located(), std::string("line 2: ") + q.message);
   }
 }
 
