@@ -72,6 +72,10 @@ constexpr std::array<UnitRow, 44> kUnits{{
     {kGpm, kQ, "GPM", "GPM", false, kLiqFlow, kM3PerUsGallon / kSecondsPerMinute, 0.0},
     {kScfh, kQ, "SCFH", "SCFH", false, kStdFlow, kKmolPerScf / kSecondsPerHour, 0.0},
     {kScfd, kQ, "SCFD", "SCFD", false, kStdFlow, kKmolPerScf / kSecondsPerDay, 0.0},
+    {kMscfh, kQ, "MSCFH", "MSCFH", false, kStdFlow, 1000.0 * kKmolPerScf / kSecondsPerHour, 0.0},
+    {kMscfd, kQ, "MSCFD", "MSCFD", false, kStdFlow, 1000.0 * kKmolPerScf / kSecondsPerDay, 0.0},
+    {kMmscfh, kQ, "MMSCFH", "MMSCFH", false, kStdFlow, 1000000.0 * kKmolPerScf / kSecondsPerHour, 0.0},
+    {kMmscfd, kQ, "MMSCFD", "MMSCFD", false, kStdFlow, 1000000.0 * kKmolPerScf / kSecondsPerDay, 0.0},
     {kLbHr, kQ, "#/HR", "#/HR", false, kMassFlow, kKgPerLb / kSecondsPerHour, 0.0},
     {kKgH, kQ, "KG/H", "KG/H", true, kMassFlow, 1.0 / kSecondsPerHour, 0.0},
     {kKgS, kQ, "KG/S", "KG/S", true, kMassFlow, 1.0, 0.0},
@@ -79,19 +83,15 @@ constexpr std::array<UnitRow, 44> kUnits{{
     {kNm3H, kQ, "NM3/H", "NM3/H", true, kStdFlow, 1.0 / kNm3PerKmol / kSecondsPerHour, 0.0},
     {kSm3H, kQ, "SM3/H", "SM3/H", true, kStdFlow, 1.0 / kSm3PerKmol / kSecondsPerHour, 0.0},
     {kSm3D, kQ, "SM3/D", "SM3/D", true, kStdFlow, 1.0 / kSm3PerKmol / kSecondsPerDay, 0.0},
-    {kMmscfd, kQ, "MMSCFD", "MMSCFD", false, kStdFlow, 1000000.0 * kKmolPerScf / kSecondsPerDay, 0.0},
     {kM3H, kQ, "M3/H", "M3/H", true, kLiqFlow, 1.0 / kSecondsPerHour, 0.0},
     {kLMin, kQ, "L/MIN", "L/MIN", true, kLiqFlow, 0.001 / kSecondsPerMinute, 0.0},
-    {kMscfh, kQ, "MSCFH", "MSCFH", false, kStdFlow, 1000.0 * kKmolPerScf / kSecondsPerHour, 0.0},
-    {kMscfd, kQ, "MSCFD", "MSCFD", false, kStdFlow, 1000.0 * kKmolPerScf / kSecondsPerDay, 0.0},
-    {kMmscfh, kQ, "MMSCFH", "MMSCFH", false, kStdFlow, 1000000.0 * kKmolPerScf / kSecondsPerHour, 0.0},
 }};
 
 constexpr bool rowsFollowTheEnumeration() {
   for (std::size_t i = 0; i < kUnits.size(); ++i) {
     if (static_cast<std::size_t>(kUnits[i].unit) != i + 1) return false;
   }
-  return static_cast<std::size_t>(kMmscfh) == kUnits.size();
+  return static_cast<std::size_t>(kLMin) == kUnits.size();
 }
 static_assert(rowsFollowTheEnumeration(), "kUnits must hold one row per Unit, in enumeration order");
 

@@ -89,8 +89,8 @@ enum class Unit : std::uint8_t {
   kInWc, kMbar, kKPaDiff, kPaDiff, kMmH2O, kPsid,             // differential (SI: Pa)
   kLbFt3, kKgM3,                                              // density (SI: kg/m3)
   // flow: mass (SI kg/s), standard volume (SI kmol/s), liquid volume (SI m3/s)
-  kGpm, kScfh, kScfd, kLbHr, kKgH, kKgS, kTH, kNm3H, kSm3H, kSm3D, kMmscfd, kM3H, kLMin,
-  kMscfh, kMscfd, kMmscfh,
+  kGpm, kScfh, kScfd, kMscfh, kMscfd, kMmscfh, kMmscfd, kLbHr, kKgH, kKgS, kTH, kNm3H, kSm3H, kSm3D,
+  kM3H, kLMin,
 };
 
 struct UnitRow {

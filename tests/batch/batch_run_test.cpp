@@ -197,7 +197,7 @@ TEST(BatchRun, RepeatedInputIsCutAndEscaped) {
   EXPECT_EQ(carried.outcome.carriedNotice(),
             "columns carried through unread: " + std::string(40, 'n') + "\u2026, pressure_psi\\x07 (did you mean pressure_psig?)");
   const BatchResult status = run(std::string(kHeader) + gasWith(9, std::string("SC\0FH\r", 6)) + "\r\n");
-  EXPECT_EQ(status.cell(0, "status"), "flow_units: SC\\x00FH\\x0D IS NOT A FLOW UNIT (GPM, M3/H, L/MIN, SCFH, SCFD, NM3/H, SM3/H, SM3/D, MMSCFD, #/HR, "
+  EXPECT_EQ(status.cell(0, "status"), "flow_units: SC\\x00FH\\x0D IS NOT A FLOW UNIT (GPM, M3/H, L/MIN, SCFH, SCFD, MSCFH, MSCFD, MMSCFH, MMSCFD, NM3/H, SM3/H, SM3/D, #/HR, "
             "KG/H, KG/S, T/H)");
 }
 

@@ -100,7 +100,7 @@ TEST(UnitWords, AWordTheQuestionDoesNotTakeIsRefusedNamingItsUnits) {
   constexpr const char* kPressureUnits =
       "UNITS ARE PSIG, PSIA, BARG, BARA, KPAG, KPAA, MPAG, KG/CM2G, KG/CM2A, ATM, ...";
   constexpr const char* kStandardFlowUnits =
-      "UNITS ARE SCFH, SCFD, NM3/H, SM3/H, SM3/D, MMSCFD, MSCFH, MSCFD, MMSCFH";
+      "UNITS ARE SCFH, SCFD, MSCFH, MSCFD, MMSCFH, MMSCFD, NM3/H, SM3/H, SM3/D";
   constexpr const char* kDifferentialUnits = "UNITS ARE INCHES W.C., MBAR, KPA, PA, MMH2O, PSID--REENTER";
   constexpr const char* kDiameterUnits = "UNITS ARE INCHES, MM--REENTER";
   const Refused cases[] = {

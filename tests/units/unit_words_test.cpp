@@ -335,7 +335,7 @@ TEST(UnitWords, RefusalNamesTheUnitsTheQuestionTakes) {
       {Unit::kGpm, "UNITS ARE GPM, M3/H, L/MIN--REENTER"},
       {Unit::kLbHr, "UNITS ARE #/HR, KG/H, KG/S, T/H--REENTER"},
       // Too long for the row with "--REENTER": the list alone.
-      {Unit::kScfh, "UNITS ARE SCFH, SCFD, NM3/H, SM3/H, SM3/D, MMSCFD, MSCFH, MSCFD, MMSCFH"},
+      {Unit::kScfh, "UNITS ARE SCFH, SCFD, MSCFH, MSCFD, MMSCFH, MMSCFD, NM3/H, SM3/H, SM3/D"},
       // Too long even then: cut after a whole name.
       {Unit::kPsig, "UNITS ARE PSIG, PSIA, BARG, BARA, KPAG, KPAA, MPAG, KG/CM2G, KG/CM2A, ATM, ..."},
   };

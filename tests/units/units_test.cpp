@@ -136,7 +136,7 @@ TEST(Units, ConversionsNeverGiveNanOrInfinity) {
 
 TEST(Units, TableHasOneRowPerUnitInOrder) {
   const auto table = unitTable();
-  ASSERT_EQ(table.size(), static_cast<std::size_t>(Unit::kMmscfh));
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(Unit::kLMin));
   std::set<std::string> names;
   for (std::size_t i = 0; i < table.size(); ++i) {
     const UnitRow& row = table[i];
