@@ -50,9 +50,9 @@ SizingCase computedLiquidCase(int option) {
 
 void crossCheck(benchmark::State& state, SizingCase (*make)(int)) {
   const SizingCase c = make(static_cast<int>(state.range(0)));
-  if (!crossCheckIso5167(c).values) state.SkipWithError("no ISO answer");
+  if (!crossCheckIso5167(c).answer) state.SkipWithError("no ISO answer");
   for (auto _ : state) {
-    Iso5167Check check = crossCheckIso5167(c);
+    IsoSolution check = crossCheckIso5167(c);
     benchmark::DoNotOptimize(check);
     benchmark::ClobberMemory();
   }

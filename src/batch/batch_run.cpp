@@ -123,7 +123,6 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
           appendCaseRow(buffer, layout, source, dialect);
         } else {
           ++(computed.computed() ? outcome.counts.computed : outcome.counts.outsideLimits);
-          if (!computed.method3) source.iso = &computed.iso;
           appendCaseRow(buffer, layout, source, dialect);
           if (dataSheets) {
             const DataSheetContext context{settings.company, settings.dateText + " " + settings.timeText, settings.program,

@@ -154,8 +154,8 @@ std::string caseWarningLine(const SizingCase& c, const CaseWarning& warning) {
 }
 
 CaseEnd CaseResult::end() const {
-  if (method3) {
-    switch (method3->status) {
+  if (sizing.method == CalcMethod::kIso5167) {
+    switch (iso.status) {
       case IsoStatus::kOk: return CaseEnd::kComputed;
       case IsoStatus::kOutsideLimits: return CaseEnd::kOutsideLimits;
       default: return CaseEnd::kStopped;
@@ -165,13 +165,13 @@ CaseEnd CaseResult::end() const {
 }
 
 std::string_view CaseResult::statusText() const {
-  if (method3) return method3->statusText;
+  if (sizing.method == CalcMethod::kIso5167) return iso.statusText;
   return status.isOk() ? std::string_view("ok") : status.message();
 }
 
 const IsoDataSheet* CaseResult::dataSheet() const {
-  if (method3) return method3->answer ? &method3->answer->sheet : nullptr;
-  return status.isOk() && iso.values ? &iso.values->sheet : nullptr;
+  // The ISO 5167-2 method never runs a seed method: its status stays ok.
+  return status.isOk() && iso.answer ? &iso.answer->sheet : nullptr;
 }
 
 Unit chosenFlowUnit(const SizingCase& c) {
@@ -283,11 +283,11 @@ void storeIsoAnswer(SizingCase& c, const IsoAnswer& a) {
 }  // namespace
 
 CaseResult computeCase(SizingCase c) {
-  CaseResult result{std::move(c), CalcStatus::ok(), {}, std::nullopt, {}};
+  CaseResult result{std::move(c), CalcStatus::ok(), {}, {}};
   result.warnings = inputWarnings(result.sizing);
   if (result.sizing.method == CalcMethod::kIso5167) {
-    result.method3 = solveIso5167(isoCaseOf(result.sizing));
-    if (result.method3->answer) storeIsoAnswer(result.sizing, *result.method3->answer);
+    result.iso = solveIso5167(isoCaseOf(result.sizing));
+    if (result.iso.answer) storeIsoAnswer(result.sizing, *result.iso.answer);
     return result;
   }
   result.status = runCalculation(result.sizing);

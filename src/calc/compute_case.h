@@ -36,10 +36,10 @@ struct CaseResult {
   SizingCase sizing;  // the case with its derived values and results written
   // The seed's methods: ok, or why the method stopped (the results are then not to be shown).
   CalcStatus status = CalcStatus::ok();
-  // The seed's methods: the ISO 5167-2 cross-check, computed once; valid when computed().
-  Iso5167Check iso;
-  // The ISO 5167-2 method (method 3): its solution, in double precision SI.
-  std::optional<IsoSolution> method3;
+  // The ISO 5167-2 answer, in double precision SI: for the ISO 5167-2 method
+  // (method 3) its own sizing; for a seed method the cross-check of its
+  // result, computed once, valid when computed().
+  IsoSolution iso;
   std::vector<CaseWarning> warnings;
 
   CaseEnd end() const;

@@ -474,16 +474,10 @@ std::string checkPositive(std::string_view symbol, double value) {
   return {};
 }
 
-// The case in SI, double precision, for the cross-check.
-struct CheckInputs {
-  int option;
-  IsoFlowInputs flow;
-  double temperatureF;
-  double caseResult;  // the method's result, in the unit of IsoValues::result
-};
-
-std::string checkInputs(const CheckInputs& ci) {
-  const IsoFlowInputs& in = ci.flow;
+// The record's values the cross-check cannot take, in its own order and
+// words: the flowing values in, the temperature and the method's result
+// (caseResult, in the unit of IsoAnswer::result). Empty when all pass.
+std::string checkInputs(const IsoFlowInputs& in, double temperatureF, double caseResult) {
   struct Needed {
     std::string_view symbol;
     double value;
@@ -499,8 +493,8 @@ std::string checkInputs(const CheckInputs& ci) {
       {"kappa", in.kappa, in.gas},
       {"p1", in.p1, true},
   };
-  if (!std::isfinite(ci.temperatureF)) return std::string(isotext::kNotComputablePrefix) + "T not finite";
-  if (!std::isfinite(ci.caseResult)) return std::string(isotext::kNotComputablePrefix) + "case result not finite";
+  if (!std::isfinite(temperatureF)) return std::string(isotext::kNotComputablePrefix) + "T not finite";
+  if (!std::isfinite(caseResult)) return std::string(isotext::kNotComputablePrefix) + "case result not finite";
   for (const Needed& n : needed) {
     if (!n.needed) continue;
     std::string failure = checkPositive(n.symbol, n.value);
@@ -511,25 +505,42 @@ std::string checkInputs(const CheckInputs& ci) {
   return {};
 }
 
-Iso5167Check stopped(IsoStatus status, std::string text) {
-  Iso5167Check check;
+IsoSolution stopped(IsoStatus status, std::string text) {
+  IsoSolution check;
   check.status = status;
-  check.isoStatus = std::move(text);
+  check.statusText = std::move(text);
   return check;
 }
 
-bool allFinite(const IsoValues& v) {
-  for (double x : {v.dischargeC, v.epsilon, v.result, v.flowDeviationPct, v.uncertaintyPct, v.cUncertaintyPct,
-                   v.epsilonUncertaintyPct, v.boreM, v.pipeM, v.beta, v.reynoldsD, v.diffPa, v.massFlowKgS,
-                   v.sheet.pressureLossPa, v.sheet.combinedUncertaintyPct, v.sheet.thickness.plateMaxM}) {
-    if (!std::isfinite(x)) return false;
-  }
-  return true;
+// The seed's record as an ISO case, each float field taken to double first.
+IsoCase isoCaseOfRecord(const SizingCase& c, IsoMaterial plate, const IsoCheckInputs& inputs) {
+  IsoCase k;
+  k.option = c.option;
+  k.taps = IsoTaps::kFlange;
+  k.plateMaterial = plate;
+  k.pipeMaterial = inputs.pipeMaterial;
+  k.pipeIdM68 = static_cast<double>(c.pipeIdIn) * kMetrePerInch;
+  k.boreM68 = static_cast<double>(c.boreIn) * kMetrePerInch;
+  // The expansions are taken at the recorded deg F (iso5167SizeCase); kelvin for the record only.
+  k.temperatureK = (static_cast<double>(c.temperatureF) - 32.0) / 1.8 + 273.15;
+  k.pressurePa = (static_cast<double>(c.pressurePsig) + si::kAtmospherePsia) * kPaPerPsi;
+  k.maxDiffPa = static_cast<double>(c.maxDiffInWc) * kPaPerInWc;
+  k.densityKgM3 = static_cast<double>(c.densityLbFt3) * kKgM3PerLbFt3;
+  k.viscosityPaS = static_cast<double>(c.viscosityCp) * kPaSPerCp;
+  k.liquid = isLiquid(c);
+  k.heatRatio = static_cast<double>(c.heatRatio);
+  k.maxMassFlowKgS = static_cast<double>(c.massFlowLbHr) * kKgSPerLbHr;
+  k.uPipeIdPct = inputs.uncertainties.pipeIdPct;
+  k.uBorePct = inputs.uncertainties.borePct;
+  k.uDiffPct = inputs.uncertainties.diffPct;
+  k.uDensityPct = inputs.uncertainties.densityPct;
+  k.fitting = inputs.fitting;
+  return k;
 }
 
 }  // namespace
 
-Iso5167Check crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs) {
+IsoSolution crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs) {
   if (isPipeTaps(c)) return stopped(IsoStatus::kNotCovered, std::string(isotext::kPipeTaps));
   if (!isFlangeTaps(c)) return stopped(IsoStatus::kNotComputable, std::string(isotext::kTaps));
   if (c.option != CalcOption::kBoreSize && c.option != CalcOption::kMaxFlow &&
@@ -539,89 +550,48 @@ Iso5167Check crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs
   const std::optional<IsoMaterial> plate = isoMaterialFromText(c.plateMaterial);
   if (!plate) return stopped(IsoStatus::kNotComputable, std::string(isotext::kPlateMaterial));
 
-  CheckInputs ci{};
-  ci.option = c.option;
-  ci.temperatureF = static_cast<double>(c.temperatureF);
-  IsoFlowInputs& in = ci.flow;
-  in.taps = IsoTaps::kFlange;
-  in.gas = !isLiquid(c);
-  const double pipeIdM68 = static_cast<double>(c.pipeIdIn) * kMetrePerInch;
-  const double plateExpansion = isoExpansionFactor(*plate, ci.temperatureF);
-  in.pipe = pipeIdM68 * isoExpansionFactor(inputs.pipeMaterial, ci.temperatureF);
-  in.bore = static_cast<double>(c.boreIn) * kMetrePerInch * plateExpansion;
-  in.rho = static_cast<double>(c.densityLbFt3) * kKgM3PerLbFt3;
-  in.mu = static_cast<double>(c.viscosityCp) * kPaSPerCp;
-  in.kappa = static_cast<double>(c.heatRatio);
-  in.p1 = (static_cast<double>(c.pressurePsig) + si::kAtmospherePsia) * kPaPerPsi;
-  in.dp = static_cast<double>(c.maxDiffInWc) * kPaPerInWc;
-  in.qm = static_cast<double>(c.massFlowLbHr) * kKgSPerLbHr;
+  const IsoCase k = isoCaseOfRecord(c, *plate, inputs);
+  const double temperatureF = static_cast<double>(c.temperatureF);
+  // Any fluid but a liquid is a gas here: a gas recorded without a heat
+  // ratio is refused ("kappa <= 0"), not sized with epsilon = 1.
+  IsoFlowInputs in = isoFlowInputsOf(k, temperatureF);
+  in.gas = !k.liquid;
+  double caseResult;
   switch (c.option) {
-    case CalcOption::kBoreSize: ci.caseResult = static_cast<double>(c.boreIn); break;
-    case CalcOption::kMaxFlow: ci.caseResult = static_cast<double>(c.massFlowLbHr); break;
-    default: ci.caseResult = static_cast<double>(c.maxDiffInWc); break;
+    case CalcOption::kBoreSize: caseResult = static_cast<double>(c.boreIn); break;
+    case CalcOption::kMaxFlow: caseResult = static_cast<double>(c.massFlowLbHr); break;
+    default: caseResult = static_cast<double>(c.maxDiffInWc); break;
   }
-  if (std::string failure = checkInputs(ci); !failure.empty()) {
+  if (std::string failure = checkInputs(in, temperatureF, caseResult); !failure.empty()) {
     return stopped(IsoStatus::kNotComputable, std::move(failure));
   }
 
-  // The ISO flow through the case's bore at the case's differential: for
-  // option 2 the answer itself, for options 1 and 3 the flow compared.
-  const Root caseFlow = iso5167SolveMassFlow(in);
-  if (!caseFlow.x) return stopped(IsoStatus::kNoSolution, std::string(caseFlow.failure));
-
-  // The answer: d, qm and dp, whichever the option solves for.
-  double bore = in.bore, qm = in.qm, dp = in.dp;
+  // The ISO flow through the case's bore at the case's differential, which
+  // options 1 and 3 compare with the case's flow; option 2's answer is it.
+  std::optional<double> caseFlow;
+  if (c.option != CalcOption::kMaxFlow) {
+    const IsoRoot flow = iso5167SolveMassFlow(in);
+    if (!flow.x) return stopped(IsoStatus::kNoSolution, std::string(flow.failure));
+    caseFlow = *flow.x;
+  }
+  IsoSolution check = iso5167SizeCase(k, temperatureF, kCrossCheckWording);
+  if (!check.answer) return check;
+  IsoAnswer& a = *check.answer;
+  a.flowDeviationPct = (caseFlow.value_or(a.massFlowKgS) / in.qm - 1.0) * 100.0;
+  // The bore in inches at 68 deg F straight from the flowing bore, as the
+  // cross-check has always stated it.
   if (c.option == CalcOption::kBoreSize) {
-    const Root beta = iso5167SolveBeta(in, iso5167ReynoldsD(in.qm, in.pipe, in.mu));
-    if (!beta.x) return stopped(IsoStatus::kNoSolution, std::string(beta.failure));
-    bore = *beta.x * in.pipe;
-  } else if (c.option == CalcOption::kMaxFlow) {
-    qm = *caseFlow.x;
-  } else {
-    const Root diff = iso5167SolveDiff(in);
-    if (!diff.x) return stopped(IsoStatus::kNoSolution, std::string(diff.failure));
-    dp = *diff.x;
+    a.result = a.boreM / (kMetrePerInch * isoExpansionFactor(*plate, temperatureF));
   }
-
-  IsoValues v;
-  v.boreM = bore;
-  v.pipeM = in.pipe;
-  v.beta = bore / in.pipe;
-  v.massFlowKgS = qm;
-  v.diffPa = dp;
-  v.reynoldsD = iso5167ReynoldsD(qm, in.pipe, in.mu);
-  v.dischargeC = iso5167C(bore, in.pipe, v.reynoldsD);
-  v.epsilon = in.gas ? iso5167Epsilon(bore, in.pipe, in.p1, dp, in.kappa) : 1.0;
-  switch (c.option) {
-    case CalcOption::kBoreSize: v.result = bore / (kMetrePerInch * plateExpansion); break;
-    case CalcOption::kMaxFlow: v.result = qm / kKgSPerLbHr; break;
-    default: v.result = dp / kPaPerInWc; break;
+  if (!std::isfinite(a.flowDeviationPct) || !std::isfinite(a.result) || !(a.result > 0)) {
+    return stopped(IsoStatus::kNoSolution, std::string(isotext::kOutOfRange));
   }
-  v.flowDeviationPct = (*caseFlow.x / in.qm - 1.0) * 100.0;
-  v.cUncertaintyPct = iso5167CUncertaintyPct(v.beta, in.pipe, v.reynoldsD);
-  v.epsilonUncertaintyPct = in.gas ? iso5167EpsilonUncertaintyPct(dp, in.p1, in.kappa) : 0.0;
-  v.uncertaintyPct = iso5167UncertaintyPct(v.cUncertaintyPct, v.epsilonUncertaintyPct);
-  v.sheet = iso5167DataSheet({v.beta, v.dischargeC, dp, v.cUncertaintyPct, v.epsilonUncertaintyPct, pipeIdM68,
-                              inputs.uncertainties, inputs.fitting});
-  if (!allFinite(v) || !(v.result > 0)) return stopped(IsoStatus::kNoSolution, std::string(isotext::kOutOfRange));
-
-  Iso5167Check check;
-  check.brokenLimits = iso5167Limits(bore, in.pipe, v.reynoldsD,
-                                     in.gas ? std::optional<double>((in.p1 - dp) / in.p1) : std::nullopt);
-  if (check.brokenLimits.none()) {
-    check.status = IsoStatus::kOk;
-    check.isoStatus = std::string(isotext::kOk);
-  } else {
-    check.status = IsoStatus::kOutsideLimits;
-    check.isoStatus = std::string(isotext::kOutsidePrefix) + isoLimitsText(check.brokenLimits);
-  }
-  check.values = v;
   return check;
 }
 
-std::string isoFlowDeviationWarning(const Iso5167Check& check) {
-  if (!check.values) return {};
-  const IsoValues& v = *check.values;
+std::string isoFlowDeviationWarning(const IsoSolution& check) {
+  if (!check.answer) return {};
+  const IsoAnswer& v = *check.answer;
   if (!(std::fabs(v.flowDeviationPct) > v.uncertaintyPct)) return {};
   char text[96];
   const int length = std::snprintf(text, sizeof text, "iso: FLOW DEVIATION %+.2f %% IS BEYOND THE UNCERTAINTY %.2f %%",

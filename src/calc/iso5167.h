@@ -201,7 +201,7 @@ IsoLimits iso5167Limits(IsoTaps taps, double boreM, double pipeM, double reD, st
 // cross-check) or, with "; ", "beta > 0.75; ReD < 5000" (the sizing).
 std::string isoLimitsText(const IsoLimits& limits, std::string_view separator = ", ");
 
-// How a cross-check ended. The codes are stable; isoStatus gives the text.
+// How an ISO answer ended. The codes are stable; IsoSolution::statusText gives the text.
 enum class IsoStatus {
   kOk,             // "ok"
   kOutsideLimits,  // "outside ISO 5167-2: " and the broken limits; values present
@@ -233,40 +233,51 @@ inline constexpr std::string_view kBoreNotBelowPipe = "not computable: d >= D";
 inline constexpr std::string_view kNoDownstreamPressure = "not computable: p2 <= 0";
 }  // namespace isotext
 
-// The ISO answer of a case and what goes with it.
-struct IsoValues {
-  double dischargeC = 0;      // C at the answer's d and ReD
-  double epsilon = 0;         // at the answer's d and dp; 1 for a liquid
-  // Option 1: bore, inches, at 68 deg F as it is machined (d / (0.0254 (1 +
-  // alpha (T - 68)))); option 2: mass flow, lb/hr; option 3: differential,
-  // inches of water (dp / 248.84).
+// The ISO answer of a case, whichever front end asked for it: the sizing by
+// the standard itself (solveIso5167) or the cross-check of an older method's
+// result (crossCheckIso5167), which solves the same way and adds its deviation.
+struct IsoAnswer {
+  double boreM68 = 0;      // the bore as machined: option 1's answer
+  double boreM = 0;        // at the flowing temperature
+  double pipeIdM = 0;      // at the flowing temperature
+  double beta = 0;         // d / D at the flowing temperature
+  double dischargeC = 0;   // at the maximum flow
+  double epsilon = 1;      // at the maximum differential; 1 for a liquid
+  double reynoldsD = 0;    // at the maximum flow
+  double massFlowKgS = 0;  // the maximum flow: option 2's answer
+  double maxDiffPa = 0;    // the maximum differential: option 3's answer
+  std::optional<double> normalDiffPa;  // when a normal flow is given
+  std::optional<double> normalReynoldsD;
+  // The option's answer in the seed's units: 1 the bore, inches at 68 deg F;
+  // 2 the mass flow, lb/hr; 3 the differential, inches of water (dp / 248.84).
   double result = 0;
-  // The ISO flow at the case's own answer over the flow that answer stands
-  // for, minus 1, x 100: option 1 the flow through boreIn at maxDiffInWc over
-  // massFlowLbHr; option 2 the ISO flow through boreIn over the method's
-  // massFlowLbHr; option 3 the flow through boreIn at the method's
-  // maxDiffInWc over massFlowLbHr.
+  // The cross-check only (0 for the standard's own sizing): the ISO flow at
+  // the case's own answer over the flow that answer stands for, minus 1,
+  // x 100: option 1 the flow through boreIn at maxDiffInWc over massFlowLbHr;
+  // option 2 the ISO flow through boreIn over the method's massFlowLbHr;
+  // option 3 the flow through boreIn at the method's maxDiffInWc over massFlowLbHr.
   double flowDeviationPct = 0;
-  double uncertaintyPct = 0;  // of the ISO flow, C and epsilon combined (5.3.3)
-  double cUncertaintyPct = 0;
-  double epsilonUncertaintyPct = 0;  // 0 for a liquid
-  // The answer the limits were checked on, SI.
-  double boreM = 0;  // at the flowing temperature
-  double pipeM = 0;  // at the flowing temperature
-  double beta = 0;
-  double reynoldsD = 0;
-  double diffPa = 0;
-  double massFlowKgS = 0;
-  // The data sheet's quantities at the answer: the loss at diffPa, the
-  // combined uncertainty, the straight lengths and the plate at pipeIdIn.
-  IsoDataSheet sheet;
+  double cUncertaintyPct = 0;        // 5.3.3.1
+  double epsilonUncertaintyPct = 0;  // 5.3.3.2; 0 for a liquid
+  double uncertaintyPct = 0;         // of C and epsilon together (5.3.3)
+  // The sizing states the uncertainties above, and the sheet's combined one,
+  // within the limits of use only: outside them sheet.uncertaintyDefined is
+  // false and they are not shown as numbers. The cross-check states them always.
+  IsoDataSheet sheet;  // pressure loss, combined uncertainty, straight lengths, plate
 };
 
-struct Iso5167Check {
+// How an ISO 5167-2 answer ended: the sizing's and the cross-check's alike.
+struct IsoSolution {
   IsoStatus status = IsoStatus::kNotComputable;
-  std::string isoStatus;             // the text of status, as listed at IsoStatus
-  IsoLimits brokenLimits;            // set for kOutsideLimits only
-  std::optional<IsoValues> values;  // present for kOk and kOutsideLimits only
+  // "ok"; "outside ISO 5167-2: " and the broken limits in the order of
+  // kIsoLimitTexts, separated by "; " for the sizing ("outside ISO 5167-2:
+  // beta > 0.75; ReD < 5000") and by ", " for the cross-check ("outside ISO
+  // 5167-2: beta > 0.75, ReD < 5000"); or a text of isotext ("not covered: ...",
+  // "no ISO solution: ...", "not computable: ..."). PERSISTED: the status and
+  // iso_status columns.
+  std::string statusText;
+  IsoLimits brokenLimits;           // set for kOutsideLimits only
+  std::optional<IsoAnswer> answer;  // present for kOk and kOutsideLimits only
 };
 
 // What the cross-check takes besides the case record.
@@ -291,8 +302,9 @@ struct IsoCheckInputs {
 //   2: qm for d at dp, C at the ReD of the answer;
 //   3: dp for qm through d, C at the ReD of qm (p2 > 0; a liquid in closed
 //      form).
-// and the flow deviation of IsoValues, each option's ISO flow solved as
-// option 2's is. Liquids (isLiquid) have epsilon = 1; steam, vapour and gas
+// and the flow deviation of IsoAnswer, each option's ISO flow solved as
+// option 2's is. The case is sized as solveIso5167 sizes an IsoCase (flange
+// taps, no normal flow), at the temperature in deg F as recorded. Liquids (isLiquid) have epsilon = 1; steam, vapour and gas
 // use equation 5. Pipe taps are not covered. No field of the result is NaN or
 // infinite.
 // Example: natural gas, option 1, pipeIdIn 4.026, boreIn 1.3295 (the method's
@@ -301,12 +313,12 @@ struct IsoCheckInputs {
 // C = 0.5991128921154963, epsilon = 0.9913955066210043, ISO bore
 // 1.329338087619243 in, flow deviation 0.0247676777421102 %, uncertainty
 // 0.5071264181727013 %.
-Iso5167Check crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs = {});
+IsoSolution crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs = {});
 
 // The warning of a cross-check whose flow deviation is beyond its
 // uncertainty (|deviation| > uncertainty), with two decimals:
 // "iso: FLOW DEVIATION -2.35 % IS BEYOND THE UNCERTAINTY 1.16 %"; empty when
 // within it or without values. PERSISTED: the warnings column of case files.
-std::string isoFlowDeviationWarning(const Iso5167Check& check);
+std::string isoFlowDeviationWarning(const IsoSolution& check);
 
 }  // namespace orifice

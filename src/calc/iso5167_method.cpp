@@ -82,7 +82,7 @@ bool knownMaterial(IsoMaterial material) {
 }
 
 bool allFinite(const IsoAnswer& a) {
-  for (double x : {a.boreM68, a.boreM, a.pipeIdM, a.beta, a.dischargeC, a.epsilon, a.reynoldsD, a.massFlowKgS,
+  for (double x : {a.result, a.flowDeviationPct, a.boreM68, a.boreM, a.pipeIdM, a.beta, a.dischargeC, a.epsilon, a.reynoldsD, a.massFlowKgS,
                    a.maxDiffPa, a.normalDiffPa.value_or(0), a.normalReynoldsD.value_or(0), a.cUncertaintyPct,
                    a.epsilonUncertaintyPct, a.uncertaintyPct, a.sheet.pressureLossPa,
                    a.sheet.combinedUncertaintyPct, a.sheet.thickness.orificeMinM, a.sheet.thickness.orificeMaxM,
@@ -94,35 +94,27 @@ bool allFinite(const IsoAnswer& a) {
 
 }  // namespace
 
-IsoSolution solveIso5167(const IsoCase& c) {
-  if (c.option != CalcOption::kBoreSize && c.option != CalcOption::kMaxFlow &&
-      c.option != CalcOption::kDiffPressure) {
-    return refused(IsoStatus::kNotComputable, std::string(isotext::kOption));
-  }
-  if (!knownTaps(c.taps)) return refused(IsoStatus::kNotComputable, std::string(isotext::kTaps));
-  if (!knownMaterial(c.plateMaterial) || !knownMaterial(c.pipeMaterial)) {
-    return refused(IsoStatus::kNotComputable, std::string(isotext::kMaterial));
-  }
-  const bool gas = !c.liquid && c.heatRatio != 0;
-  if (std::string failure = firstUnusableInput(c); !failure.empty()) {
-    return refused(IsoStatus::kNotComputable, std::move(failure));
-  }
-
-  const double temperatureF = fahrenheitOfKelvin(c.temperatureK);
-  const double plateExpansion = isoExpansionFactor(c.plateMaterial, temperatureF);
+IsoFlowInputs isoFlowInputsOf(const IsoCase& c, double temperatureF) {
   IsoFlowInputs in;
   in.taps = c.taps;
-  in.gas = gas;
+  in.gas = !c.liquid && c.heatRatio != 0;
   in.pipe = c.pipeIdM68 * isoExpansionFactor(c.pipeMaterial, temperatureF);
-  in.bore = c.boreM68 * plateExpansion;
+  in.bore = c.boreM68 * isoExpansionFactor(c.plateMaterial, temperatureF);
   in.rho = c.densityKgM3;
   in.mu = c.viscosityPaS;
   in.kappa = c.heatRatio;
   in.p1 = c.pressurePa;
   in.dp = c.maxDiffPa;
   in.qm = c.maxMassFlowKgS;
+  return in;
+}
+
+IsoSolution iso5167SizeCase(const IsoCase& c, double temperatureF, const IsoWording& wording) {
+  const double plateExpansion = isoExpansionFactor(c.plateMaterial, temperatureF);
+  IsoFlowInputs in = isoFlowInputsOf(c, temperatureF);
+  const bool gas = in.gas;
   if (!std::isfinite(in.pipe) || !(in.pipe > 0)) return refused(IsoStatus::kNotComputable, notComputable("D", " not finite"));
-  if (c.option != CalcOption::kBoreSize && (!(c.boreM68 < c.pipeIdM68) || !(in.bore < in.pipe))) {
+  if (c.option != CalcOption::kBoreSize && !(in.bore < in.pipe)) {
     return refused(IsoStatus::kNotComputable, std::string(isotext::kBoreNotBelowPipe));
   }
 
@@ -151,6 +143,11 @@ IsoSolution solveIso5167(const IsoCase& c) {
   a.reynoldsD = iso5167ReynoldsD(in.qm, in.pipe, in.mu);
   a.dischargeC = iso5167CForTaps(c.taps, in.bore, in.pipe, a.reynoldsD);
   a.epsilon = gas ? iso5167Epsilon(in.bore, in.pipe, in.p1, in.dp, in.kappa) : 1.0;
+  switch (c.option) {
+    case CalcOption::kBoreSize: a.result = a.boreM68 / si::kMetrePerInch; break;
+    case CalcOption::kMaxFlow: a.result = a.massFlowKgS / si::kKgSPerLbHr; break;
+    default: a.result = a.maxDiffPa / si::kPaPerInWc; break;
+  }
   if (c.normalMassFlowKgS > 0) {
     IsoFlowInputs normal = in;
     normal.qm = c.normalMassFlowKgS;
@@ -177,13 +174,36 @@ IsoSolution solveIso5167(const IsoCase& c) {
     s.statusText = std::string(isotext::kOk);
   } else {
     s.status = IsoStatus::kOutsideLimits;
-    s.statusText = std::string(isotext::kOutsidePrefix) + isoLimitsText(s.brokenLimits, "; ");
-    // The uncertainties of 5.3.3 hold within the limits of use only.
-    a.sheet.uncertaintyDefined = false;
-    a.sheet.uncertaintyBasis = std::string(kUncertaintyNotDefined);
+    s.statusText = std::string(isotext::kOutsidePrefix) + isoLimitsText(s.brokenLimits, wording.limitSeparator);
+    if (!wording.uncertaintyOutsideLimits) {
+      // The uncertainties of 5.3.3 hold within the limits of use only.
+      a.sheet.uncertaintyDefined = false;
+      a.sheet.uncertaintyBasis = std::string(kUncertaintyNotDefined);
+    }
   }
   s.answer = a;
   return s;
+}
+
+IsoSolution solveIso5167(const IsoCase& c) {
+  if (c.option != CalcOption::kBoreSize && c.option != CalcOption::kMaxFlow &&
+      c.option != CalcOption::kDiffPressure) {
+    return refused(IsoStatus::kNotComputable, std::string(isotext::kOption));
+  }
+  if (!knownTaps(c.taps)) return refused(IsoStatus::kNotComputable, std::string(isotext::kTaps));
+  if (!knownMaterial(c.plateMaterial) || !knownMaterial(c.pipeMaterial)) {
+    return refused(IsoStatus::kNotComputable, std::string(isotext::kMaterial));
+  }
+  if (std::string failure = firstUnusableInput(c); !failure.empty()) {
+    return refused(IsoStatus::kNotComputable, std::move(failure));
+  }
+  const double temperatureF = fahrenheitOfKelvin(c.temperatureK);
+  // D at the flowing temperature first, then d < D as listed (and, in the sizing, as flowing).
+  const double pipeM = c.pipeIdM68 * isoExpansionFactor(c.pipeMaterial, temperatureF);
+  if (std::isfinite(pipeM) && pipeM > 0 && c.option != CalcOption::kBoreSize && !(c.boreM68 < c.pipeIdM68)) {
+    return refused(IsoStatus::kNotComputable, std::string(isotext::kBoreNotBelowPipe));
+  }
+  return iso5167SizeCase(c, temperatureF, kSizingWording);
 }
 
 }  // namespace orifice

@@ -39,40 +39,6 @@ struct IsoCase {
   std::optional<UpstreamFitting> fitting;  // for the straight lengths
 };
 
-// The answer of a computed case (status kOk or kOutsideLimits).
-struct IsoAnswer {
-  double boreM68 = 0;      // the bore as machined: option 1's answer
-  double boreM = 0;        // at the flowing temperature
-  double pipeIdM = 0;      // at the flowing temperature
-  double beta = 0;         // d / D at the flowing temperature
-  double dischargeC = 0;   // at the maximum flow
-  double epsilon = 1;      // at the maximum differential; 1 for a liquid
-  double reynoldsD = 0;    // at the maximum flow
-  double massFlowKgS = 0;  // the maximum flow: option 2's answer
-  double maxDiffPa = 0;    // the maximum differential: option 3's answer
-  std::optional<double> normalDiffPa;  // when a normal flow is given
-  std::optional<double> normalReynoldsD;
-  double cUncertaintyPct = 0;        // 5.3.3.1
-  double epsilonUncertaintyPct = 0;  // 5.3.3.2; 0 for a liquid
-  double uncertaintyPct = 0;         // of C and epsilon together (5.3.3)
-  // The uncertainties above, and the sheet's combined one, are defined only
-  // within the limits of use: outside them sheet.uncertaintyDefined is false
-  // and they are not shown as numbers.
-  IsoDataSheet sheet;  // pressure loss, combined uncertainty, straight lengths, plate
-};
-
-struct IsoSolution {
-  // kOk, kOutsideLimits (still computed), kNoSolution or kNotComputable.
-  IsoStatus status = IsoStatus::kNotComputable;
-  // "ok"; "outside ISO 5167-2: " and the broken limits separated by "; " in
-  // the order of kIsoLimitTexts ("outside ISO 5167-2: beta > 0.75; ReD < 5000");
-  // or a refusal of isotext ("no ISO solution: ...", "not computable: ...").
-  // PERSISTED: the status and iso_status columns.
-  std::string statusText;
-  IsoLimits brokenLimits;
-  std::optional<IsoAnswer> answer;  // present for kOk and kOutsideLimits only
-};
-
 // Solves the case's option by ISO 5167-2:2003 and ISO 5167-1:2003:
 //   1: the bore for the maximum flow at the maximum differential, C at the ReD
 //      of the maximum flow, answered at 68 deg F;

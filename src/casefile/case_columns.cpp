@@ -98,21 +98,21 @@ void numberIf(W& w, bool wanted, float value) {
   w.empty();
 }
 
-void isoValue(W& w, const S& s, double IsoValues::*field) {
-  if (s.calculated() && s.iso && s.iso->values) return w.real((*s.iso->values).*field);
+void isoValue(W& w, const S& s, double IsoAnswer::*field) {
+  if (const IsoAnswer* a = s.isoAnswer()) return w.real(a->*field);
   w.empty();
 }
 
-// The ISO 5167-2 method's answer, when the row has one.
-const IsoAnswer* iso3(const S& s) { return s.calculated() ? s.method3() : nullptr; }
+// The ISO 5167-2 method's answer, when the row has one: its results stand in
+// the result columns a seed method fills from the record.
+const IsoAnswer* iso3(const S& s) { return isoMethod(s) ? s.isoAnswer() : nullptr; }
 // A seed method's result column: empty for the ISO 5167-2 method.
 bool seedMethod(const S& s) { return s.sizing.method != CalcMethod::kIso5167; }
 
 // The data sheet's quantities of a computed row: the method's, or the cross-check's.
 const IsoDataSheet* sheetOf(const S& s) {
-  if (!s.calculated()) return nullptr;
-  if (s.result) return s.result->dataSheet();
-  return s.iso && s.iso->values ? &s.iso->values->sheet : nullptr;
+  if (!s.calculated() || !s.result) return nullptr;
+  return s.result->dataSheet();
 }
 
 // A result of the ISO 5167-2 method, in SI, written in the column's unit.
@@ -307,44 +307,33 @@ constexpr CaseColumn kCaseColumns[] = {
     // For the ISO 5167-2 method itself: its status and its own values.
     {"iso_status", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (s.calculated() && s.result && s.result->method3) return w.text(s.result->method3->statusText);
-       if (s.calculated() && s.iso) return w.text(s.iso->isoStatus);
+       if (s.calculated() && s.result) return w.text(s.result->iso.statusText);
        w.empty();
      }},
     {"iso_c", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (const IsoAnswer* a = iso3(s)) return w.real(a->dischargeC);
-       isoValue(w, s, &IsoValues::dischargeC);
+       isoValue(w, s, &IsoAnswer::dischargeC);
      }},
     {"iso_epsilon", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (const IsoAnswer* a = iso3(s)) return w.real(a->epsilon);
-       isoValue(w, s, &IsoValues::epsilon);
+       isoValue(w, s, &IsoAnswer::epsilon);
      }},
     {"iso_result", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (const IsoAnswer* a = iso3(s)) {
-         // The answer again, in the cross-check's units: inches at 68 deg F, lb/hr, inches of water.
-         switch (s.sizing.option) {
-           case CalcOption::kBoreSize: return w.real(fromSi(a->boreM68, Unit::kInch));
-           case CalcOption::kMaxFlow: return w.real(fromSi(a->massFlowKgS, Unit::kLbHr));
-           default: return w.real(fromSi(a->maxDiffPa, Unit::kInWc));
-         }
-       }
-       isoValue(w, s, &IsoValues::result);
+       // The answer in the seed's units: inches at 68 deg F, lb/hr, inches of water.
+       isoValue(w, s, &IsoAnswer::result);
      }},
     {"iso_flow_deviation_pct", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
+       // The ISO 5167-2 method's own answer is compared with nothing.
        if (!seedMethod(s)) return w.empty();
-       isoValue(w, s, &IsoValues::flowDeviationPct);
+       isoValue(w, s, &IsoAnswer::flowDeviationPct);
      }},
     {"iso_uncertainty_pct", ColumnRole::kResult, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
-       if (const IsoAnswer* a = iso3(s)) {
-         if (!a->sheet.uncertaintyDefined) return w.empty();  // not defined outside the limits
-         return w.real(a->uncertaintyPct);
-       }
-       isoValue(w, s, &IsoValues::uncertaintyPct);
+       const IsoAnswer* a = s.isoAnswer();
+       if (!a || !a->sheet.uncertaintyDefined) return w.empty();  // not defined outside the limits
+       w.real(a->uncertaintyPct);
      }},
     // The data sheet's quantities (ISO 5167-2 and 5167-1), for the ISO method
     // and for the cross-check of a seed method's flange-tap row.

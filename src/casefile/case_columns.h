@@ -5,7 +5,7 @@
 // the program writes them: the log's time stamp, the inputs, then the results.
 // A result column is one row of that table: its name and how its cell is
 // written from the case. Values computed once per row for several columns (an
-// ISO cross-check, say) belong in CaseRowSource.
+// ISO 5167-2 answer, say) belong in CaseRowSource.
 #pragma once
 
 #include <array>
@@ -62,18 +62,18 @@ struct CaseRowSource {
   // (or a warned status of the ISO 5167-2 method).
   std::string_view status;
   std::string_view calculatedAt;  // "2026-12-24T09:41:05"; the log only
-  // The ISO 5167-2 cross-check of a calculated case; its columns are empty without it.
-  const Iso5167Check* iso = nullptr;
   // The row's warnings, "; "-separated, each naming its column; empty for none.
   std::string_view warnings = {};
   // The cells of the row read, for the columns carried through unread.
   std::span<const std::string_view> carriedCells = {};
   // The whole result, when the row was computed through the pipeline: the
-  // ISO 5167-2 method's answer and the data sheet's quantities come from it.
+  // ISO 5167-2 answer (the method's own, or a seed method's cross-check) and
+  // the data sheet's quantities come from it; the iso_* columns are empty without it.
   const CaseResult* result = nullptr;
   bool calculated() const { return status == "ok" || (result && result->hasResults()); }
-  const IsoAnswer* method3() const {
-    return result && result->method3 && result->method3->answer ? &*result->method3->answer : nullptr;
+  // The ISO 5167-2 answer of a calculated row, or null.
+  const IsoAnswer* isoAnswer() const {
+    return calculated() && result && result->iso.answer ? &*result->iso.answer : nullptr;
   }
 };
 

@@ -17,7 +17,7 @@ std::string formatted(const char* format, double value) {
 }
 
 // The ISO answer in the form the results screen gives that option's result.
-std::string answerText(const SizingCase& c, const IsoValues& v) {
+std::string answerText(const SizingCase& c, const IsoAnswer& v) {
   switch (c.option) {
     case CalcOption::kBoreSize: return "BORE " + formatted("%.4f", v.result) + " INCHES";
     case CalcOption::kMaxFlow: return "MASS FLOW " + formatted("%.1f", v.result) + " LB/HR";
@@ -27,15 +27,15 @@ std::string answerText(const SizingCase& c, const IsoValues& v) {
 
 // "FLOW -0.15 %": the ISO flow at the method's answer against the flow that
 // answer stands for.
-std::string deviationText(const IsoValues& v) { return "FLOW " + formatted("%+.2f", v.flowDeviationPct) + " %"; }
+std::string deviationText(const IsoAnswer& v) { return "FLOW " + formatted("%+.2f", v.flowDeviationPct) + " %"; }
 
 }  // namespace
 
-IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
+IsoLine isoCrossCheckLine(const SizingCase& c, const IsoSolution& check) {
   IsoLine line;
   switch (check.status) {
     case IsoStatus::kOk: {
-      const IsoValues& v = *check.values;
+      const IsoAnswer& v = *check.answer;
       line.text = "ISO 5167-2 " + answerText(c, v) + ", " + deviationText(v) + ", UNCERTAINTY " +
                   formatted("%.2f", v.uncertaintyPct) + " %";
       line.reverse = !(std::fabs(v.flowDeviationPct) <= v.uncertaintyPct);
@@ -45,7 +45,7 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
       // The broken limits first; then the answer and the flow deviation, or
       // the flow deviation alone, as far as they fit whole.
       line.text = "ISO 5167-2 OUTSIDE LIMITS: " + isoLimitsText(check.brokenLimits);
-      const IsoValues& v = *check.values;
+      const IsoAnswer& v = *check.answer;
       const std::string deviation = deviationText(v);
       for (const std::string& more : {"; " + answerText(c, v) + ", " + deviation, "; " + deviation}) {
         if (line.text.size() + more.size() <= kMaxColumns) {
@@ -61,7 +61,7 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
       break;
     case IsoStatus::kNoSolution:
     case IsoStatus::kNotComputable:
-      line.text = "ISO 5167-2 NOT CHECKED: " + check.isoStatus;
+      line.text = "ISO 5167-2 NOT CHECKED: " + check.statusText;
       line.reverse = true;
       break;
   }
@@ -69,7 +69,7 @@ IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check) {
   return line;
 }
 
-void showIsoCrossCheck(const SizingCase& c, const Iso5167Check& check, Console& con) {
+void showIsoCrossCheck(const SizingCase& c, const IsoSolution& check, Console& con) {
   const IsoLine line = isoCrossCheckLine(c, check);
   const int row = con.cursorRow();
   const int column = con.cursorColumn();

@@ -16,11 +16,11 @@ struct IsoLine {
   std::string text;
   bool reverse = false;
 };
-IsoLine isoCrossCheckLine(const SizingCase& c, const Iso5167Check& check);
+IsoLine isoCrossCheckLine(const SizingCase& c, const IsoSolution& check);
 
 // Called after showResults and before the post-result menu, when nothing else
 // (a failure to save the case) takes row 24. Writes the line from (24, 1),
 // without scrolling, and leaves the colours normal and the cursor where it was.
-void showIsoCrossCheck(const SizingCase& c, const Iso5167Check& check, Console& con);
+void showIsoCrossCheck(const SizingCase& c, const IsoSolution& check, Console& con);
 
 }  // namespace orifice

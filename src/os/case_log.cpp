@@ -223,8 +223,7 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   }
   if (size == 0) appendHeader(text, layout);
   const SizingCase& c = computed.sizing;
-  CaseRowSource source{c, densityBasisOf(c), computed.statusText(), calculatedAt,
-                       computed.method3 ? nullptr : &computed.iso};
+  CaseRowSource source{c, densityBasisOf(c), computed.statusText(), calculatedAt};
   source.result = &computed;
   std::string warnings;
   appendWarningsText(warnings, computed.warnings, layout);

@@ -240,12 +240,19 @@ double normalDiffInWc(const SizingCase& c) {
   return static_cast<double>(c.maxDiffInWc) * ratio * ratio;
 }
 
+// The ISO 5167-2 method's own answer, which the sheet shows where a seed
+// method shows its record's results; null for a seed method (its ISO answer
+// is the cross-check, in a section of its own) or without an answer.
+const IsoAnswer* methodAnswer(const CaseResult& r) {
+  return r.sizing.method == CalcMethod::kIso5167 && r.iso.answer ? &*r.iso.answer : nullptr;
+}
+
 DataSheetSection flow(const CaseResult& r, const Shown& u, Filler& f) {
   const SizingCase& c = r.sizing;
   DataSheetSection s{std::string(sheettitle::kFlow), {}, {}};
   const Unit seedFlow = seedFlowUnit(c);
   add(s, "Flow units", std::string(unitName(u.flow)));
-  const IsoAnswer* a = r.method3 && r.method3->answer ? &*r.method3->answer : nullptr;
+  const IsoAnswer* a = methodAnswer(r);
   if (a && c.option == CalcOption::kMaxFlow) {
     add(s, "Maximum flow", f.fixedSignificant("Maximum flow", toSingle(flowOfMassKgS(c, a->massFlowKgS, u.flow))),
         unitName(u.flow));
@@ -300,7 +307,7 @@ DataSheetSection primaryElement(const CaseResult& r, const Shown& u, Filler& f) 
   if (!method.reference.empty()) add(s, "Reference", std::string(method.reference));
   add(s, "Taps", tapWords(c));
   const int borePlaces = placesIn(u.diameter, 4);
-  if (const IsoAnswer* a = r.method3 && r.method3->answer ? &*r.method3->answer : nullptr) {
+  if (const IsoAnswer* a = methodAnswer(r)) {
     addFixedSi(s, f, "Bore at 68 DEG F", a->boreM68, u.diameter, borePlaces);
     addFixedSi(s, f, "Bore at flowing temperature", a->boreM, u.diameter, borePlaces);
     add(s, "Diameter ratio beta", f.fixed("Diameter ratio beta", a->beta, 5));
@@ -397,7 +404,7 @@ void addIsoAnswer(DataSheetSection& s, const SizingCase& c, double boreM68, doub
 DataSheetSection isoMethod(const CaseResult& r, const Shown& u, Filler& f, std::vector<std::string>& warnings) {
   const SizingCase& c = r.sizing;
   DataSheetSection s{std::string(sheettitle::kIso), {}, {}};
-  const IsoSolution& m = *r.method3;
+  const IsoSolution& m = r.iso;
   switch (m.status) {
     case IsoStatus::kOk: add(s, "Status", "within the limits of use"); break;
     case IsoStatus::kOutsideLimits:
@@ -427,7 +434,7 @@ DataSheetSection isoMethod(const CaseResult& r, const Shown& u, Filler& f, std::
 DataSheetSection isoCheck(const CaseResult& r, const Shown& u, Filler& f, std::vector<std::string>& warnings,
                           std::vector<std::string>& notes) {
   const SizingCase& c = r.sizing;
-  const Iso5167Check& iso = r.iso;
+  const IsoSolution& iso = r.iso;
   DataSheetSection s{std::string(sheettitle::kIso), {}, {}};
   switch (iso.status) {
     case IsoStatus::kOk: add(s, "Status", "within the limits of use"); break;
@@ -443,12 +450,12 @@ DataSheetSection isoCheck(const CaseResult& r, const Shown& u, Filler& f, std::v
       break;
     case IsoStatus::kNoSolution:
     case IsoStatus::kNotComputable:
-      add(s, "Status", "not checked: " + iso.isoStatus);
-      warnings.push_back("ISO 5167-2 not checked: " + iso.isoStatus);
+      add(s, "Status", "not checked: " + iso.statusText);
+      warnings.push_back("ISO 5167-2 not checked: " + iso.statusText);
       break;
   }
-  if (!iso.values) return s;
-  const IsoValues& v = *iso.values;
+  if (!iso.answer) return s;
+  const IsoAnswer& v = *iso.answer;
   addIsoAnswer(s, c, toSi(v.result, Unit::kInch), toSi(v.result, Unit::kLbHr), toSi(v.result, Unit::kInWc), u, f);
   const std::string deviation = f.signedFixed("Flow deviation of the method's answer", v.flowDeviationPct, 2);
   add(s, "Flow deviation of the method's answer", deviation, kPercent);
@@ -496,7 +503,7 @@ DataSheetSection notesSection(const SizingCase& c, const std::vector<std::string
 
 std::optional<DataSheetPlot> plotOf(const CaseResult& r, const Shown& u) {
   const SizingCase& c = r.sizing;
-  const IsoAnswer* a = r.method3 && r.method3->answer ? &*r.method3->answer : nullptr;
+  const IsoAnswer* a = methodAnswer(r);
   if (!std::isfinite(c.maxFlow) || !std::isfinite(c.maxDiffInWc)) return std::nullopt;
   const Unit seedFlow = seedFlowUnit(c);
   double maxFlow = convertUnits(static_cast<double>(c.maxFlow), seedFlow, u.flow);
@@ -540,7 +547,7 @@ DataSheet composeDataSheet(const CaseResult& computed, const DataSheetContext& c
   sheet.sections.push_back(flow(computed, units, f));
   sheet.sections.push_back(primaryElement(computed, units, f));
   sheet.sections.push_back(pipe(c, units, f));
-  sheet.sections.push_back(computed.method3 ? isoMethod(computed, units, f, sheet.warnings)
+  sheet.sections.push_back(c.method == CalcMethod::kIso5167 ? isoMethod(computed, units, f, sheet.warnings)
                                             : isoCheck(computed, units, f, sheet.warnings, notes));
   // Every warning of the row, as its warnings column words it.
   for (const CaseWarning& warning : computed.warnings) sheet.warnings.push_back(caseWarningLine(c, warning));

@@ -216,11 +216,11 @@ const CrossCase kCrossCases[] = {
 TEST(Iso5167CrossCheck, ComputedCasesMatchTheFluidsSolves) {
   for (const CrossCase& k : kCrossCases) {
     SCOPED_TRACE(k.name);
-    const Iso5167Check check = crossCheckIso5167(makeCase(k.fields));
+    const IsoSolution check = crossCheckIso5167(makeCase(k.fields));
     EXPECT_EQ(check.status, k.status);
-    EXPECT_EQ(check.isoStatus, k.text);
-    ASSERT_TRUE(check.values.has_value());
-    const IsoValues& v = *check.values;
+    EXPECT_EQ(check.statusText, k.text);
+    ASSERT_TRUE(check.answer.has_value());
+    const IsoAnswer& v = *check.answer;
     expectRelNear(v.dischargeC, k.c, kSolveRelTol);
     expectRelNear(v.epsilon, k.epsilon, kSolveRelTol);
     expectRelNear(v.result, k.result, kSolveRelTol);
@@ -264,9 +264,9 @@ TEST(Iso5167CrossCheck, AnswersAndFlowDeviationsMatchFluids) {
     const double caseFlow = fluidsNumber(answers, i, queries[i]);
     const double answer = fluidsNumber(answers, i + 1, queries[i + 1]);
     i += 2;
-    const Iso5167Check check = crossCheckIso5167(makeCase(f));
-    ASSERT_TRUE(check.values.has_value()) << check.isoStatus;
-    const IsoValues& v = *check.values;
+    const IsoSolution check = crossCheckIso5167(makeCase(f));
+    ASSERT_TRUE(check.answer.has_value()) << check.statusText;
+    const IsoAnswer& v = *check.answer;
     const double qm = static_cast<double>(f.massFlowLbHr) * si::kKgSPerLbHr;
     EXPECT_NEAR(v.flowDeviationPct, (caseFlow / qm - 1) * 100, 1e-7);
     const double t = static_cast<double>(f.temperatureF);
@@ -282,25 +282,25 @@ TEST(Iso5167CrossCheck, AnswersAndFlowDeviationsMatchFluids) {
 TEST(Iso5167CrossCheck, TheDeviationIsInFlowTermsForEveryOption) {
   SizingCase exact = makeCase(kGasCase);
   exact.option = kFlow;
-  const Iso5167Check flow = crossCheckIso5167(exact);
-  ASSERT_TRUE(flow.values.has_value());
-  exact.massFlowLbHr = static_cast<float>(flow.values->result);
+  const IsoSolution flow = crossCheckIso5167(exact);
+  ASSERT_TRUE(flow.answer.has_value());
+  exact.massFlowLbHr = static_cast<float>(flow.answer->result);
 
   SizingCase smallBore = exact;
   smallBore.option = kBore;
   smallBore.boreIn = exact.boreIn * 0.99f;
-  const Iso5167Check bore = crossCheckIso5167(smallBore);
-  ASSERT_TRUE(bore.values.has_value());
-  const double beta4 = std::pow(bore.values->beta, 4);
-  EXPECT_NEAR(bore.values->flowDeviationPct, -2.0 / (1 - beta4), 0.05);
-  expectRelNear(bore.values->result, exact.boreIn, 2e-7);
+  const IsoSolution bore = crossCheckIso5167(smallBore);
+  ASSERT_TRUE(bore.answer.has_value());
+  const double beta4 = std::pow(bore.answer->beta, 4);
+  EXPECT_NEAR(bore.answer->flowDeviationPct, -2.0 / (1 - beta4), 0.05);
+  expectRelNear(bore.answer->result, exact.boreIn, 2e-7);
 
   SizingCase highDiff = exact;
   highDiff.option = kDiff;
   highDiff.maxDiffInWc = exact.maxDiffInWc * 1.01f;
-  const Iso5167Check diff = crossCheckIso5167(highDiff);
-  ASSERT_TRUE(diff.values.has_value());
-  EXPECT_NEAR(diff.values->flowDeviationPct, 0.5, 0.05);
+  const IsoSolution diff = crossCheckIso5167(highDiff);
+  ASSERT_TRUE(diff.answer.has_value());
+  EXPECT_NEAR(diff.answer->flowDeviationPct, 0.5, 0.05);
 }
 
 // Both diameters go to the flowing temperature by their own material: a
@@ -309,43 +309,43 @@ TEST(Iso5167CrossCheck, TheDeviationIsInFlowTermsForEveryOption) {
 TEST(Iso5167CrossCheck, BoreAndPipeExpandByTheirMaterials) {
   SizingCase c = makeCase(kWaterCase);
   c.temperatureF = 568;  // 500 deg F above 68
-  const Iso5167Check carbon = crossCheckIso5167(c);
-  const Iso5167Check stainless = crossCheckIso5167(c, {IsoMaterial::kStainless, {}, std::nullopt});
+  const IsoSolution carbon = crossCheckIso5167(c);
+  const IsoSolution stainless = crossCheckIso5167(c, {IsoMaterial::kStainless, {}, std::nullopt});
   c.plateMaterial = PlateMaterial::kMonel;
-  const Iso5167Check monel = crossCheckIso5167(c);
-  ASSERT_TRUE(carbon.values && stainless.values && monel.values);
+  const IsoSolution monel = crossCheckIso5167(c);
+  ASSERT_TRUE(carbon.answer && stainless.answer && monel.answer);
   const double pipe68 = static_cast<double>(c.pipeIdIn) * 0.0254, bore68 = static_cast<double>(c.boreIn) * 0.0254;
-  expectRelNear(carbon.values->pipeM, pipe68 * (1 + 6.20e-6 * 500), 1e-14);
-  expectRelNear(stainless.values->pipeM, pipe68 * (1 + 9.25e-6 * 500), 1e-14);
-  expectRelNear(carbon.values->boreM, bore68 * (1 + 9.25e-6 * 500), 1e-14);
-  expectRelNear(monel.values->boreM, bore68 * (1 + 7.95e-6 * 500), 1e-14);
-  expectRelNear(stainless.values->beta, bore68 / pipe68, 1e-14);
+  expectRelNear(carbon.answer->pipeIdM, pipe68 * (1 + 6.20e-6 * 500), 1e-14);
+  expectRelNear(stainless.answer->pipeIdM, pipe68 * (1 + 9.25e-6 * 500), 1e-14);
+  expectRelNear(carbon.answer->boreM, bore68 * (1 + 9.25e-6 * 500), 1e-14);
+  expectRelNear(monel.answer->boreM, bore68 * (1 + 7.95e-6 * 500), 1e-14);
+  expectRelNear(stainless.answer->beta, bore68 / pipe68, 1e-14);
   // The plate is sized at the pipe I.D. as given.
-  expectRelNear(carbon.values->sheet.thickness.orificeMaxM, 0.02 * pipe68, 1e-14);
+  expectRelNear(carbon.answer->sheet.thickness.orificeMaxM, 0.02 * pipe68, 1e-14);
 }
 
 // A flange-tap row gets the data sheet's quantities too.
 TEST(Iso5167CrossCheck, FlangeTapRowsGetTheDataSheet) {
   SizingCase c = makeCase(kGasCase);
-  const Iso5167Check check = crossCheckIso5167(
+  const IsoSolution check = crossCheckIso5167(
       c, {IsoMaterial::kCarbonSteel, {0, 0.05, 0.25, 0}, UpstreamFitting::kBend90});
-  ASSERT_TRUE(check.values.has_value());
-  const IsoValues& v = *check.values;
-  expectRelNear(v.sheet.pressureLossPa, iso5167PressureLossPa(v.beta, v.dischargeC, v.diffPa), 1e-15);
+  ASSERT_TRUE(check.answer.has_value());
+  const IsoAnswer& v = *check.answer;
+  expectRelNear(v.sheet.pressureLossPa, iso5167PressureLossPa(v.beta, v.dischargeC, v.maxDiffPa), 1e-15);
   expectRelNear(v.sheet.combinedUncertaintyPct,
                 iso5167CombinedUncertaintyPct(v.cUncertaintyPct, v.epsilonUncertaintyPct, v.beta, {0, 0.05, 0.25, 0}),
                 1e-15);
   EXPECT_EQ(v.sheet.uncertaintyBasis, "C, epsilon, bore, diff");
   EXPECT_EQ(v.sheet.straightLengths, iso5167StraightLengths(UpstreamFitting::kBend90, v.beta));
   expectRelNear(v.sheet.thickness.plateMaxM, 0.05 * static_cast<double>(c.pipeIdIn) * 0.0254, 1e-14);
-  EXPECT_EQ(crossCheckIso5167(c).values->sheet.uncertaintyBasis, "C, epsilon");
+  EXPECT_EQ(crossCheckIso5167(c).answer->sheet.uncertaintyBasis, "C, epsilon");
 }
 
 TEST(Iso5167CrossCheck, WarningOnlyWhenTheFlowDeviationIsBeyondTheUncertainty) {
-  Iso5167Check check;
+  IsoSolution check;
   check.status = IsoStatus::kOk;
-  check.values = IsoValues{};
-  check.values->uncertaintyPct = 1.16;
+  check.answer = IsoAnswer{};
+  check.answer->uncertaintyPct = 1.16;
   const struct {
     double deviationPct;
     const char* warning;
@@ -358,10 +358,10 @@ TEST(Iso5167CrossCheck, WarningOnlyWhenTheFlowDeviationIsBeyondTheUncertainty) {
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.deviationPct);
-    check.values->flowDeviationPct = k.deviationPct;
+    check.answer->flowDeviationPct = k.deviationPct;
     EXPECT_EQ(isoFlowDeviationWarning(check), k.warning);
   }
-  EXPECT_EQ(isoFlowDeviationWarning(Iso5167Check{}), "");
+  EXPECT_EQ(isoFlowDeviationWarning(IsoSolution{}), "");
 }
 
 // Bore to flow to bore, and the differential from the bore and that flow, for
@@ -372,21 +372,21 @@ TEST(Iso5167CrossCheck, TheThreeSolvesRunBackwards) {
     SCOPED_TRACE(start.fluidType);
     SizingCase c = makeCase(start);
     c.option = kFlow;
-    const Iso5167Check flow = crossCheckIso5167(c);
-    ASSERT_TRUE(flow.values.has_value()) << flow.isoStatus;
-    c.massFlowLbHr = static_cast<float>(flow.values->result);
+    const IsoSolution flow = crossCheckIso5167(c);
+    ASSERT_TRUE(flow.answer.has_value()) << flow.statusText;
+    c.massFlowLbHr = static_cast<float>(flow.answer->result);
 
     c.option = kBore;
-    const Iso5167Check bore = crossCheckIso5167(c);
-    ASSERT_TRUE(bore.values.has_value()) << bore.isoStatus;
-    expectRelNear(bore.values->result, start.boreIn, 2e-7);
-    EXPECT_NEAR(bore.values->flowDeviationPct, 0, 2e-5);
+    const IsoSolution bore = crossCheckIso5167(c);
+    ASSERT_TRUE(bore.answer.has_value()) << bore.statusText;
+    expectRelNear(bore.answer->result, start.boreIn, 2e-7);
+    EXPECT_NEAR(bore.answer->flowDeviationPct, 0, 2e-5);
 
     c.option = kDiff;
-    const Iso5167Check diff = crossCheckIso5167(c);
-    ASSERT_TRUE(diff.values.has_value()) << diff.isoStatus;
-    expectRelNear(diff.values->result, start.maxDiffInWc, 2e-7);
-    EXPECT_NEAR(diff.values->flowDeviationPct, 0, 2e-5);
+    const IsoSolution diff = crossCheckIso5167(c);
+    ASSERT_TRUE(diff.answer.has_value()) << diff.statusText;
+    expectRelNear(diff.answer->result, start.maxDiffInWc, 2e-7);
+    EXPECT_NEAR(diff.answer->flowDeviationPct, 0, 2e-5);
   }
 }
 
@@ -493,11 +493,11 @@ TEST(Iso5167CrossCheck, LiquidHasNoExpansibility) {
     SizingCase c = makeCase(kWaterCase);
     c.option = option;
     c.heatRatio = 0;
-    const Iso5167Check check = crossCheckIso5167(c);
-    ASSERT_TRUE(check.values.has_value()) << check.isoStatus;
-    EXPECT_EQ(check.values->epsilon, 1.0);
-    EXPECT_EQ(check.values->epsilonUncertaintyPct, 0.0);
-    EXPECT_EQ(check.values->uncertaintyPct, check.values->cUncertaintyPct);
+    const IsoSolution check = crossCheckIso5167(c);
+    ASSERT_TRUE(check.answer.has_value()) << check.statusText;
+    EXPECT_EQ(check.answer->epsilon, 1.0);
+    EXPECT_EQ(check.answer->epsilonUncertaintyPct, 0.0);
+    EXPECT_EQ(check.answer->uncertaintyPct, check.answer->cUncertaintyPct);
     EXPECT_FALSE(isBroken(check.brokenLimits, IsoLimit::kPressureRatioBelow));
   }
 }
@@ -508,10 +508,10 @@ TEST(Iso5167CrossCheck, PipeTapsAreNotCovered) {
     SizingCase c = makeCase(kGasCase);
     c.option = option;
     c.tapLocation = TapLocation::kPipeTaps;
-    const Iso5167Check check = crossCheckIso5167(c);
+    const IsoSolution check = crossCheckIso5167(c);
     EXPECT_EQ(check.status, IsoStatus::kNotCovered);
-    EXPECT_EQ(check.isoStatus, "not covered: pipe taps");
-    EXPECT_FALSE(check.values.has_value());
+    EXPECT_EQ(check.statusText, "not covered: pipe taps");
+    EXPECT_FALSE(check.answer.has_value());
     EXPECT_TRUE(check.brokenLimits.none());
   }
 }
@@ -580,10 +580,10 @@ TEST(Iso5167CrossCheck, InputsTheEquationsCannotTakeGiveAStatusAndNoValues) {
     SCOPED_TRACE(k.name);
     SizingCase c = makeCase(k.fields);
     k.change(c);
-    const Iso5167Check check = crossCheckIso5167(c);
+    const IsoSolution check = crossCheckIso5167(c);
     EXPECT_EQ(check.status, k.status);
-    EXPECT_EQ(check.isoStatus, k.text);
-    EXPECT_FALSE(check.values.has_value());
+    EXPECT_EQ(check.statusText, k.text);
+    EXPECT_FALSE(check.answer.has_value());
   }
 }
 
@@ -612,16 +612,16 @@ TEST(Iso5167CrossCheck, ExtremeInputsNeverGiveNaNOrInfinity) {
         SizingCase c = makeCase(start);
         c.option = option;
         extreme(c);
-        const Iso5167Check check = crossCheckIso5167(c);
-        EXPECT_FALSE(check.isoStatus.empty());
-        EXPECT_EQ(check.values.has_value(),
+        const IsoSolution check = crossCheckIso5167(c);
+        EXPECT_FALSE(check.statusText.empty());
+        EXPECT_EQ(check.answer.has_value(),
                   check.status == IsoStatus::kOk || check.status == IsoStatus::kOutsideLimits);
-        if (!check.values) continue;
-        const IsoValues& v = *check.values;
+        if (!check.answer) continue;
+        const IsoAnswer& v = *check.answer;
         for (double x : {v.dischargeC, v.epsilon, v.result, v.flowDeviationPct, v.uncertaintyPct, v.cUncertaintyPct,
-                         v.epsilonUncertaintyPct, v.boreM, v.pipeM, v.beta, v.reynoldsD, v.diffPa, v.massFlowKgS,
+                         v.epsilonUncertaintyPct, v.boreM, v.pipeIdM, v.beta, v.reynoldsD, v.maxDiffPa, v.massFlowKgS,
                          v.sheet.pressureLossPa, v.sheet.combinedUncertaintyPct}) {
-          EXPECT_TRUE(std::isfinite(x)) << check.isoStatus;
+          EXPECT_TRUE(std::isfinite(x)) << check.statusText;
         }
       }
     }

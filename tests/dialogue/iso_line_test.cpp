@@ -51,18 +51,18 @@ TEST(IsoLine, InRangeCaseShowsTheAnswerFlowDeviationAndUncertainty) {
     SCOPED_TRACE("method " + std::to_string(method));
     SizingCase c = gasBoreCase(method);
     ASSERT_TRUE(runCalculation(c).isOk());
-    const Iso5167Check check = crossCheckIso5167(c);
-    ASSERT_EQ(check.status, IsoStatus::kOk) << check.isoStatus;
+    const IsoSolution check = crossCheckIso5167(c);
+    ASSERT_EQ(check.status, IsoStatus::kOk) << check.statusText;
     Results r;
     showBoth(c, r);
     expectRowsAbove24Unchanged(r);
     char deviation[32];
-    std::snprintf(deviation, sizeof deviation, ", FLOW %+.2f %%, ", check.values->flowDeviationPct);
+    std::snprintf(deviation, sizeof deviation, ", FLOW %+.2f %%, ", check.answer->flowDeviationPct);
     const std::string line = r.with.trimmedRow(24);
     EXPECT_TRUE(line.starts_with("ISO 5167-2 BORE ")) << line;
     EXPECT_NE(line.find(deviation), std::string::npos) << line;
     EXPECT_LE(line.size(), 79u);
-    const bool within = std::abs(check.values->flowDeviationPct) <= check.values->uncertaintyPct;
+    const bool within = std::abs(check.answer->flowDeviationPct) <= check.answer->uncertaintyPct;
     EXPECT_EQ(isReverse(r.with, 24, 1), !within);
     EXPECT_EQ(r.with.con.foreground(), kLightGrey);
   }
@@ -130,12 +130,12 @@ TEST(IsoLine, ReverseVideoWhenTheFlowDeviationIsBeyondTheUncertainty) {
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.text);
-    Iso5167Check check;
+    IsoSolution check;
     check.status = IsoStatus::kOk;
-    check.values = IsoValues{};
-    check.values->result = 1.8917;
-    check.values->flowDeviationPct = k.flowDeviationPct;
-    check.values->uncertaintyPct = 0.5;
+    check.answer = IsoAnswer{};
+    check.answer->result = 1.8917;
+    check.answer->flowDeviationPct = k.flowDeviationPct;
+    check.answer->uncertaintyPct = 0.5;
     const IsoLine line = isoCrossCheckLine(gasBoreCase(CalcMethod::kSpink), check);
     EXPECT_EQ(line.text, k.text);
     EXPECT_EQ(line.reverse, k.reverse);
@@ -143,12 +143,12 @@ TEST(IsoLine, ReverseVideoWhenTheFlowDeviationIsBeyondTheUncertainty) {
 }
 
 TEST(IsoLine, OutsideTheLimitsGivesTheFlowDeviation) {
-  Iso5167Check check;
+  IsoSolution check;
   check.status = IsoStatus::kOutsideLimits;
   check.brokenLimits.set(static_cast<std::size_t>(IsoLimit::kPressureRatioBelow));
-  check.values = IsoValues{};
-  check.values->result = 4.967;
-  check.values->flowDeviationPct = -6.94;
+  check.answer = IsoAnswer{};
+  check.answer->result = 4.967;
+  check.answer->flowDeviationPct = -6.94;
   const IsoLine line = isoCrossCheckLine(gasBoreCase(CalcMethod::kSpink), check);
   EXPECT_EQ(line.text, "ISO 5167-2 OUTSIDE LIMITS: p2/p1 < 0.75; BORE 4.9670 INCHES, FLOW -6.94 %");
   EXPECT_TRUE(line.reverse);
@@ -156,10 +156,10 @@ TEST(IsoLine, OutsideTheLimitsGivesTheFlowDeviation) {
 
 // Every broken limit named would run past column 79: the line is cut there.
 TEST(IsoLine, ALongLineIsCutAt79Columns) {
-  Iso5167Check check;
+  IsoSolution check;
   check.status = IsoStatus::kOutsideLimits;
   check.brokenLimits.set();
-  check.values = IsoValues{};
+  check.answer = IsoAnswer{};
   const IsoLine line = isoCrossCheckLine(gasBoreCase(CalcMethod::kSpink), check);
   EXPECT_EQ(line.text.size(), 79u);
   EXPECT_TRUE(line.reverse);

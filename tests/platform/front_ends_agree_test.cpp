@@ -213,11 +213,11 @@ TEST(FrontEnds, TypedAndBatchCasesGiveTheSameResultsToTheBit) {
     if (typed.compressibilityZ > 0) {
       EXPECT_EQ(bits(readFloat(out["compressibility_z"])), bits(typed.compressibilityZ));
     }
-    const Iso5167Check iso = crossCheckIso5167(typed);
-    EXPECT_EQ(out["iso_status"], iso.isoStatus);
-    if (iso.values) {
-      EXPECT_EQ(out["iso_result"], written(iso.values->result));
-      EXPECT_EQ(out["iso_flow_deviation_pct"], written(iso.values->flowDeviationPct));
+    const IsoSolution iso = crossCheckIso5167(typed);
+    EXPECT_EQ(out["iso_status"], iso.statusText);
+    if (iso.answer) {
+      EXPECT_EQ(out["iso_result"], written(iso.answer->result));
+      EXPECT_EQ(out["iso_flow_deviation_pct"], written(iso.answer->flowDeviationPct));
     }
   }
 }
