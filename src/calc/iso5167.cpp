@@ -7,6 +7,7 @@
 
 #include "calc/iso5167_solve.h"
 #include "units/seed_constants.h"
+#include "units/units.h"
 
 namespace orifice {
 namespace {
@@ -521,8 +522,8 @@ IsoCase isoCaseOfRecord(const SizingCase& c, IsoMaterial plate, const IsoCheckIn
   k.pipeMaterial = inputs.pipeMaterial;
   k.pipeIdM68 = static_cast<double>(c.pipeIdIn) * kMetrePerInch;
   k.boreM68 = static_cast<double>(c.boreIn) * kMetrePerInch;
-  // The expansions are taken at the recorded deg F (iso5167SizeCase); kelvin for the record only.
-  k.temperatureK = (static_cast<double>(c.temperatureF) - 32.0) / 1.8 + 273.15;
+  // The sizing takes the expansions at the deg F recorded, passed beside the case.
+  k.temperatureK = toSi(static_cast<double>(c.temperatureF), Unit::kDegF);
   k.pressurePa = (static_cast<double>(c.pressurePsig) + si::kAtmospherePsia) * kPaPerPsi;
   k.maxDiffPa = static_cast<double>(c.maxDiffInWc) * kPaPerInWc;
   k.densityKgM3 = static_cast<double>(c.densityLbFt3) * kKgM3PerLbFt3;

@@ -2,9 +2,10 @@
 // Reader-Harris/Gallagher discharge coefficient for corner, flange and D and
 // D/2 taps, the expansibility factor, the flow equation of ISO 5167-1:2003,
 // the limits of use and the uncertainty, the linear expansion of bore and
-// pipe; and the cross-check of a case computed by the older methods (flange
-// taps), with the one-dimensional solve of the quantity its option computes.
-// The sizing by the standard itself is calc/iso5167_method.h.
+// pipe; the answer of a case by the standard (IsoAnswer, IsoSolution); and the
+// cross-check of a case computed by the older methods (flange taps), which
+// sizes the case's record by the standard and compares. The sizing itself is
+// calc/iso5167_method.h; what the two share, calc/iso5167_solve.h.
 //
 // The equations take and return double precision SI values: metres, kg/s, Pa,
 // kg/m3, Pa s. Only the standard's equations are used: no extension of the
@@ -248,8 +249,10 @@ struct IsoAnswer {
   double maxDiffPa = 0;    // the maximum differential: option 3's answer
   std::optional<double> normalDiffPa;  // when a normal flow is given
   std::optional<double> normalReynoldsD;
-  // The option's answer in the seed's units: 1 the bore, inches at 68 deg F;
-  // 2 the mass flow, lb/hr; 3 the differential, inches of water (dp / 248.84).
+  // The option's answer in the seed's units: 1 the bore, inches at 68 deg F
+  // (boreM68 / 0.0254; the cross-check's d / (0.0254 (1 + alpha (T - 68))),
+  // as its rows have always held it); 2 the mass flow, lb/hr; 3 the
+  // differential, inches of water (dp / 248.84). PERSISTED: the iso_result column.
   double result = 0;
   // The cross-check only (0 for the standard's own sizing): the ISO flow at
   // the case's own answer over the flow that answer stands for, minus 1,
@@ -303,9 +306,11 @@ struct IsoCheckInputs {
 //   3: dp for qm through d, C at the ReD of qm (p2 > 0; a liquid in closed
 //      form).
 // and the flow deviation of IsoAnswer, each option's ISO flow solved as
-// option 2's is. The case is sized as solveIso5167 sizes an IsoCase (flange
-// taps, no normal flow), at the temperature in deg F as recorded. Liquids (isLiquid) have epsilon = 1; steam, vapour and gas
-// use equation 5. Pipe taps are not covered. No field of the result is NaN or
+// option 2's is. The record is sized as solveIso5167 sizes an IsoCase (flange
+// taps, no normal flow), at its temperature in deg F as recorded; the broken
+// limits are separated by ", " and the uncertainties are stated outside the
+// limits too. Liquids (isLiquid) have epsilon = 1; steam, vapour and gas use
+// equation 5. Pipe taps are not covered. No field of the result is NaN or
 // infinite.
 // Example: natural gas, option 1, pipeIdIn 4.026, boreIn 1.3295 (the method's
 // bore), a stainless plate in a carbon-steel pipe at 150 deg F, 0.3637 lb/ft3,

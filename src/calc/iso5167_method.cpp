@@ -82,9 +82,9 @@ bool knownMaterial(IsoMaterial material) {
 }
 
 bool allFinite(const IsoAnswer& a) {
-  for (double x : {a.result, a.flowDeviationPct, a.boreM68, a.boreM, a.pipeIdM, a.beta, a.dischargeC, a.epsilon, a.reynoldsD, a.massFlowKgS,
-                   a.maxDiffPa, a.normalDiffPa.value_or(0), a.normalReynoldsD.value_or(0), a.cUncertaintyPct,
-                   a.epsilonUncertaintyPct, a.uncertaintyPct, a.sheet.pressureLossPa,
+  for (double x : {a.boreM68, a.boreM, a.pipeIdM, a.beta, a.dischargeC, a.epsilon, a.reynoldsD, a.massFlowKgS,
+                   a.maxDiffPa, a.result, a.flowDeviationPct, a.normalDiffPa.value_or(0), a.normalReynoldsD.value_or(0),
+                   a.cUncertaintyPct, a.epsilonUncertaintyPct, a.uncertaintyPct, a.sheet.pressureLossPa,
                    a.sheet.combinedUncertaintyPct, a.sheet.thickness.orificeMinM, a.sheet.thickness.orificeMaxM,
                    a.sheet.thickness.plateMaxM}) {
     if (!std::isfinite(x)) return false;
