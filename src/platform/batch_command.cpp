@@ -398,8 +398,9 @@ int runBatchCommand(int argc, char** argv) {
     return complain("cannot read " + inputName);
   }
   if (!outcome.carried.empty()) say("orifice batch: " + outcome.carriedNotice() + "\n");
-  // A printer that failed stops the sheets, not the list: its results are written whole.
-  if (outcome.end != BatchEnd::kCompleted && outcome.end != BatchEnd::kPrinterFailed) {
+  // A printer or data sheets that failed stop the sheets, not the list: its results are written whole.
+  if (outcome.end != BatchEnd::kCompleted && outcome.end != BatchEnd::kPrinterFailed &&
+      outcome.end != BatchEnd::kDataSheetsFailed) {
     target.discard();
     return finish(outcome, inputName);
   }

@@ -276,6 +276,19 @@ TEST_F(BatchCommand, TemporaryFilesOfKilledRunsDoNotStay) {
   EXPECT_TRUE(fs::exists(path(notOurs)));
 }
 
+// Data sheets that cannot be written (a full device) stop the sheets, not
+// the list: every row computed is written to -o, and the run says so with 2.
+TEST_F(BatchCommand, DataSheetsThatCannotBeWrittenStillLeaveTheList) {
+  write("in.csv", std::string(kHeader) + kGas + kGas);
+  const std::string expected = run(batch("in.csv")).output;
+  ASSERT_FALSE(expected.empty());
+  const test::Result full = run(batch("--datasheets /dev/full -o out.csv in.csv"), true);
+  EXPECT_EQ(full.status, 2);
+  EXPECT_NE(full.output.find("orifice batch: data sheets not written: cannot write /dev/full"), std::string::npos)
+      << full.output;
+  EXPECT_EQ(read("out.csv"), expected);
+}
+
 TEST_F(BatchCommand, APrinterFailureEndsTheRunWithItsReason) {
   write("in.csv", std::string(kHeader) + kGas);
   const test::Result failed =
