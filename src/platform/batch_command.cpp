@@ -87,12 +87,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         options.dataSheetsPath = optarg;
         break;
       case kPaper:
-        if (std::string_view(optarg) == "a4") {
-          options.paper = Paper::kA4;
-        } else if (std::string_view(optarg) == "letter") {
-          options.paper = Paper::kLetter;
+        if (const std::optional<Paper> paper = paperNamed(optarg)) {
+          options.paper = *paper;
         } else {
-          usageError("--paper takes a4 or letter, not '" + echoText(optarg) + "'");
+          usageError(paperComplaint(optarg));
           return false;
         }
         break;

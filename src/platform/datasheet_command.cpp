@@ -26,6 +26,7 @@
 #include "platform/program_text.h"
 #include "platform/terminal_backend.h"
 #include "report/data_sheet.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
@@ -68,20 +69,15 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
       case kCases: options.casesFile = optarg; break;
       case kCompany: options.company = optarg; break;
       case kPaper: {
-        const std::string_view paper = optarg;
-        if (paper == "a4" || paper == "A4") {
-          options.paper = Paper::kA4;
-        } else if (paper == "letter") {
-          options.paper = Paper::kLetter;
-        } else {
-          return "--paper takes a4 or letter, not '" + std::string(paper) + "'";
-        }
+        const std::optional<Paper> paper = paperNamed(optarg);
+        if (!paper) return paperComplaint(optarg);
+        options.paper = *paper;
         break;
       }
-      case ':': return "option '" + std::string(argv[optind - 1]) + "' needs a value";
+      case ':': return "option '" + echoText(argv[optind - 1]) + "' needs a value";
       default:
-        if (optopt != 0) return "unexpected option '-" + std::string(1, static_cast<char>(optopt)) + "'";
-        return "unexpected option '" + std::string(argv[optind - 1]) + "'";
+        if (optopt != 0) return "unexpected option '-" + echoText(std::string(1, static_cast<char>(optopt))) + "'";
+        return "unexpected option '" + echoText(argv[optind - 1]) + "'";
     }
   }
   for (int i = optind; i < argc; ++i) options.tags.emplace_back(argv[i]);
@@ -129,25 +125,25 @@ TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const std
   TagSheet result;
   std::ifstream in(place.path, std::ios::binary);
   if (!in) {
-    result.problem = "cannot read " + place.path + ": " + std::strerror(errno);
+    result.problem = "cannot read " + echoText(place.path) + ": " + std::strerror(errno);
     result.usage = true;
     return result;
   }
   FoundCase found = findNewestCase(in, tag);
   if (found.status.code() == FileCode::kTagNotFound) {
-    result.problem = "tag " + tag + " is not in " + place.path;
+    result.problem = "tag " + echoText(tag) + " is not in " + echoText(place.path);
     result.usage = true;
     return result;
   }
   if (!found.status.isOk()) {
-    result.problem = "no sheet for " + tag + ": " + place.path + ": " + found.status.located();
+    result.problem = "no sheet for " + echoText(tag) + ": " + echoText(place.path) + ": " + found.status.located();
     // A fault of the file as a whole leaves no row to take.
     result.usage = found.line == 0;
     return result;
   }
   const CaseResult computed = computeCase(found.sizing);
   if (!computed.hasResults()) {
-    result.problem = "no sheet for " + tag + ": " + place.path + " line " + std::to_string(found.line) + ": " +
+    result.problem = "no sheet for " + echoText(tag) + ": " + echoText(place.path) + " line " + std::to_string(found.line) + ": " +
                      std::string(computed.statusText());
     return result;
   }
@@ -173,11 +169,11 @@ int runDatasheetCommand(int argc, char** argv) {
   if (place.path.empty()) return usageError("no case log: HOME is not set");
   struct stat info {};
   if (::stat(place.path.c_str(), &info) != 0) {
-    say("orifice datasheet: cannot read " + place.path + ": " + std::strerror(errno) + "\n");
+    say("orifice datasheet: cannot read " + echoText(place.path) + ": " + std::strerror(errno) + "\n");
     return kStatusUsage;
   }
   if (S_ISDIR(info.st_mode)) {
-    say("orifice datasheet: cannot read " + place.path + ": it is a directory\n");
+    say("orifice datasheet: cannot read " + echoText(place.path) + ": it is a directory\n");
     return kStatusUsage;
   }
 
@@ -198,7 +194,7 @@ int runDatasheetCommand(int argc, char** argv) {
     sheets.push_back(std::move(*got.sheet));
   }
   if (sheets.empty()) {
-    say("orifice datasheet: no page to write; " + options.outputPath + " not written\n");
+    say("orifice datasheet: no page to write; " + echoText(options.outputPath) + " not written\n");
     return status;
   }
 
@@ -227,7 +223,7 @@ int runDatasheetCommand(int argc, char** argv) {
     return kStatusUsage;
   }
   say("orifice datasheet: " + std::to_string(sheets.size()) + (sheets.size() == 1 ? " page" : " pages") +
-      " written to " + options.outputPath + "\n");
+      " written to " + echoText(options.outputPath) + "\n");
   return status;
 }
 

@@ -11,6 +11,8 @@
 // to fit, so a sheet is always one page.
 #include "platform/pdf_data_sheet.h"
 
+#include "text/echo.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
@@ -31,6 +33,16 @@
 #include "platform/posix_file.h"
 
 namespace orifice {
+
+std::optional<Paper> paperNamed(std::string_view name) {
+  std::string lower;
+  for (const char ch : name) lower += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+  if (lower == "a4") return Paper::kA4;
+  if (lower == "letter") return Paper::kLetter;
+  return std::nullopt;
+}
+
+std::string paperComplaint(std::string_view given) { return "--paper takes a4 or letter, not '" + echoText(given) + "'"; }
 
 PaperSize paperSize(Paper paper) {
   return paper == Paper::kLetter ? PaperSize{612, 792} : PaperSize{595, 842};
@@ -643,10 +655,10 @@ struct DataSheetPdf::State {
   }
 
   std::string failure() const {
-    if (writeError > 0) return "cannot write " + path + ": " + std::strerror(writeError);
-    if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) return "cannot draw " + path + ": " + cairo_status_to_string(cairo_status(cr));
+    if (writeError > 0) return "cannot write " + echoText(path) + ": " + std::strerror(writeError);
+    if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) return "cannot draw " + echoText(path) + ": " + cairo_status_to_string(cairo_status(cr));
     if (surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      return "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+      return "cannot write " + echoText(path) + ": " + cairo_status_to_string(cairo_surface_status(surface));
     }
     return {};
   }
@@ -666,7 +678,7 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) {
-      error = "cannot write " + path + ": it is a directory";
+      error = "cannot write " + echoText(path) + ": it is a directory";
       return std::nullopt;
     }
     state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -679,7 +691,7 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
     }
   }
   if (state->fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = "cannot write " + echoText(path) + ": " + std::strerror(errno);
     return std::nullopt;
   }
   State* raw = state.get();
@@ -723,13 +735,13 @@ bool DataSheetPdf::commit(std::string& error) {
   std::string reason = s.failure();
   cairo_surface_destroy(s.surface);
   s.surface = nullptr;
-  if (reason.empty() && !s.temporary.empty() && ::fsync(s.fd) != 0) reason = "cannot write " + s.path + ": " + std::strerror(errno);
+  if (reason.empty() && !s.temporary.empty() && ::fsync(s.fd) != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(errno);
   const int closed = ::close(s.fd);
   const int closeError = errno;
   s.fd = -1;
-  if (reason.empty() && closed != 0) reason = "cannot write " + s.path + ": " + std::strerror(closeError);
+  if (reason.empty() && closed != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(closeError);
   if (reason.empty() && !s.temporary.empty() && ::rename(s.temporary.c_str(), s.path.c_str()) != 0) {
-    reason = "cannot write " + s.path + ": " + std::strerror(errno);
+    reason = "cannot write " + echoText(s.path) + ": " + std::strerror(errno);
   }
   if (!reason.empty()) {
     error = reason;

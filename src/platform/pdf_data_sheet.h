@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "report/data_sheet.h"
 
@@ -26,6 +27,12 @@ struct PaperSize {
 };
 // A4 is 595 x 842 points, US letter 612 x 792.
 PaperSize paperSize(Paper paper);
+// The paper an option value names, as every command reads it: "a4" or
+// "letter" in any mix of cases ("A4", "Letter"). Nothing for anything else.
+std::optional<Paper> paperNamed(std::string_view name);
+// The usage complaint for a value paperNamed does not take, the value echoed:
+// "--paper takes a4 or letter, not 'a3'".
+std::string paperComplaint(std::string_view given);
 
 class DataSheetPdf {
  public:

@@ -15,6 +15,7 @@
 #include "casefile/case_reader.h"
 #include "platform/pdf_data_sheet.h"
 #include "report/data_sheet.h"
+#include "text/echo.h"
 #include "tmux_pane.h"
 
 namespace orifice {
@@ -267,9 +268,9 @@ TEST_F(DataSheetPdfTest, WithoutCommitNothingIsLeft) {
 
   std::string error;
   EXPECT_FALSE(DataSheetPdf::create(path("no/such/dir/x.pdf"), Paper::kA4, 1, error));
-  EXPECT_EQ(error, "cannot write " + path("no/such/dir/x.pdf") + ": No such file or directory");
+  EXPECT_EQ(error, "cannot write " + echoText(path("no/such/dir/x.pdf")) + ": No such file or directory");
   EXPECT_FALSE(DataSheetPdf::create(dir_.string(), Paper::kA4, 1, error));
-  EXPECT_EQ(error, "cannot write " + dir_.string() + ": it is a directory");
+  EXPECT_EQ(error, "cannot write " + echoText(dir_.string()) + ": it is a directory");
 }
 
 TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
