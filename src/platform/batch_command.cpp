@@ -362,12 +362,10 @@ int runBatchCommand(int argc, char** argv) {
   std::optional<DataSheetPdf> pdf;
   std::optional<PdfSheets> pdfSheets;
   if (!options.dataSheetsPath.empty()) {
+    removeTemporariesOnEndingSignals();  // the data sheets' temporary file goes with a signal that ends the run
     pdf = DataSheetPdf::create(options.dataSheetsPath, options.paper, 0, reason);
     if (!pdf) return complain(reason);
     pdfSheets.emplace(*pdf);
-    // A signal that ends the run removes the data sheets' temporary file too.
-    alsoRemoveOnEndingSignal(pdf->temporaryPath());
-    removeTemporariesOnEndingSignals();
     settings.dataSheets = &*pdfSheets;
     settings.program = std::string(kProgramText);
     settings.sourceName = fromStandardInput ? "standard input" : fileNameOf(options.inputPath);
@@ -405,7 +403,6 @@ int runBatchCommand(int argc, char** argv) {
   if (!target.commit(reason)) return complain(reason);
   // The data sheets are put in place with the list, and only when they are whole.
   const bool sheetsKept = !pdf || outcome.end == BatchEnd::kDataSheetsFailed || pdf->commit(reason);
-  alsoRemoveOnEndingSignal({});
   if (!sheetsKept) return complain(reason);
   return finish(outcome, inputName);
 }

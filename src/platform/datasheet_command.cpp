@@ -199,15 +199,13 @@ int runDatasheetCommand(int argc, char** argv) {
   }
 
   std::string reason;
+  removeTemporariesOnEndingSignals();  // a signal that ends the run removes a named temporary file
   std::optional<DataSheetPdf> pdf =
       DataSheetPdf::create(options.outputPath, options.paper, static_cast<int>(sheets.size()), reason);
   if (!pdf) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;
   }
-  // A signal that ends the run removes the temporary file.
-  alsoRemoveOnEndingSignal(pdf->temporaryPath());
-  removeTemporariesOnEndingSignals();
   bool written = true;
   for (const DataSheet& sheet : sheets) {
     if (!pdf->addPage(sheet, reason)) {
@@ -217,7 +215,6 @@ int runDatasheetCommand(int argc, char** argv) {
   }
   if (written) written = pdf->commit(reason);
   pdf.reset();
-  alsoRemoveOnEndingSignal({});
   if (!written) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -287,6 +288,24 @@ TEST_F(BatchCommand, DataSheetsThatCannotBeWrittenStillLeaveTheList) {
   EXPECT_NE(full.output.find("orifice batch: data sheets not written: cannot write /dev/full"), std::string::npos)
       << full.output;
   EXPECT_EQ(read("out.csv"), expected);
+}
+
+// A run with data sheets killed outright leaves neither the list's nor the
+// PDF's temporary file; a later run to the same directory leaves none either.
+TEST_F(BatchCommand, AKilledRunWithDataSheetsLeavesNoTemporaryFile) {
+  write("out.csv", "the good output of an earlier run\r\n");
+  write("sheets.pdf", "the earlier sheets");
+  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
+  const test::Result killed =
+      run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
+          " batch --datasheets sheets.pdf -o out.csv - & sleep 0.5; kill -KILL $!; wait $!; echo $?");
+  EXPECT_EQ(killed.output, "137\n");
+  write("in.csv", std::string(kHeader) + kGas);
+  EXPECT_EQ(run(batch("--datasheets sheets.pdf -o out.csv in.csv")).status, 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"in.csv", "out.csv", "sheets.pdf"}));
 }
 
 TEST_F(BatchCommand, APrinterFailureEndsTheRunWithItsReason) {

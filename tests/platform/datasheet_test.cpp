@@ -261,7 +261,7 @@ TEST_F(DataSheetPdfTest, WithoutCommitNothingIsLeft) {
     std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path("kept.pdf"), Paper::kA4, 1, error);
     ASSERT_TRUE(pdf) << error;
     ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
-    EXPECT_EQ(files().size(), 3u);  // the temporary file beside the output
+    EXPECT_EQ(read("kept.pdf"), "the earlier sheets");  // the pages go to a temporary file
   }
   EXPECT_EQ(read("kept.pdf"), "the earlier sheets");
   EXPECT_EQ(files(), (std::vector<std::string>{"kept.pdf", "log.csv"}));
@@ -322,6 +322,38 @@ TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
   EXPECT_EQ(run("ORIFICE_CASES=off " + shellQuoted(test::kBinary) + " datasheet FW-3").status, 2);
   // No temporary file is left by any of these runs.
   EXPECT_EQ(files(), (std::vector<std::string>{"FW-3.pdf", "all.pdf", "datasheets.pdf", "log.csv"}));
+}
+
+// datasheet -o writes as batch -o does: through a symbolic link to the file
+// it leads to (the link kept), the file's mode kept, a read-only file refused
+// as "> FILE" refuses it (as nobody when run as root).
+TEST_F(DataSheetPdfTest, TheOutputIsReplacedAsBatchReplacesIt) {
+  write("log.csv", std::string(kLogHeader) + kLiquid);
+  fs::create_directories(dir_ / "sheets");
+  write("sheets/fw.pdf", "earlier");
+  fs::permissions(path("sheets/fw.pdf"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("sheets/fw.pdf", dir_ / "link.pdf");
+  EXPECT_EQ(run(datasheet("--cases log.csv -o link.pdf FW-3")).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.pdf"));
+  EXPECT_TRUE(read("sheets/fw.pdf").starts_with("%PDF-"));
+  EXPECT_EQ(fs::status(path("sheets/fw.pdf")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  write("locked.pdf", "someone else's sheets");
+  fs::permissions(path("locked.pdf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string asUser;
+  if (::geteuid() == 0) {
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(path("log.csv"), fs::perms::all);
+    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const test::Result refused = run("cd " + shellQuoted(dir_.string()) + " && " + asUser + shellQuoted(test::kBinary) +
+                                       " datasheet --cases log.csv -o locked.pdf FW-3",
+                                   true);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.output, "orifice datasheet: cannot write locked.pdf: Permission denied\n");
+  EXPECT_TRUE(read("locked.pdf") == "someone else's sheets");
+  EXPECT_EQ(files(), (std::vector<std::string>{"link.pdf", "locked.pdf", "log.csv", "sheets"}));
 }
 
 // orifice batch --datasheets: a page for each computed row, in input order,
