@@ -27,7 +27,7 @@ constexpr std::string_view kDefaultFile = "orifice/cases.csv";
 constexpr std::string_view kHomeDataDir = ".local/share";
 constexpr mode_t kDirectoryMode = 0700;
 constexpr mode_t kNewFileMode = 0666;       // less the umask
-constexpr int kDeviceTimeoutMs = 10'000;    // a FIFO or device that takes nothing for so long is given up
+constexpr int kWriteTimeoutMs = 10'000;     // appendWhole's limit; a regular file never waits on it
 constexpr std::size_t kEndBytes = 64 * 1024;    // read from the start of the file for the header
 constexpr std::size_t kScanBytes = 256 * 1024;  // read at a time to find where the last row ends
 constexpr std::size_t kReasonWidth = kReasonColumns - kCaseNotSaved.size();
@@ -188,6 +188,10 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   if (place_.createDirectories) {
     if (auto problem = makeDirectoriesFor(path)) return problem;
   }
+  // A FIFO, a device or a socket would swallow the row or block: the log is a regular file or nothing.
+  const std::string notRegular = withPath("CANNOT SAVE TO ", path, ": NOT A REGULAR FILE", kReasonWidth);
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode)) return notRegular;
   WriteSignalsHeld held;
   // Read as well as written, for the header and the last row; a log that may
   // only be written is appended to as it is.
@@ -200,14 +204,13 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   if (fd < 0) return withPath("CANNOT OPEN ", path, ": " + errorText(errno), kReasonWidth);
   FileDescriptor file(fd);
   struct stat st {};
-  const bool regular = blockingIfRegular(fd, st);
-  if (regular) {
-    // Released when the descriptor closes.
-    if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
-    ::fstat(fd, &st);  // the size as the lock found it
-  }
+  // Put in the path's place since it was looked at: still not written to.
+  if (!blockingIfRegular(fd, st)) return notRegular;
+  // Released when the descriptor closes.
+  if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
+  ::fstat(fd, &st);  // the size as the lock found it
 
-  const auto size = regular ? static_cast<std::size_t>(st.st_size) : 0;
+  const auto size = static_cast<std::size_t>(st.st_size);
   ColumnLayout layout = caseLogLayout();
   std::string text;
   if (size > 0 && readable) {
@@ -231,7 +234,7 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   source.warnings = warnings;
   appendCaseRow(text, layout, source);
 
-  const Appended appended = appendWhole(fd, text, regular, kDeviceTimeoutMs);
+  const Appended appended = appendWhole(fd, text, true, kWriteTimeoutMs);
   if (appended.timedOut) return withPath("TIMED OUT WRITING TO ", path, "", kReasonWidth);
   if (!appended.whole()) {
     if (appended.written > 0) {
@@ -259,13 +262,8 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
     return opened;
   }
   const std::string from = what + " from " + echoText(place.path) + ": ";
-  struct stat st {};
-  if (::stat(place.path.c_str(), &st) != 0) {
-    opened.error = from + std::strerror(errno);
-    return opened;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    opened.error = from + std::strerror(EISDIR);
+  if (const std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    opened.error = from + *why;
     return opened;
   }
   std::ifstream in(place.path, std::ios::binary);

@@ -167,13 +167,9 @@ int runDatasheetCommand(int argc, char** argv) {
   const CaseLogPlace place = caseLogPlace(options.casesFile);
   if (place.off) return usageError("the case log is off (ORIFICE_CASES=off); name a file with --cases FILE");
   if (place.path.empty()) return usageError("no case log: HOME is not set");
-  struct stat info {};
-  if (::stat(place.path.c_str(), &info) != 0) {
-    say("orifice datasheet: cannot read " + echoText(place.path) + ": " + std::strerror(errno) + "\n");
-    return kStatusUsage;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    say("orifice datasheet: cannot read " + echoText(place.path) + ": it is a directory\n");
+  if (std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    if (*why == std::strerror(EISDIR)) why = "it is a directory";
+    say("orifice datasheet: cannot read " + echoText(place.path) + ": " + *why + "\n");
     return kStatusUsage;
   }
 

@@ -1,4 +1,5 @@
 #include "platform/list_command.h"
+#include "platform/posix_file.h"
 
 #include "platform/command_messages.h"
 
@@ -153,13 +154,8 @@ int runListCommand(const CaseLogPlace& place) {
     return kStatusUsage;
   }
   const std::string from = "orifice: cannot list " + echoText(place.path) + ": ";
-  struct stat st {};
-  if (::stat(place.path.c_str(), &st) != 0) {
-    say(from + std::strerror(errno) + "\n");
-    return kStatusUsage;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    say(from + std::strerror(EISDIR) + "\n");
+  if (const std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    say(from + *why + "\n");
     return kStatusUsage;
   }
   std::ifstream in(place.path, std::ios::binary);

@@ -111,6 +111,14 @@ bool blockingIfRegular(int fd, struct stat& st) {
   return regular;
 }
 
+std::optional<std::string> whyNotARegularFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::string(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) return std::string("not a regular file");
+  return std::nullopt;
+}
+
 Appended appendWhole(int fd, std::string_view text, bool regular, int timeoutMs) {
   // One write of the whole text; only a write cut short (a signal, a full
   // disk, a busy device) is followed by another for the rest.

@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,12 @@ int openForAppend(const std::string& path, int flags, mode_t mode);
 // blocking again, so that it is written as usual; a FIFO or device stays
 // non-blocking, for appendWhole to wait on only so long.
 bool blockingIfRegular(int fd, struct stat& st);
+
+// Why path cannot be read as a file of rows, or nothing when it is a regular
+// file: "No such file or directory" (strerror), "Is a directory", or "not a
+// regular file" for a FIFO, device or socket, which a reader would wait on or
+// read without end. Nothing is opened.
+std::optional<std::string> whyNotARegularFile(const std::string& path);
 
 // How appending went.
 struct Appended {

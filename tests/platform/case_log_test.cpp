@@ -217,7 +217,7 @@ TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
             "CANNOT OPEN " + missing.string() + ": NO SUCH FILE OR DIRECTORY");
   EXPECT_FALSE(fs::exists(missing.parent_path()));
   EXPECT_EQ(logAt("/dev/full").append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
-            "CANNOT WRITE TO /dev/full: NO SPACE LEFT ON DEVICE");
+            "CANNOT SAVE TO /dev/full: NOT A REGULAR FILE");
   EXPECT_EQ(logAt(dir_).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
             "CANNOT OPEN " + dir_.string() + ": IS A DIRECTORY");
 
@@ -241,6 +241,22 @@ TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
   ASSERT_TRUE(shortened);
   EXPECT_EQ(shortened->size() + kCaseNotSaved.size(), 79u);
   EXPECT_TRUE(shortened->ends_with("ddd/cases.csv: NO SUCH FILE OR DIRECTORY")) << *shortened;
+}
+
+// A FIFO as the log is refused at once, whether or not something reads it:
+// a row "saved" into it would be lost. Nothing is written to it.
+TEST_F(CaseLogFile, AFifoAsTheLogIsRefusedAtOnce) {
+  const fs::path fifo = dir_ / "cases.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+            "CANNOT SAVE TO " + fifo.string() + ": NOT A REGULAR FILE");
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+            "CANNOT SAVE TO " + fifo.string() + ": NOT A REGULAR FILE");
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+  ::close(reader);
 }
 
 TEST_F(CaseLogFile, TwoProgramsAppendingAtOnceNeverInterleave) {

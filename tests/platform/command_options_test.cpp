@@ -2,6 +2,7 @@
 // for every command, every option described by --help and the manual, the
 // help written to a full device reported, and echoed arguments made safe.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "support/case_rows.h"
 #include "tmux_pane.h"
@@ -148,6 +150,30 @@ TEST_F(CommandOptions, DatasheetEchoesTagsAndPathsCutAndEscaped) {
   const test::Result badCases = run(in("datasheet --cases " + shellQuoted("x\x1b.csv") + " FW-3"), true);
   EXPECT_NE(badCases.output.find("cannot read x\\x1B.csv: No such file or directory"), std::string::npos)
       << badCases.output;
+}
+
+// A log that is not a regular file (a FIFO nobody writes, a device) is
+// refused at once by every reader; none waits on it.
+TEST_F(CommandOptions, ReadersRefuseALogThatIsNotARegularFile) {
+  ASSERT_EQ(::mkfifo(path("fifo.csv").c_str(), 0600), 0);
+  struct Reader {
+    const char* arguments;
+    const char* says;
+  };
+  for (const char* log : {"fifo.csv", "/dev/zero"}) {
+    const std::string named = log;
+    for (const Reader& r : {Reader{"--list --cases ", "orifice: cannot list "},
+                            Reader{"--open FE-1 --cases ", "orifice: cannot open case FE-1 from "},
+                            Reader{"datasheet --cases ", "orifice datasheet: cannot read "}}) {
+      std::string arguments = r.arguments + named;
+      if (std::string_view(r.arguments).starts_with("datasheet")) arguments += " FE-1";
+      SCOPED_TRACE(arguments);
+      const test::Result refused = run(in(arguments + " < /dev/null"), true);
+      EXPECT_EQ(refused.status, 2) << refused.output;  // not 124, the time limit's
+      EXPECT_EQ(refused.output.substr(0, refused.output.find('\n') + 1),
+                std::string(r.says) + named + ": not a regular file\n");
+    }
+  }
 }
 
 }  // namespace
