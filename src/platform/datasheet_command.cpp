@@ -1,5 +1,5 @@
 // The datasheet command: options by getopt_long, each tag's newest row found
-// in the case log (the place --open and --cases use), computed again, and the
+// in one reading of the case log (the place --open and --cases use), computed again, and the
 // pages written to a PDF file through a temporary file renamed into place.
 #include "platform/datasheet_command.h"
 
@@ -97,22 +97,6 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
   return std::nullopt;
 }
 
-// The calculated_at cell of the row that starts on `line`, "2026-12-24 09:41:05",
-// or empty.
-std::string calculatedAtOfLine(std::istream& log, long line) {
-  CaseCsvReader reader(log);
-  if (!reader.readHeader().isOk() || reader.columns().positionOf(Column::kCalculatedAt) < 0) return {};
-  for (;;) {
-    const CsvRead read = reader.next();
-    if (read == CsvRead::kEnd || (read == CsvRead::kFault && !reader.canGoOn())) return {};
-    if (reader.line() < line) continue;
-    if (reader.line() > line || read != CsvRead::kRecord) return {};
-    std::string stamp(reader.columns().cell(reader.cells(), Column::kCalculatedAt));
-    if (stamp.size() > 10 && stamp[10] == 'T') stamp[10] = ' ';
-    return stamp;
-  }
-}
-
 // One tag's page, or why it has none.
 struct TagSheet {
   std::optional<DataSheet> sheet;
@@ -120,16 +104,9 @@ struct TagSheet {
   bool usage = false;   // the problem is a usage error (the tag is not in the log, the log unreadable)
 };
 
-TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const std::string& company,
-                    const std::string& now) {
+TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const FoundCase& found,
+                    const std::string& company, const std::string& now) {
   TagSheet result;
-  std::ifstream in(place.path, std::ios::binary);
-  if (!in) {
-    result.problem = "cannot read " + echoText(place.path) + ": " + std::strerror(errno);
-    result.usage = true;
-    return result;
-  }
-  FoundCase found = findNewestCase(in, tag);
   if (found.status.code() == FileCode::kTagNotFound) {
     result.problem = "tag " + echoText(tag) + " is not in " + echoText(place.path);
     result.usage = true;
@@ -147,9 +124,8 @@ TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const std
                      std::string(computed.statusText());
     return result;
   }
-  in.clear();
-  in.seekg(0);
-  std::string calculatedAt = calculatedAtOfLine(in, found.line);
+  std::string calculatedAt = found.calculatedAt;  // "2026-12-24T09:41:05" shown as "2026-12-24 09:41:05"
+  if (calculatedAt.size() > 10 && calculatedAt[10] == 'T') calculatedAt[10] = ' ';
   DataSheetContext context;
   context.company = company;
   context.calculatedAt = calculatedAt.empty() ? now : calculatedAt;
@@ -179,8 +155,14 @@ int runDatasheetCommand(int argc, char** argv) {
   // Every tag first: a usage error writes nothing, and the page count is known.
   std::vector<DataSheet> sheets;
   int status = kStatusAllDone;
-  for (const std::string& tag : options.tags) {
-    TagSheet got = sheetOfTag(place, tag, options.company, nowText);
+  // The log is read once for all the tags.
+  std::ifstream in(place.path, std::ios::binary);
+  if (!in) return usageError("cannot read " + echoText(place.path) + ": " + std::strerror(errno));
+  const std::vector<FoundCase> found = findNewestCases(in, options.tags);
+  in.close();
+  for (std::size_t i = 0; i < options.tags.size(); ++i) {
+    const std::string& tag = options.tags[i];
+    TagSheet got = sheetOfTag(place, tag, found[i], options.company, nowText);
     if (got.usage) return usageError(got.problem);
     if (!got.sheet) {
       say("orifice datasheet: " + got.problem + "\n");

@@ -11,6 +11,7 @@
 // to fit, so a sheet is always one page.
 #include "platform/pdf_data_sheet.h"
 
+#include "text/ascii.h"
 #include "text/echo.h"
 
 #include <cairo-pdf.h>
@@ -35,10 +36,8 @@
 namespace orifice {
 
 std::optional<Paper> paperNamed(std::string_view name) {
-  std::string lower;
-  for (const char ch : name) lower += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-  if (lower == "a4") return Paper::kA4;
-  if (lower == "letter") return Paper::kLetter;
+  if (equalsIgnoringCase(name, "a4")) return Paper::kA4;
+  if (equalsIgnoringCase(name, "letter")) return Paper::kLetter;
   return std::nullopt;
 }
 

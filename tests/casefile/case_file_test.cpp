@@ -504,6 +504,34 @@ TEST(CaseLogRows, OpenTakesTheNewestRowOfTheTag) {
   EXPECT_EQ(find("", "FE-101").status.code(), FileCode::kTagNotFound);
 }
 
+// Many tags from one reading: each its newest row, in the order asked, a tag
+// asked twice found twice, one not there said so, the row's time kept.
+TEST(CaseLogRows, ManyTagsAreFoundInOneReading) {
+  std::string log = logOf({kGasMwZ, with(kGasMwZ, {{"tag", "FE-102"}}),
+                           with(kGasMwZ, {{"tag", " fe-101"}, {"pressure_psig", "300"}})});
+  log.replace(log.rfind("2026-12-24T09:41:05"), 19, "2026-12-25T07:00:00");
+  std::istringstream in(log);
+  const std::vector<std::string> tags = {"FE-102", "FE-101", "FE-9", "Fe-101"};
+  const std::vector<FoundCase> found = findNewestCases(in, tags);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_TRUE(found[0].status.isOk());
+  EXPECT_EQ(found[0].line, 3);
+  EXPECT_EQ(found[0].calculatedAt, "2026-12-24T09:41:05");
+  for (const std::size_t i : {1u, 3u}) {
+    ASSERT_TRUE(found[i].status.isOk()) << found[i].status.located();
+    EXPECT_EQ(found[i].line, 4);
+    EXPECT_EQ(found[i].sizing.pressurePsig, 300.0f);
+    EXPECT_EQ(found[i].calculatedAt, "2026-12-25T07:00:00");
+  }
+  EXPECT_EQ(found[2].status.code(), FileCode::kTagNotFound);
+  EXPECT_EQ(in.tellg(), -1) << "read to its end once";
+  for (const std::size_t i : {0u, 1u}) {
+    const FoundCase alone = find(log, tags[i]);
+    EXPECT_EQ(alone.line, found[i].line);
+    EXPECT_EQ(alone.sizing.pressurePsig, found[i].sizing.pressurePsig);
+  }
+}
+
 // A log someone gave a column of their own, and whose pressure is in bar:
 // rows appended keep that column empty in its place, and --open reads the log.
 TEST(CaseLogRows, ALogWithAColumnOfItsOwnIsAppendedToAndOpened) {
