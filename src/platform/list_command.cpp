@@ -20,6 +20,7 @@
 #include "casefile/case_row.h"
 #include "text/ascii.h"
 #include "text/echo.h"
+#include "text/utf8.h"
 
 namespace orifice {
 namespace {
@@ -101,6 +102,17 @@ ListedLog listTags(std::istream& log) {
         wordOf(kOptionWords, columns.cell(cells, Column::kOption)),
         read == CsvRead::kFault ? reader.fault().located() : std::string(columns.cell(cells, Column::kStatus)),
     };
+    // Text a batch run refuses is flagged as it names it, whatever the status cell says.
+    if (read != CsvRead::kFault) {
+      for (const Column text : {Column::kTag, Column::kFluidName}) {
+        if (std::string fault = textCellFault(columns.cell(cells, text)); !fault.empty()) {
+          entry.tag.status = FileStatus::error(FileCode::kBadText, columnName(text),
+                                               std::move(fault), reader.line())
+                                 .located();
+          break;
+        }
+      }
+    }
   }
   std::vector<Newest> order;
   order.reserve(newest.size());

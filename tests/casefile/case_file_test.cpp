@@ -247,6 +247,8 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
       {"method missing", {{"method", ""}}, "method: REQUIRED"},
       {"unknown fluid", {{"fluid", "plasma"}}, "fluid: plasma IS NOT GAS, STEAM, VAPOR OR LIQUID"},
       {"control character in the tag", {{"tag", "FE\t101"}}, "tag: CONTROL CHARACTER IN THE TEXT"},
+      {"C1 control NEL in the tag", {{"tag", "FE\u0085101"}}, "tag: CONTROL CHARACTER IN THE TEXT"},
+      {"C1 control CSI in the fluid name", {{"fluid_name", "GAS\u009B2J"}}, "fluid_name: CONTROL CHARACTER IN THE TEXT"},
       {"pressure not a number", {{"pressure_psig", "abc"}}, "pressure_psig: NOT A NUMBER: abc"},
       {"pressure as a hex number", {{"pressure_psig", "0x10"}}, "pressure_psig: NOT A NUMBER: 0x10"},
       {"pressure below vacuum", {{"pressure_psig", "-15"}}, "pressure_psig: ILLEGAL VALUE, REENTER"},
