@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <sstream>
 #include <string>
 
 #include "calc/steam.h"
+#include "casefile/csv.h"
 #include "gas/gas_law.h"
 #include "gas/mixture.h"
 #include "rules/accept_case.h"
@@ -52,5 +54,26 @@ DensityBasis densityBasisOf(const SizingCase& c) {
 }
 
 bool sameTag(std::string_view a, std::string_view b) { return equalsIgnoringCase(trimBlanks(a), trimBlanks(b)); }
+
+bool logLineCells(std::string_view line, const ColumnLayout& layout, std::vector<std::string>& cells) {
+  std::istringstream in{std::string(line)};
+  CsvReader csv(in);
+  csv.readRowsAsSingleLines();
+  csv.acceptLastRowWithoutLineEnd();
+  if (csv.next() != CsvRead::kRecord || csv.cells().size() != layout.size()) return false;
+  cells.assign(csv.cells().begin(), csv.cells().end());
+  return true;
+}
+
+bool sameCalculation(std::string_view loggedLine, std::string_view newRow, const ColumnLayout& layout) {
+  std::vector<std::string> logged;
+  std::vector<std::string> fresh;
+  if (!logLineCells(loggedLine, layout, logged) || !logLineCells(newRow, layout, fresh)) return false;
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (layout[i].column == static_cast<int>(Column::kCalculatedAt)) continue;
+    if (logged[i] != fresh[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace orifice

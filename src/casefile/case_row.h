@@ -3,7 +3,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "case/sizing_case.h"
 #include "casefile/case_columns.h"
@@ -30,5 +32,16 @@ DensityBasis densityBasisOf(const SizingCase& c);
 
 // Tags are the same ignoring case (ASCII) and surrounding blanks.
 bool sameTag(std::string_view a, std::string_view b);
+
+// The cells of one line of a case log (its line end included or not), as
+// the log's reader reads a row; false when the line is not one whole record
+// of layout's size.
+bool logLineCells(std::string_view line, const ColumnLayout& layout, std::vector<std::string>& cells);
+
+// Whether two rows of a log in layout, each one line as appended, are the
+// same calculation: every cell the same (inputs, status, warnings, results)
+// but calculated_at. Either row not whole: false.
+// Example: the rows of one case calculated at 09:41:05 and again at 09:45:00.
+bool sameCalculation(std::string_view loggedLine, std::string_view newRow, const ColumnLayout& layout);
 
 }  // namespace orifice
