@@ -54,6 +54,12 @@ class FileDescriptor {
   bool valid() const { return fd_ >= 0; }
   // Closes now; returns 0 or the errno of a failed close.
   int reset();
+  // Gives the descriptor away unclosed.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
