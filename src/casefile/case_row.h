@@ -19,7 +19,9 @@ namespace orifice {
 // saturation temperature set for steam. The cells are checked in the order of
 // the dialogs and the first refusal is returned, naming its column
 // ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"); the line is left to
-// the caller. basis is the row's density basis.
+// the caller. basis is the row's density basis. A given_units cell (a log's)
+// restores the units the inputs were given in, where they give the same
+// stored values as the row's own cells; otherwise it is passed over.
 // REQUIRES: cells has the map's size.
 FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cells, SizingCase& c,
                     DensityBasis& basis);
@@ -29,6 +31,14 @@ FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cell
 // them, else the molecular weight or base density with Z, the steam
 // correlation, or a typed density.
 DensityBasis densityBasisOf(const SizingCase& c);
+
+// The given_units cell of a case: each numeric input that was given in a
+// unit other than its log column's (and still stands for the stored value),
+// as a file column of that unit would hold it, "; "-separated:
+// "pressure_barg=9.5; temperature_c=20; pipe_size_dn=150". Empty when every
+// input was given in the seed's units. The log writes it so that a case typed
+// or read in other units opens in them again (see docs/case-file.md).
+std::string givenUnitsText(const CaseRowSource& source);
 
 // Tags are the same ignoring case (ASCII) and surrounding blanks.
 bool sameTag(std::string_view a, std::string_view b);

@@ -534,6 +534,54 @@ TEST(CaseLogRows, ManyTagsAreFoundInOneReading) {
   }
 }
 
+// A case given in other units keeps them through the log: the row's
+// given_units cell says how each input was given, and reading the log gives
+// the case back with those units. A given_units cell that no longer agrees
+// with the row's own cells (the pressure changed by hand) is passed over; a
+// log without the column opens as ever.
+TEST(CaseLogRows, ACaseGivenInOtherUnitsKeepsThemThroughTheLog) {
+  const ReadRow si = readFirstRow(
+      "tag,fluid_name,option,method,fluid,pressure_barg,temperature_c,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+      "normal_flow,pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_mbar,density_basis,"
+      "density_kgm3,molecular_weight,compressibility_z\r\n"
+      "FE-9,FUEL GAS,1,1,GAS,9.5,20,0.011,1.3,NM3/H,4000,3000,100,STD,,,304/316 SS,FLANGE,250,mw_z,,17.4,0.97\r\n");
+  ASSERT_TRUE(si.status.isOk()) << si.status.located();
+  SizingCase calculated = si.sizing;
+  ASSERT_TRUE(runCalculation(calculated).isOk());
+  std::string log;
+  appendHeader(log, caseLogLayout());
+  appendCaseRow(log, caseLogLayout(), {calculated, si.basis, "ok", "2026-12-24T09:41:05"});
+  EXPECT_NE(log.find(",given_units"), std::string::npos);
+  EXPECT_NE(log.find("pressure_barg=9.5; temperature_c=20; viscosity_mpas=0.011; pipe_size_dn=100; max_diff_mbar=250"), std::string::npos)
+      << log;
+
+  const FoundCase found = find(log, "FE-9");
+  ASSERT_TRUE(found.status.isOk()) << found.status.located();
+  EXPECT_EQ(found.sizing.given.pressure.unit, Unit::kBarg);
+  EXPECT_EQ(found.sizing.given.pressure.value, 9.5);
+  EXPECT_EQ(found.sizing.given.temperature.unit, Unit::kDegC);
+  EXPECT_EQ(found.sizing.given.temperature.value, 20.0);
+  EXPECT_EQ(found.sizing.given.pipeSizeDn, 100);
+  EXPECT_EQ(found.sizing.given.maxDiff.unit, Unit::kMbar);
+  EXPECT_EQ(found.sizing.pressurePsig, si.sizing.pressurePsig);
+  EXPECT_EQ(found.sizing.maxDiffInWc, si.sizing.maxDiffInWc);
+
+  // Edited by hand: the row's own pressure wins, in the log's unit.
+  std::string edited = log;
+  const std::string psig = shortestPlainText(si.sizing.pressurePsig);
+  const std::size_t at = edited.find("," + psig + ",");
+  ASSERT_NE(at, std::string::npos) << psig;
+  edited.replace(at, psig.size() + 2, ",200,");
+  const FoundCase changed = find(edited, "FE-9");
+  ASSERT_TRUE(changed.status.isOk()) << changed.status.located();
+  EXPECT_EQ(changed.sizing.pressurePsig, 200.0f);
+  EXPECT_NE(changed.sizing.given.pressure.unit, Unit::kBarg);
+
+  // A case given in the seed's units has an empty cell.
+  const std::string plain = logOf({kGasMwZ});
+  EXPECT_TRUE(plain.ends_with(",\r\n")) << plain;
+}
+
 // A log someone gave a column of their own, and whose pressure is in bar:
 // rows appended keep that column empty in its place, and --open reads the log.
 TEST(CaseLogRows, ALogWithAColumnOfItsOwnIsAppendedToAndOpened) {

@@ -13,6 +13,7 @@
 
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
+#include "platform/case_log.h"
 #include "platform/pdf_data_sheet.h"
 #include "report/data_sheet.h"
 #include "text/echo.h"
@@ -322,6 +323,29 @@ TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
   EXPECT_EQ(run("ORIFICE_CASES=off " + shellQuoted(test::kBinary) + " datasheet FW-3").status, 2);
   // No temporary file is left by any of these runs.
   EXPECT_EQ(files(), (std::vector<std::string>{"FW-3.pdf", "all.pdf", "datasheets.pdf", "log.csv"}));
+}
+
+// A case given in SI units and logged comes back on its data sheet in the
+// units it was given in ("9.5 BARG"), although the log's columns are the seed's.
+TEST_F(DataSheetPdfTest, ALoggedCaseKeepsTheUnitsItWasGivenIn) {
+  std::istringstream list(
+      "tag,fluid_name,option,method,fluid,pressure_barg,temperature_c,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+      "normal_flow,pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_mbar,density_basis,"
+      "density_kgm3,molecular_weight,compressibility_z\r\n"
+      "FE-9,FUEL GAS,1,1,GAS,9.5,20,0.011,1.3,NM3/H,4000,3000,100,STD,,,304/316 SS,FLANGE,250,mw_z,,17.4,0.97\r\n");
+  CaseCsvReader reader(list);
+  ASSERT_TRUE(reader.readHeader().isOk());
+  ASSERT_EQ(reader.next(), CsvRead::kRecord);
+  SizingCase sizing;
+  DensityBasis basis{};
+  ASSERT_TRUE(reader.readCase(sizing, basis).isOk());
+  ASSERT_EQ(CaseLog(caseLogPlace(path("log.csv").c_str())).append(computeCase(sizing), "2026-12-24T09:41:05"),
+            std::nullopt);
+  ASSERT_EQ(run(datasheet("--cases log.csv FE-9")).status, 0);
+  const std::string page = pageText("FE-9.pdf", 1);
+  for (const char* shown : {"9.5 BARG", "20 DEG C", "DN 100", "MBAR"}) {
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  }
 }
 
 // datasheet -o writes as batch -o does: through a symbolic link to the file
