@@ -198,9 +198,9 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         if (others.front() > reader.line()) {
           ++outcome.duplicateTags;
           if (outcome.duplicateNotices.size() < BatchOutcome::kNamedDuplicates) {
-            const int tagAt = reader.columns().positionOf(Column::kTag);
-            std::string notice = "tag " + echoText(reader.cells()[static_cast<std::size_t>(tagAt)]) + " is on lines " +
-                                 std::to_string(reader.line());
+            const auto tagAt = static_cast<std::size_t>(reader.columns().positionOf(Column::kTag));
+            const std::string_view tag = tagAt < reader.cells().size() ? reader.cells()[tagAt] : std::string_view();
+            std::string notice = "tag " + echoText(tag) + " is on lines " + std::to_string(reader.line());
             for (const long other : others) notice += ", " + std::to_string(other);
             outcome.duplicateNotices.push_back(std::move(notice));
           }

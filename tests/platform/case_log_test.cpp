@@ -169,8 +169,9 @@ TEST_F(CaseLogFile, AnUnchangedCalculationIsLoggedOnce) {
   ASSERT_EQ(log.append(first, "2026-12-24T09:49:00"), std::nullopt);
   EXPECT_EQ(rows(), 4u);
 
-  // The tag's last row found across many chunks of other rows, and behind a torn row.
-  for (int i = 0; i < 3000; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 100.0f + static_cast<float>(i))), "2026-12-24T10:00:00"), std::nullopt);
+  // The tag's last row found behind more than one chunk (256 KiB) of other rows, and behind a torn row.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 100.0f + static_cast<float>(i))), "2026-12-24T10:00:00"), std::nullopt);
+  ASSERT_GT(contents(file).size(), 256u * 1024);
   std::ofstream(file, std::ios::binary | std::ios::app) << "2026-12-24T10:01:00,FE-10";
   const std::size_t before = rowsIn(contents(file));
   ASSERT_EQ(log.append(first, "2026-12-24T11:00:00"), std::nullopt);
