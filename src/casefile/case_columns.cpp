@@ -1,4 +1,5 @@
 #include "casefile/case_columns.h"
+#include "casefile/case_row.h"
 
 #include <algorithm>
 
@@ -400,6 +401,8 @@ constexpr CaseColumn kCaseColumns[] = {
        w.empty();
      }},
     {"warnings", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.warnings); }},
+    // The log's record of the units the inputs were given in (case_row.h); read back by readCase.
+    {"given_units", ColumnRole::kResult, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(givenUnitsText(s)); }},
 };
 
 // The suffixes of each unit family: the first of a family is its seed unit.

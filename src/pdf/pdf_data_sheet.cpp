@@ -11,6 +11,9 @@
 // to fit, so a sheet is always one page.
 #include "pdf/pdf_data_sheet.h"
 
+#include "text/ascii.h"
+#include "text/echo.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
@@ -31,6 +34,14 @@
 #include "os/posix_file.h"
 
 namespace orifice {
+
+std::optional<Paper> paperNamed(std::string_view name) {
+  if (equalsIgnoringCase(name, "a4")) return Paper::kA4;
+  if (equalsIgnoringCase(name, "letter")) return Paper::kLetter;
+  return std::nullopt;
+}
+
+std::string paperComplaint(std::string_view given) { return "--paper takes a4 or letter, not '" + echoText(given) + "'"; }
 
 PaperSize paperSize(Paper paper) {
   return paper == Paper::kLetter ? PaperSize{612, 792} : PaperSize{595, 842};
@@ -582,13 +593,6 @@ void drawPage(cairo_t* cr, const DataSheet& sheet, PaperSize paper, int page, in
   showText(cr, pageText, kMargin + w, footerY, Align::kRight);
 }
 
-// The mode a file created with open() would get: 0666 less the umask (mkstemp gives 0600).
-mode_t createdFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // Documents open now. When the last one ends, cairo's font caches and
 // fontconfig's are released, so that a program writing a document keeps no
 // memory of it afterwards (and a leak checker sees none).
@@ -604,7 +608,8 @@ void releaseFontCaches() {
 struct DataSheetPdf::State {
   State() { ++gOpenDocuments; }
   std::string path;
-  std::string temporary;  // empty when writing the path directly
+  ReplacementFile file;    // the temporary file that replaces path, when replacing
+  bool replacing = false;  // false: a device or FIFO written directly through fd
   PaperSize paper{};
   int totalPages = 0;
   int pages = 0;
@@ -621,8 +626,8 @@ struct DataSheetPdf::State {
       writeError = writeError == 0 ? -1 : writeError;
       cairo_surface_destroy(surface);
     }
-    if (fd >= 0) ::close(fd);
-    if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
+    if (fd >= 0 && !replacing) ::close(fd);
+    if (!committed) file.discard();
     if (--gOpenDocuments == 0) releaseFontCaches();
   }
 
@@ -643,10 +648,10 @@ struct DataSheetPdf::State {
   }
 
   std::string failure() const {
-    if (writeError > 0) return "cannot write " + path + ": " + std::strerror(writeError);
-    if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) return "cannot draw " + path + ": " + cairo_status_to_string(cairo_status(cr));
+    if (writeError > 0) return "cannot write " + echoText(path) + ": " + std::strerror(writeError);
+    if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) return "cannot draw " + echoText(path) + ": " + cairo_status_to_string(cairo_status(cr));
     if (surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      return "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+      return "cannot write " + echoText(path) + ": " + cairo_status_to_string(cairo_surface_status(surface));
     }
     return {};
   }
@@ -663,24 +668,26 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
   state->path = path;
   state->paper = paperSize(paper);
   state->totalPages = std::max(totalPages, 0);
+  // A device or FIFO is written as it is; anything else is replaced whole, as batch -o replaces its output.
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) {
-      error = "cannot write " + path + ": it is a directory";
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    error = "cannot write " + echoText(path) + ": it is a directory";
+    return std::nullopt;
+  }
+  if (ReplacementFile::isSpecial(path)) {
+    state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (state->fd < 0) {
+      error = "cannot write " + echoText(path) + ": " + std::strerror(errno);
       return std::nullopt;
     }
-    state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   } else {
-    std::string pattern = directoryOf(path) + "/.orifice-pdf-XXXXXX";
-    state->fd = ::mkstemp(pattern.data());
-    if (state->fd >= 0) {
-      state->temporary = pattern;
-      ::fchmod(state->fd, createdFileMode());
+    if (const int refused = state->file.open(path); refused != 0) {
+      error = "cannot write " + echoText(path) + ": " +
+              (refused == EISDIR ? std::string("it is a directory") : std::string(std::strerror(refused)));
+      return std::nullopt;
     }
-  }
-  if (state->fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return std::nullopt;
+    state->fd = state->file.fd();
+    state->replacing = true;
   }
   State* raw = state.get();
   state->surface = cairo_pdf_surface_create_for_stream(&State::write, raw, state->paper.widthPt, state->paper.heightPt);
@@ -712,8 +719,6 @@ bool DataSheetPdf::addPage(const DataSheet& sheet, std::string& error) {
 
 int DataSheetPdf::pagesAdded() const { return state_->pages; }
 
-const std::string& DataSheetPdf::temporaryPath() const { return state_->temporary; }
-
 bool DataSheetPdf::commit(std::string& error) {
   State& s = *state_;
   const WriteSignalsHeld held;
@@ -723,26 +728,22 @@ bool DataSheetPdf::commit(std::string& error) {
   std::string reason = s.failure();
   cairo_surface_destroy(s.surface);
   s.surface = nullptr;
-  if (reason.empty() && !s.temporary.empty() && ::fsync(s.fd) != 0) reason = "cannot write " + s.path + ": " + std::strerror(errno);
-  const int closed = ::close(s.fd);
-  const int closeError = errno;
-  s.fd = -1;
-  if (reason.empty() && closed != 0) reason = "cannot write " + s.path + ": " + std::strerror(closeError);
-  if (reason.empty() && !s.temporary.empty() && ::rename(s.temporary.c_str(), s.path.c_str()) != 0) {
-    reason = "cannot write " + s.path + ": " + std::strerror(errno);
+  if (s.replacing) {
+    s.fd = -1;  // the replacement file's own
+    if (reason.empty()) {
+      if (const int failed = s.file.commit(); failed != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(failed);
+    }
+  } else {
+    const int closed = ::close(s.fd);
+    const int closeError = errno;
+    s.fd = -1;
+    if (reason.empty() && closed != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(closeError);
   }
   if (!reason.empty()) {
     error = reason;
     return false;  // the destructor removes the temporary file
   }
   s.committed = true;
-  if (!s.temporary.empty()) {
-    const int directory = ::open(directoryOf(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-      ::fsync(directory);
-      ::close(directory);
-    }
-  }
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "report/data_sheet.h"
 
@@ -28,12 +29,20 @@ struct PaperSize {
 };
 // A4 is 595 x 842 points, US letter 612 x 792.
 PaperSize paperSize(Paper paper);
+// The paper an option value names, as every command reads it: "a4" or
+// "letter" in any mix of cases ("A4", "Letter"). Nothing for anything else.
+std::optional<Paper> paperNamed(std::string_view name);
+// The usage complaint for a value paperNamed does not take, the value echoed:
+// "--paper takes a4 or letter, not 'a3'".
+std::string paperComplaint(std::string_view given);
 
 class DataSheetPdf {
  public:
   // Starts the document at path. A regular file (or a path not there yet) is
-  // written to a temporary file beside it, which commit() renames over the
-  // path; any other existing file (a device, a FIFO) is written directly.
+  // replaced as batch -o replaces its output (ReplacementFile: links followed
+  // and kept, the mode kept, a read-only file refused, a temporary file
+  // without a name where the file system allows it); any other existing file
+  // (a device, a FIFO) is written directly.
   // totalPages: the number of pages that will be added, for the footer's
   // "page N of M"; 0 when it is not known, for "page N".
   // Nothing with the reason in error ("cannot write x.pdf: Permission denied").
@@ -56,9 +65,6 @@ class DataSheetPdf {
   // temporary file over the path. False with the reason in error; the path
   // is then left as it was.
   bool commit(std::string& error);
-
-  // The temporary file being written, or empty (for a signal handler to remove).
-  const std::string& temporaryPath() const;
 
  private:
   struct State;

@@ -214,13 +214,7 @@ class CaseAcceptance {
 
   bool text(CaseField field, std::string& stored) {
     const std::string_view value = cell(field);
-    for (char ch : value) {
-      const auto byte = static_cast<unsigned char>(ch);
-      if (byte < 0x20 || byte == 0x7F) return fail(field, FileCode::kBadText, "CONTROL CHARACTER IN THE TEXT");
-    }
-    if (const std::size_t bad = firstNonUtf8Byte(value); bad != std::string_view::npos) {
-      return fail(field, FileCode::kBadText, "NOT UTF-8 AT BYTE " + std::to_string(bad + 1));
-    }
+    if (std::string fault = textCellFault(value); !fault.empty()) return fail(field, FileCode::kBadText, std::move(fault));
     stored = value;
     return true;
   }

@@ -13,8 +13,10 @@
 
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
+#include "os/case_log.h"
 #include "pdf/pdf_data_sheet.h"
 #include "report/data_sheet.h"
+#include "text/echo.h"
 #include "tmux_pane.h"
 
 namespace orifice {
@@ -260,16 +262,16 @@ TEST_F(DataSheetPdfTest, WithoutCommitNothingIsLeft) {
     std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path("kept.pdf"), Paper::kA4, 1, error);
     ASSERT_TRUE(pdf) << error;
     ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
-    EXPECT_EQ(files().size(), 3u);  // the temporary file beside the output
+    EXPECT_EQ(read("kept.pdf"), "the earlier sheets");  // the pages go to a temporary file
   }
   EXPECT_EQ(read("kept.pdf"), "the earlier sheets");
   EXPECT_EQ(files(), (std::vector<std::string>{"kept.pdf", "log.csv"}));
 
   std::string error;
   EXPECT_FALSE(DataSheetPdf::create(path("no/such/dir/x.pdf"), Paper::kA4, 1, error));
-  EXPECT_EQ(error, "cannot write " + path("no/such/dir/x.pdf") + ": No such file or directory");
+  EXPECT_EQ(error, "cannot write " + echoText(path("no/such/dir/x.pdf")) + ": No such file or directory");
   EXPECT_FALSE(DataSheetPdf::create(dir_.string(), Paper::kA4, 1, error));
-  EXPECT_EQ(error, "cannot write " + dir_.string() + ": it is a directory");
+  EXPECT_EQ(error, "cannot write " + echoText(dir_.string()) + ": it is a directory");
 }
 
 TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
@@ -321,6 +323,61 @@ TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
   EXPECT_EQ(run("ORIFICE_CASES=off " + shellQuoted(test::kBinary) + " datasheet FW-3").status, 2);
   // No temporary file is left by any of these runs.
   EXPECT_EQ(files(), (std::vector<std::string>{"FW-3.pdf", "all.pdf", "datasheets.pdf", "log.csv"}));
+}
+
+// A case given in SI units and logged comes back on its data sheet in the
+// units it was given in ("9.5 BARG"), although the log's columns are the seed's.
+TEST_F(DataSheetPdfTest, ALoggedCaseKeepsTheUnitsItWasGivenIn) {
+  std::istringstream list(
+      "tag,fluid_name,option,method,fluid,pressure_barg,temperature_c,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+      "normal_flow,pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_mbar,density_basis,"
+      "density_kgm3,molecular_weight,compressibility_z\r\n"
+      "FE-9,FUEL GAS,1,1,GAS,9.5,20,0.011,1.3,NM3/H,4000,3000,100,STD,,,304/316 SS,FLANGE,250,mw_z,,17.4,0.97\r\n");
+  CaseCsvReader reader(list);
+  ASSERT_TRUE(reader.readHeader().isOk());
+  ASSERT_EQ(reader.next(), CsvRead::kRecord);
+  SizingCase sizing;
+  DensityBasis basis{};
+  ASSERT_TRUE(reader.readCase(sizing, basis).isOk());
+  ASSERT_EQ(CaseLog(caseLogPlace(path("log.csv").c_str())).append(computeCase(sizing), "2026-12-24T09:41:05"),
+            std::nullopt);
+  ASSERT_EQ(run(datasheet("--cases log.csv FE-9")).status, 0);
+  const std::string page = pageText("FE-9.pdf", 1);
+  for (const char* shown : {"9.5 BARG", "20 DEG C", "DN 100", "MBAR"}) {
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  }
+}
+
+// datasheet -o writes as batch -o does: through a symbolic link to the file
+// it leads to (the link kept), the file's mode kept, a read-only file refused
+// as "> FILE" refuses it (as nobody when run as root).
+TEST_F(DataSheetPdfTest, TheOutputIsReplacedAsBatchReplacesIt) {
+  write("log.csv", std::string(kLogHeader) + kLiquid);
+  fs::create_directories(dir_ / "sheets");
+  write("sheets/fw.pdf", "earlier");
+  fs::permissions(path("sheets/fw.pdf"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("sheets/fw.pdf", dir_ / "link.pdf");
+  EXPECT_EQ(run(datasheet("--cases log.csv -o link.pdf FW-3")).status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.pdf"));
+  EXPECT_TRUE(read("sheets/fw.pdf").starts_with("%PDF-"));
+  EXPECT_EQ(fs::status(path("sheets/fw.pdf")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  write("locked.pdf", "someone else's sheets");
+  fs::permissions(path("locked.pdf"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string asUser;
+  if (::geteuid() == 0) {
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(path("log.csv"), fs::perms::all);
+    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const test::Result refused = run("cd " + shellQuoted(dir_.string()) + " && " + asUser + shellQuoted(test::kBinary) +
+                                       " datasheet --cases log.csv -o locked.pdf FW-3",
+                                   true);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.output, "orifice datasheet: cannot write locked.pdf: Permission denied\n");
+  EXPECT_TRUE(read("locked.pdf") == "someone else's sheets");
+  EXPECT_EQ(files(), (std::vector<std::string>{"link.pdf", "locked.pdf", "log.csv", "sheets"}));
 }
 
 // orifice batch --datasheets: a page for each computed row, in input order,
