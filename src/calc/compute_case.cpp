@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/calculation.h"
+#include "calc/sheet_input_warnings.h"
 #include "text/number_cell.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -42,6 +43,7 @@ std::optional<CaseWarning> pipeIdWarning(const SizingCase& c) {
 std::vector<CaseWarning> inputWarnings(const SizingCase& c) {
   std::vector<CaseWarning> warnings;
   if (std::optional<CaseWarning> pipe = pipeIdWarning(c)) warnings.push_back(std::move(*pipe));
+  appendSheetInputWarnings(c, warnings);
   return warnings;
 }
 

@@ -16,6 +16,10 @@ enum class CaseField : std::uint8_t {
   kTaps, kMaxDiff, kDensityBasis, kDensity, kMolecularWeight, kCompressibility, kBaseDensity,
   kMixtureBasis, kMixture,
   kPipeMaterial, kUpstreamFitting, kUPipeIdPct, kUBorePct, kUDiffPct, kUDensityPct,
+  // The data sheet's own inputs (case/sheet_inputs.h).
+  kLineNumber, kPid, kNotes, kFlangeRating, kFlangeFacing, kFlangeMaterial, kPlateType, kPlateThickness,
+  kDrainHole, kDesignPressure, kDesignTemperature, kDpRange, kRevision, kRevisionNote, kPreparedBy,
+  kCheckedBy, kApprovedBy,
   kCount,
 };
 inline constexpr std::size_t kCaseFieldCount = static_cast<std::size_t>(CaseField::kCount);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "case/sheet_inputs.h"
 #include "units/units.h"
 
 namespace orifice {
@@ -169,6 +170,7 @@ struct SizingCase {
   float dischargeCoeffC = 0;  // discharge coefficient (Miller)
 
   GivenInputs given;
+  SheetInputs sheet;  // the data sheet's own inputs; the calculation reads none of them
 };
 
 // Whether a given value still stands for its field: the field still holds
