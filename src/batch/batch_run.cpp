@@ -126,7 +126,7 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
           if (!computed.method3) source.iso = &computed.iso;
           appendCaseRow(buffer, layout, source, dialect);
           if (dataSheets) {
-            const DataSheetContext context{settings.company, settings.dateText + " " + settings.timeText, settings.program,
+            const DataSheetContext context{settings.company, sheetDateTime(settings.dateText, settings.timeText), settings.program,
                                            settings.sourceName + " line " + std::to_string(reader.line())};
             std::string error;
             if (dataSheets->add(composeDataSheet(computed, context), error)) {

@@ -227,13 +227,14 @@ TEST_F(DataSheetPdfTest, EveryValueOfEverySheetIsOnItsPage) {
   }
 }
 
-TEST_F(DataSheetPdfTest, LetterPaperAndPagesOfAnUnknownTotal) {
+TEST_F(DataSheetPdfTest, LetterPaperAndPagesCountedAsTheyAreAdded) {
   write("log.csv", std::string(kLogHeader) + kTypedGas);
   ASSERT_EQ(run(datasheet("--cases log.csv --paper letter FE-100")).status, 0);
   EXPECT_NE(pdfInfo("FE-100.pdf").find("Page size:       612 x 792 pts (letter)"), std::string::npos);
 
-  // Written in-process: without the total up front the footer says "page N";
-  // a band of flow uncertainty is shaded and said.
+  // Written in-process without the total up front: the footer still says
+  // "page N of M", the pages being counted as the sheets are added; a band
+  // of flow uncertainty is shaded and said.
   DataSheet sheet = expectedSheet("log.csv", "FE-100", "");
   sheet.plot->uncertaintyPct = 1.5;
   std::string error;
@@ -245,8 +246,7 @@ TEST_F(DataSheetPdfTest, LetterPaperAndPagesOfAnUnknownTotal) {
   ASSERT_TRUE(pdf->commit(error)) << error;
   pdf.reset();
   const std::string second = pageText("two.pdf", 2);
-  EXPECT_NE(second.find("page 2\n"), std::string::npos) << second;
-  EXPECT_EQ(second.find("page 2 of"), std::string::npos);
+  EXPECT_NE(second.find("page 2 of 2\n"), std::string::npos) << second;
   EXPECT_NE(second.find("shaded: flow uncertainty +-1.50 %"), std::string::npos) << second;
   EXPECT_EQ(files(), (std::vector<std::string>{"FE-100.pdf", "log.csv", "two.pdf"}));
 }
@@ -346,7 +346,7 @@ TEST_F(DataSheetPdfTest, BatchRunsGiveAPageForEachComputedRow) {
   EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
 
   const std::string liquid = pageText("sheets.pdf", 1);
-  for (const char* shown : {"FW-10", "4 BARG", "30 DEG C", "0.8 MPA.S", "995.7 KG/M3", "M3/H", "38.100 MM", "MBAR",
+  for (const char* shown : {"FW-10", "4 BARG", "30 DEG C", "0.8 MPA.S", "995.7 KG/M3", "M3/H", "38.1 MM", "MBAR",
                             "DN 80", "Source: list.csv line 2", "FLOW, M3/H", "DIFFERENTIAL, MBAR"}) {
     EXPECT_NE(liquid.find(shown), std::string::npos) << shown << "\n" << liquid;
   }
