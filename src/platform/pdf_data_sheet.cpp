@@ -383,7 +383,13 @@ std::string pointText(double value) {
   char buffer[48];
   const int whole = value >= 1 ? static_cast<int>(std::floor(std::log10(value))) + 1 : 1;
   std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 4 - whole), value);
-  return buffer;
+  // Four significant digits, trailing zeros after the point dropped, as the sheet's differentials.
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }
 
 // The plot of the differential against the flow in the box (x, y, w, h).

@@ -448,7 +448,7 @@ DataSheetSection instrument(const CaseResult& r, const Shown& u, Filler& f) {
           kPercent);
     }
   }
-  add(s, "Flow from the differential", "square root, extracted once (note)");
+  add(s, "Flow from the differential", "square root");
   return s;
 }
 
@@ -500,7 +500,7 @@ DataSheetSection primaryElement(const CaseResult& r, const Shown& u, Filler& f) 
     add(s, "Discharge coefficient C", f.computed("Discharge coefficient C", a->dischargeC, Quantity::kCoefficient));
     add(s, "Expansibility factor epsilon",
         f.computed("Expansibility factor epsilon", a->epsilon, Quantity::kCoefficient));
-    add(s, "Reynolds number ReD, maximum flow (ISO 5167-2)",
+    add(s, "Reynolds ReD at maximum flow (ISO 5167-2)",
         f.computed("Reynolds number ReD", a->reynoldsD, Quantity::kReynolds));
   } else {
     const double boreM = toSi(static_cast<double>(c.boreIn), Unit::kInch);
@@ -516,7 +516,7 @@ DataSheetSection primaryElement(const CaseResult& r, const Shown& u, Filler& f) 
     }
     add(s, "Thermal correction Fa", f.computed("Thermal correction Fa", c.thermalFa, Quantity::kCoefficient));
     add(s, "Expansion factor Y1", f.computed("Expansion factor Y1", c.expansionY1, Quantity::kCoefficient));
-    add(s, "Reynolds number RD, " + std::string(seedReynoldsFlow(c)) + " (" + std::string(method.shortName) + ")",
+    add(s, "Reynolds RD at " + std::string(seedReynoldsFlow(c)) + " (" + std::string(method.shortName) + ")",
         f.computed("Reynolds number RD", c.reynoldsRd, Quantity::kReynolds));
   }
   return s;
@@ -566,26 +566,25 @@ DataSheetSection purchase(const CaseResult& r, const Shown& u, Filler& f) {
       small("Orifice thickness e", t.orificeMinM) + " to " + small("Orifice thickness e", t.orificeMaxM), diameter);
   const double boreM = boreM68Of(r);
   add(s, "Bore d at 68 DEG F", boreText(r, u, f, "Bore d at 68 DEG F"), diameter);
-  add(s, "Bore tolerance, cylindrical (5.1.8.3)", "+-" + small("Bore tolerance", kBoreTolerance * boreM) + " (0.05 %)",
-      diameter);
-  add(s, "Upstream edge, square and sharp (5.1.7.2)", "radius <= " + small("Upstream edge radius", kEdgeRadiusOfBore * boreM),
+  add(s, "Bore tolerance 0.05 %, cylindrical (5.1.8.3)", "+-" + small("Bore tolerance", kBoreTolerance * boreM), diameter);
+  add(s, "Upstream edge sharp, radius (5.1.7.2)", "<= " + small("Upstream edge radius", kEdgeRadiusOfBore * boreM),
       diameter);
   add(s, "Upstream face, flat (5.1.3.1)", "slope < 0.5", kPercent);
   add(s, "Upstream face roughness Ra (5.1.3.2)", "< " + small("Upstream face roughness", kRoughnessOfBore * boreM),
       diameter);
   // The bevel: needed where the plate is thicker than the orifice (E > e);
   // a plate chosen within e's range can be left square through.
-  std::string bevel = "45 +- 15 DEG where E > e";
-  if (sheet.plateThickness.given()) {
-    const double plateM = toSi(sheet.plateThickness.value, sheet.plateThickness.unit);
-    bevel = plateM > t.orificeMaxM ? "45 +- 15 DEG: required, E > e" : "none needed with e = E";
+  if (!sheet.plateThickness.given()) {
+    add(s, "Bevel, downstream, where E > e (5.1.6)", "45 +- 15", "DEG");
+  } else if (toSi(sheet.plateThickness.value, sheet.plateThickness.unit) > t.orificeMaxM) {
+    add(s, "Bevel, downstream, required: E > e (5.1.6)", "45 +- 15", "DEG");
+  } else {
+    add(s, "Bevel, downstream (5.1.6)", "none: e = E");
   }
-  add(s, "Bevel, downstream (5.1.6)", bevel);
   if (sheet.drainHole.given()) {
     const Unit unit = sheetUnitOf(sheet.drainHole, u.diameter);
-    add(s, "Drain or vent hole",
-        sheetNumberText(f, "Drain or vent hole", sheet.drainHole, unit, Quantity::kSmallLength) + " " +
-            std::string(unitName(unit)) + ": the calculation does not correct for it");
+    add(s, "Drain or vent hole, not corrected for",
+        sheetNumberText(f, "Drain or vent hole", sheet.drainHole, unit, Quantity::kSmallLength), unitName(unit));
   }
   return s;
 }
@@ -694,7 +693,7 @@ DataSheetSection isoCheck(const CaseResult& r, const Shown& u, Filler& f, std::v
       kPercent);
   add(s, "Discharge coefficient C", f.computed("ISO discharge coefficient C", v.dischargeC, Quantity::kCoefficient));
   add(s, "Expansibility factor epsilon", f.computed("ISO expansibility factor epsilon", v.epsilon, Quantity::kCoefficient));
-  add(s, "Reynolds number ReD, maximum flow (ISO 5167-2)", f.computed("ISO Reynolds number ReD", v.reynoldsD, Quantity::kReynolds));
+  add(s, "Reynolds ReD at maximum flow (ISO 5167-2)", f.computed("ISO Reynolds number ReD", v.reynoldsD, Quantity::kReynolds));
   add(s, "Diameter ratio beta", f.computed("ISO diameter ratio beta", v.beta, Quantity::kCoefficient));
   add(s, "Uncertainty of C", f.percent("Uncertainty of C", v.cUncertaintyPct), kPercent);
   if (!isLiquid(c)) add(s, "Uncertainty of epsilon", f.percent("Uncertainty of epsilon", v.epsilonUncertaintyPct), kPercent);

@@ -100,7 +100,7 @@ TEST(ComposeDataSheet, TypedGasSectionsAndValues) {
       {kPrimaryElement, "Thermal correction Fa", "1.0005"},
       {kPrimaryElement, "Expansion factor Y1", "0.9971"},
       // The seed's Reynolds number is at the normal flow of option 1: four significant digits.
-      {kPrimaryElement, "Reynolds number RD, normal flow (Spink)", "744600"},
+      {kPrimaryElement, "Reynolds RD at normal flow (Spink)", "744600"},
       {kPurchase, "Plate material", "304/316 SS"},
       // ISO 5167-2:2003, 5.1.5: e from 0.005 D to 0.02 D, E up to 0.05 D, D = 4.026 in.
       {kPurchase, "Orifice thickness e (5.1.5)", "0.0201 to 0.0805 INCHES"},
