@@ -19,6 +19,7 @@
 
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
+#include "casefile/revision_history.h"
 #include "platform/case_log.h"
 #include "platform/command_messages.h"
 #include "platform/pdf_data_sheet.h"
@@ -159,6 +160,9 @@ TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const std
   context.calculatedAt = calculatedAt.empty() ? now : calculatedAt;
   context.program = std::string(kProgramText);
   context.source = fileNameOf(place.path) + " line " + std::to_string(found.line);
+  in.clear();
+  in.seekg(0);
+  context.revisions = revisionLines(loggedRowsOfTag(in, tag));
   result.sheet = composeDataSheet(computed, context);
   return result;
 }
