@@ -224,14 +224,15 @@ int runDatasheetCommand(int argc, char** argv) {
     }
   }
   if (written) written = pdf->commit(reason);
+  const int pages = pdf->pagesAdded();  // with the pages that continue a sheet
   pdf.reset();
   alsoRemoveOnEndingSignal({});
   if (!written) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;
   }
-  say("orifice datasheet: " + std::to_string(sheets.size()) + (sheets.size() == 1 ? " page" : " pages") +
-      " written to " + options.outputPath + "\n");
+  say("orifice datasheet: " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + " written to " +
+      options.outputPath + "\n");
   return status;
 }
 

@@ -675,6 +675,7 @@ void revisionBlock(cairo_t* cr, const RevisionLayout& layout, std::size_t from, 
   setFont(cr, Face::kSans, kTextSize);
   for (std::size_t i = from; i < to; ++i) {
     const auto& cells = layout[i];
+    setColour(cr, kInk);
     for (std::size_t c = 0; c < cells.size(); ++c) {
       double baseline = rowTop + kTableRowHeight - 1;
       for (const std::string& line : cells[c]) {
