@@ -745,11 +745,12 @@ void fillPage(PagePlan& page, const SheetLayout& sheet, std::size_t& nextRevisio
   page.continues = nextRevision < revisionCount || nextRemark < remarkCount;
 }
 
-SheetLayout planSheet(cairo_t* cr, const DataSheet& sheet, PaperSize paper) {
+// bodyHeight: the body's height when it was measured before (0: measure it).
+SheetLayout planSheet(cairo_t* cr, const DataSheet& sheet, PaperSize paper, double bodyHeight = 0) {
   SheetLayout layout;
   const double w = paper.widthPt - 2 * kMargin;
   const double room = roomOf(paper);
-  layout.bodyHeight = body(cr, sheet, kMargin, bodyTopOf(), w, false);
+  layout.bodyHeight = bodyHeight > 0 ? bodyHeight : body(cr, sheet, kMargin, bodyTopOf(), w, false);
   layout.remarks = remarkLines(cr, sheet.remarks, w);
   layout.revisions = layoutRevisions(cr, sheet.revisions, w);
   const double extras = remarksHeight(layout.remarks.size()) + (layout.remarks.empty() ? 0 : kSectionGap) +
@@ -866,6 +867,7 @@ struct DataSheetPdf::State {
   PaperSize paper{};
   int pages = 0;  // counted as the sheets are added, continuation pages included
   std::optional<DataSheetSpool> spool;
+  std::vector<double> bodyHeights;  // of the sheets added, measured once
   int fd = -1;
   int writeError = 0;  // errno of the first failed write
   bool committed = false;
@@ -958,7 +960,9 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
 bool DataSheetPdf::addPage(const DataSheet& sheet, std::string& error) {
   State& s = *state_;
   // Measured now, for the count of pages; drawn at the commit, numbered.
-  s.pages += static_cast<int>(planSheet(s.cr, sheet, s.paper).pages.size());
+  const SheetLayout layout = planSheet(s.cr, sheet, s.paper);
+  s.pages += static_cast<int>(layout.pages.size());
+  s.bodyHeights.push_back(layout.bodyHeight);
   return s.spool->add(sheet, error);
 }
 
@@ -968,10 +972,10 @@ std::string DataSheetPdf::drawSpooled() {
   std::string reason;
   if (!s.spool->rewind(reason)) return reason;
   int page = 0;
-  for (;;) {
+  for (std::size_t n = 0;; ++n) {
     std::optional<DataSheet> sheet = s.spool->next(reason);
     if (!sheet) return reason;
-    const SheetLayout layout = planSheet(s.cr, *sheet, s.paper);
+    const SheetLayout layout = planSheet(s.cr, *sheet, s.paper, n < s.bodyHeights.size() ? s.bodyHeights[n] : 0);
     for (const PagePlan& plan : layout.pages) {
       const WriteSignalsHeld held;
       drawPage(s.cr, *sheet, layout, plan, s.paper, ++page, s.pages);
