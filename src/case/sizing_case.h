@@ -216,6 +216,8 @@ inline void clearForRestart(SizingCase& c) {
   }
   c.mixture.mixEnteredPercent.fill(0);
   c.mixture.mixtureBasis.clear();
+  // No dialog asks for the data sheet's own inputs: those of the case before go.
+  c.sheet = SheetInputs{};
 }
 
 }  // namespace orifice

@@ -215,6 +215,19 @@ Shown shownUnitsOf(const SizingCase& c) {
 
 std::string_view unitName(Unit unit) { return flowUnitShown(unitRow(unit).name); }
 
+// The reference temperature of the diameters, 68 deg F, in the sheet's temperature unit.
+std::string_view referenceTemperature(const Shown& u) {
+  switch (u.temperature) {
+    case Unit::kDegC: return "20 DEG C";
+    case Unit::kKelvin: return "293.15 K";
+    default: return "68 DEG F";
+  }
+}
+// "Bore at 68 DEG F", "Bore at 20 DEG C".
+std::string atReference(std::string_view what, const Shown& u) {
+  return std::string(what) + " at " + std::string(referenceTemperature(u));
+}
+
 // A value held in single precision in seedUnit, in the unit shown. An input
 // (typed) is shown as it was given: the given number when it is the field's
 // and in that unit, the field itself in the seed's unit; anything else is
@@ -493,7 +506,7 @@ DataSheetSection primaryElement(const CaseResult& r, const Shown& u, Filler& f) 
   add(s, "Computed", std::string(byNumber(kComputedWords, c.option)));
   if (!method.reference.empty()) add(s, "Reference", std::string(method.reference));
   add(s, "Taps", tapWords(c));
-  add(s, "Bore at 68 DEG F", boreText(r, u, f, "Bore at 68 DEG F"), unitName(u.diameter));
+  add(s, atReference("Bore", u), boreText(r, u, f, "Bore"), unitName(u.diameter));
   if (const IsoAnswer* a = r.method3 && r.method3->answer ? &*r.method3->answer : nullptr) {
     addSi(s, f, "Bore at flowing temperature", a->boreM, u.diameter, Quantity::kDiameter);
     add(s, "Diameter ratio beta", f.computed("Diameter ratio beta", a->beta, Quantity::kCoefficient));
@@ -565,7 +578,7 @@ DataSheetSection purchase(const CaseResult& r, const Shown& u, Filler& f) {
   add(s, "Orifice thickness e (5.1.5)",
       small("Orifice thickness e", t.orificeMinM) + " to " + small("Orifice thickness e", t.orificeMaxM), diameter);
   const double boreM = boreM68Of(r);
-  add(s, "Bore d at 68 DEG F", boreText(r, u, f, "Bore d at 68 DEG F"), diameter);
+  add(s, atReference("Bore d", u), boreText(r, u, f, "Bore d"), diameter);
   add(s, "Bore tolerance 0.05 %, cylindrical (5.1.8.3)", "+-" + small("Bore tolerance", kBoreTolerance * boreM), diameter);
   add(s, "Upstream edge sharp, radius (5.1.7.2)", "<= " + small("Upstream edge radius", kEdgeRadiusOfBore * boreM),
       diameter);
@@ -599,14 +612,14 @@ DataSheetSection pipe(const SizingCase& c, const Shown& u, Filler& f) {
     add(s, "Schedule", f.plain("Schedule", c.pipeSchedule));
   }
   // The I.D. as given, or as the pipe table gives it (as the table states it in inches).
-  addShown(s, f, "Internal diameter D at 68 DEG F", c.pipeIdIn, c.given.pipeId, Unit::kInch, u.diameter,
+  addShown(s, f, atReference("Internal diameter D", u), c.pipeIdIn, c.given.pipeId, Unit::kInch, u.diameter,
            Quantity::kDiameter, true);
   add(s, "Pipe material", c.pipeMaterial.empty() ? std::string(PlateMaterial::kCarbonSteel) : c.pipeMaterial);
   return s;
 }
 
 // The ISO answer's label, by option.
-constexpr std::array<std::string_view, 3> kIsoAnswerLabels{"ISO bore at 68 DEG F", "ISO mass flow",
+constexpr std::array<std::string_view, 3> kIsoAnswerLabels{"ISO bore", "ISO mass flow",
                                                            "ISO maximum differential"};
 
 void addSheetQuantities(DataSheetSection& s, const IsoDataSheet& sheet, const SizingCase& c, const Shown& u,
@@ -633,7 +646,7 @@ void addIsoAnswer(DataSheetSection& s, const SizingCase& c, double boreM68, doub
   switch (c.option) {
     case CalcOption::kMaxFlow: addSi(s, f, label, massFlowKgS, u.massFlow, Quantity::kFlow); break;
     case CalcOption::kDiffPressure: addSi(s, f, label, diffPa, u.differential, Quantity::kDifferential); break;
-    default: addSi(s, f, label, boreM68, u.diameter, Quantity::kDiameter); break;
+    default: addSi(s, f, atReference(label, u), boreM68, u.diameter, Quantity::kDiameter); break;
   }
 }
 
@@ -732,9 +745,8 @@ bool gaugeUnit(Unit pressure) {
 DataSheetSection notesSection(const SizingCase& c, const Shown& u, Filler& f, const std::vector<std::string>& extra) {
   DataSheetSection s{std::string(sheettitle::kNotes), {}, {}};
   std::vector<std::string> notes = extra;
-  notes.push_back(u.temperature == Unit::kDegF
-                      ? "The bore and the pipe I.D. are stated at the reference temperature, 68 DEG F."
-                      : "The bore and the pipe I.D. are stated at the reference temperature, 20 DEG C (68 DEG F).");
+  notes.push_back("The bore and the pipe I.D. are stated at the reference temperature, " +
+                  std::string(referenceTemperature(u)) + ".");
   if (const StandardVolume* volume = standardVolumeOf(u.flow); isGasOrVapor(c) && volume) {
     notes.push_back(std::string(volume->volumeWords) + " (" + std::string(unitName(u.flow)) + ") at " +
                     std::string(u.si ? volume->conditionsSi : volume->conditionsUs) +

@@ -81,8 +81,8 @@ TEST(SheetOfARow, AnSiSheetSpeaksItsOwnUnits) {
       {kFluid, "Design temperature", "120 DEG C"},
       // The molecular weight over the molar volume of a normal cubic metre, 22.413969545 m3/kmol.
       {kFluid, "Base density, 0 DEG C and 101.325 KPA", "0.7763 KG/M3"},
-      {kPrimaryElement, "Bore at 68 DEG F", "45 MM"},  // as typed, never 45.001
-      {kPurchase, "Bore d at 68 DEG F", "45 MM"},
+      {kPrimaryElement, "Bore at 20 DEG C", "45 MM"},  // as typed, never 45.001
+      {kPurchase, "Bore d at 20 DEG C", "45 MM"},
       {kPurchase, "Flange rating", "ASME B16.36 CLASS 300"},
       {kPurchase, "Flange facing", "RF, raised face"},
       {kPurchase, "Plate type", "UNIVERSAL"},

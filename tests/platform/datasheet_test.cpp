@@ -302,7 +302,7 @@ TEST_F(DataSheetPdfTest, BatchSheetsAreDatedIsoAndNumberedOfTheirTotal) {
     EXPECT_EQ(text.find("14.7 PSIA"), std::string::npos) << text;
   }
   const std::string water = collapsed(pageText("sheets.pdf", 1));
-  EXPECT_NE(water.find("Bore at 68 DEG F 45 MM"), std::string::npos) << water;  // as typed, not 45.001
+  EXPECT_NE(water.find("Bore at 20 DEG C 45 MM"), std::string::npos) << water;  // as typed, not 45.001
   EXPECT_TRUE(std::regex_search(water, std::regex("Rev Date Description Prepared Checked Approved C 20[0-9-]{8} As built J. Smith")))
       << water;
   const std::string gas = collapsed(pageText("sheets.pdf", 2));
