@@ -131,6 +131,7 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
             std::string error;
             if (dataSheets->add(composeDataSheet(computed, context), error)) {
               ++outcome.counts.pages;
+              if (const int pages = dataSheets->pagesAdded(); pages >= 0) outcome.counts.pages = static_cast<std::size_t>(pages);
             } else {
               // The data sheets stop here; the list is still computed and written whole.
               outcome.end = BatchEnd::kDataSheetsFailed;

@@ -311,6 +311,7 @@ class PdfSheets : public DataSheetSink {
  public:
   explicit PdfSheets(DataSheetPdf& pdf) : pdf_(pdf) {}
   bool add(const DataSheet& sheet, std::string& error) override { return pdf_.addPage(sheet, error); }
+  int pagesAdded() const override { return pdf_.pagesAdded(); }
 
  private:
   DataSheetPdf& pdf_;

@@ -17,6 +17,7 @@
 #include "casefile/case_reader.h"
 #include "platform/pdf_data_sheet.h"
 #include "report/data_sheet.h"
+#include "support/case_rows.h"
 #include "tmux_pane.h"
 
 namespace orifice {
@@ -352,6 +353,28 @@ TEST_F(DataSheetPdfTest, ASheetLongerThanAPageContinuesOnPagesOfItsTag) {
     ASSERT_NE(found, std::string::npos) << line << "\n" << revisions;
     at = found + line.size();
   }
+}
+
+TEST_F(DataSheetPdfTest, ABatchRowsLongNotesContinueAndAreCountedAsPages) {
+  std::string notes;
+  for (int i = 0; i < 300; ++i) notes += "Remark " + std::to_string(i) + " of a long specification. ";
+  write("list.csv", std::string(test::kCaseInputHeader).substr(0, std::string(test::kCaseInputHeader).size() - 2) +
+                        ",notes\r\n" + "FE-100,FUEL GAS,1,1,GAS,100,60,0.011,1.3,SCFH,50000,40000,4,40,4.026,,304/316 SS,"
+                        "FLANGE,100,typed,0.3637,20,,,,,\"" + notes + "\"\r\n");
+  const std::string command = "cd " + shellQuoted(dir_.string()) + " && " + shellQuoted(test::kBinary) +
+                              " batch --datasheets sheets.pdf -o out.csv list.csv";
+  const test::Result made = run(command, true);
+  ASSERT_EQ(made.status, 0) << made.output;
+  std::smatch pages;
+  const std::string info = pdfInfo("sheets.pdf");
+  ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) << info;
+  const std::string total = pages[1];
+  EXPECT_GE(std::stoi(total), 2);
+  EXPECT_NE(made.output.find("1 computed, 0 refused, 0 stopped, " + total + " pages"), std::string::npos) << made.output;
+  const std::string last = collapsed(pageText("sheets.pdf", std::stoi(total)));
+  EXPECT_NE(last.find("Remarks (continued)"), std::string::npos) << last;
+  EXPECT_NE(last.find("Remark 299 of a long specification."), std::string::npos) << last;
+  EXPECT_NE(last.find("page " + total + " of " + total), std::string::npos) << last;
 }
 
 TEST_F(DataSheetPdfTest, ACjkServiceNameIsDrawnInAnEmbeddedFontThatHasIt) {
