@@ -234,11 +234,12 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
           if (!computed.method3) source.iso = &computed.iso;
           appendCaseRow(buffer, layout, source, dialect);
           if (dataSheets) {
-            const DataSheetContext context{settings.company, settings.dateText + " " + settings.timeText, settings.program,
+            const DataSheetContext context{settings.company, sheetDateTime(settings.dateText, settings.timeText), settings.program,
                                            settings.sourceName + " line " + std::to_string(reader.line())};
             std::string error;
             if (dataSheets->add(composeDataSheet(computed, context), error)) {
               ++outcome.counts.pages;
+              if (const int pages = dataSheets->pagesAdded(); pages >= 0) outcome.counts.pages = static_cast<std::size_t>(pages);
             } else {
               // The data sheets stop here; the list is still computed and written whole.
               outcome.end = BatchEnd::kDataSheetsFailed;

@@ -27,6 +27,9 @@ class DataSheetSink {
   virtual ~DataSheetSink() = default;
   // Adds the sheet as a page. False with the reason in error when it cannot be written.
   virtual bool add(const DataSheet& sheet, std::string& error) = 0;
+  // The pages of the sheets added so far, for a sink whose sheet may take more
+  // than one page (its revisions or remarks continued); -1: one page each.
+  virtual int pagesAdded() const { return -1; }
 };
 
 // The tags that stand on more than one row of a list: for the line of each
@@ -68,7 +71,7 @@ struct BatchCounts {
   std::size_t outsideLimits = 0;  // the ISO 5167-2 method answered outside its limits (warned)
   std::size_t refused = 0;   // an input refused, missing or unreadable: status names the column
   std::size_t stopped = 0;   // the method stopped: status is its warning
-  std::size_t pages = 0;     // data sheets written
+  std::size_t pages = 0;     // pages of the data sheets written
 };
 
 // Told of the rows done as the run goes; called after every row.

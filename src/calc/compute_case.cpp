@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/calculation.h"
+#include "calc/sheet_input_warnings.h"
 #include "text/number_cell.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -132,6 +133,7 @@ std::vector<CaseWarning> inputWarnings(const SizingCase& c) {
   conditionWarnings(c, warnings);
   if (std::optional<CaseWarning> pipe = pipeIdWarning(c)) warnings.push_back(std::move(*pipe));
   densityWarnings(c, warnings);
+  appendSheetInputWarnings(c, warnings);
   return warnings;
 }
 

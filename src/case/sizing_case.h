@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "case/sheet_inputs.h"
 #include "units/units.h"
 
 namespace orifice {
@@ -169,6 +170,7 @@ struct SizingCase {
   float dischargeCoeffC = 0;  // discharge coefficient (Miller)
 
   GivenInputs given;
+  SheetInputs sheet;  // the data sheet's own inputs; the calculation reads none of them
 };
 
 // Whether a given value still stands for its field: the field still holds
@@ -214,6 +216,8 @@ inline void clearForRestart(SizingCase& c) {
   }
   c.mixture.mixEnteredPercent.fill(0);
   c.mixture.mixtureBasis.clear();
+  // No dialog asks for the data sheet's own inputs: those of the case before go.
+  c.sheet = SheetInputs{};
 }
 
 }  // namespace orifice

@@ -143,6 +143,13 @@ void pipeSize(W& w, const S& s, const L& l) {
   w.empty();
 }
 
+// A data-sheet number in the column's unit: as given when given in it, else converted.
+void sheetNumberCell(W& w, const SheetNumber& number, Unit columnUnit) {
+  if (!number.given()) return w.empty();
+  if (number.unit == columnUnit || !convertible(number.unit, columnUnit)) return w.real(number.value);
+  w.real(convertUnits(number.value, number.unit, columnUnit));
+}
+
 // The columns of the case file, in the order written. PERSISTED: the names are
 // the header of every case file and log; never rename one. To add a column: add a
 // row here (an input also needs its Column and CaseField, its reading in
@@ -250,6 +257,33 @@ constexpr CaseColumn kCaseColumns[] = {
     {"u_bore_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uBorePct); }},
     {"u_diff_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uDiffPct); }},
     {"u_density_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uDensityPct); }},
+    // The data sheet's own inputs (docs/case-file.md, "The data-sheet columns").
+    {"line_number", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.lineNumber); }},
+    {"pid", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.pid); }},
+    {"notes", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.notes); }},
+    {"flange_rating", ColumnRole::kInput, UnitFamily::kNone, true,
+     [](W& w, const S& s, const L&) {
+       if (s.sizing.sheet.flangeRating > 0) return w.whole(s.sizing.sheet.flangeRating);
+       w.empty();
+     }},
+    {"flange_facing", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.flangeFacing); }},
+    {"flange_material", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.flangeMaterial); }},
+    {"plate_type", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.plateType); }},
+    {"plate_thickness_in", ColumnRole::kInput, UnitFamily::kDiameter, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.plateThickness, unitOf(l, Unit::kInch)); }},
+    {"drain_hole_in", ColumnRole::kInput, UnitFamily::kDiameter, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.drainHole, unitOf(l, Unit::kInch)); }},
+    {"design_pressure_psig", ColumnRole::kInput, UnitFamily::kPressure, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.designPressure, unitOf(l, Unit::kPsig)); }},
+    {"design_temperature_f", ColumnRole::kInput, UnitFamily::kTemperature, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.designTemperature, unitOf(l, Unit::kDegF)); }},
+    {"dp_range_inwc", ColumnRole::kInput, UnitFamily::kDifferential, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.dpRange, unitOf(l, Unit::kInWc)); }},
+    {"revision", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.revision); }},
+    {"revision_note", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.revisionNote); }},
+    {"prepared_by", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.preparedBy); }},
+    {"checked_by", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.checkedBy); }},
+    {"approved_by", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.approvedBy); }},
     // Results: one row each, written after the inputs.
     {"status", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.status); }},
     {"reynolds_rd", ColumnRole::kResult, UnitFamily::kNone, false,

@@ -343,6 +343,7 @@ class PdfSheets : public DataSheetSink {
  public:
   explicit PdfSheets(DataSheetPdf& pdf) : pdf_(pdf) {}
   bool add(const DataSheet& sheet, std::string& error) override { return pdf_.addPage(sheet, error); }
+  int pagesAdded() const override { return pdf_.pagesAdded(); }
 
  private:
   DataSheetPdf& pdf_;
@@ -457,7 +458,7 @@ int runBatchCommand(int argc, char** argv) {
   if (!target.commit(reason)) return complain(reason);
   // The data sheets are put in place with the list, and only when they are whole.
   const bool sheetsKept = !pdf || outcome.end == BatchEnd::kDataSheetsFailed || pdf->commit(reason);
-  if (!sheetsKept) return complain(reason);
+  if (!sheetsKept) return complain("data sheets not written: " + reason);
   return finish(outcome, inputName);
 }
 

@@ -13,12 +13,14 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
+#include "casefile/revision_history.h"
 #include "os/case_log.h"
 #include "commands/command_messages.h"
 #include "pdf/pdf_data_sheet.h"
@@ -105,7 +107,8 @@ struct TagSheet {
 };
 
 TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const FoundCase& found,
-                    const std::string& company, const std::string& now) {
+                    std::span<const LoggedRevisionCells> revisions, const std::string& company,
+                    const std::string& now) {
   TagSheet result;
   if (found.status.code() == FileCode::kTagNotFound) {
     result.problem = "tag " + echoText(tag) + " is not in " + echoText(place.path);
@@ -131,6 +134,7 @@ TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const Fou
   context.calculatedAt = calculatedAt.empty() ? now : calculatedAt;
   context.program = std::string(kProgramText);
   context.source = fileNameOf(place.path) + " line " + std::to_string(found.line);
+  context.revisions = revisionLines(revisions);
   result.sheet = composeDataSheet(computed, context);
   return result;
 }
@@ -159,10 +163,13 @@ int runDatasheetCommand(int argc, char** argv) {
   std::ifstream in(place.path, std::ios::binary);
   if (!in) return usageError("cannot read " + echoText(place.path) + ": " + std::strerror(errno));
   const std::vector<FoundCase> found = findNewestCases(in, options.tags);
+  in.clear();
+  in.seekg(0);
+  const std::vector<std::vector<LoggedRevisionCells>> revisions = loggedRowsOfTags(in, options.tags);
   in.close();
   for (std::size_t i = 0; i < options.tags.size(); ++i) {
     const std::string& tag = options.tags[i];
-    TagSheet got = sheetOfTag(place, tag, found[i], options.company, nowText);
+    TagSheet got = sheetOfTag(place, tag, found[i], revisions[i], options.company, nowText);
     if (got.usage) return usageError(got.problem);
     if (!got.sheet) {
       say("orifice datasheet: " + got.problem + "\n");
@@ -192,13 +199,14 @@ int runDatasheetCommand(int argc, char** argv) {
     }
   }
   if (written) written = pdf->commit(reason);
+  const int pages = pdf->pagesAdded();  // with the pages that continue a sheet
   pdf.reset();
   if (!written) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;
   }
-  say("orifice datasheet: " + std::to_string(sheets.size()) + (sheets.size() == 1 ? " page" : " pages") +
-      " written to " + echoText(options.outputPath) + "\n");
+  say("orifice datasheet: " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + " written to " +
+      echoText(options.outputPath) + "\n");
   return status;
 }
 

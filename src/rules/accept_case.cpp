@@ -1,4 +1,5 @@
 #include "rules/accept_case.h"
+#include "rules/accept_sheet_inputs.h"
 
 #include <array>
 #include <cmath>
@@ -531,7 +532,7 @@ FileStatus acceptCase(const CaseDraft& draft, SizingCase& c) {
   c = SizingCase{};
   CaseAcceptance acceptance(draft, c);
   if (!acceptance.accept()) return acceptance.status;
-  return FileStatus::ok();
+  return acceptSheetInputs(draft, c.sheet);
 }
 
 }  // namespace orifice

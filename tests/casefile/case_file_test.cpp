@@ -637,7 +637,7 @@ TEST(CaseLogRows, ACaseGivenInOtherUnitsKeepsThemThroughTheLog) {
 TEST(CaseLogRows, ALogWithAColumnOfItsOwnIsAppendedToAndOpened) {
   std::string header;
   appendHeader(header, caseLogLayout());
-  header.insert(header.find("pressure_psig"), "notes,");
+  header.insert(header.find("pressure_psig"), "remarks,");
   std::string log = header.substr(0, header.find("pressure_psig")) + "pressure_barg" +
                     header.substr(header.find("pressure_psig") + std::string("pressure_psig").size());
   const ColumnLayout layout = logLayoutOfHeader(log);
@@ -645,7 +645,7 @@ TEST(CaseLogRows, ALogWithAColumnOfItsOwnIsAppendedToAndOpened) {
   const ReadRow row = readFirstRow(csvOf(kGasMwZ));
   ASSERT_TRUE(row.status.isOk());
   appendCaseRow(log, layout, {row.sizing, row.basis, "ok", "2026-12-24T09:41:05"});
-  EXPECT_NE(log.find(",GAS,,"), std::string::npos) << "the notes cell, empty, before the pressure\n" << log;
+  EXPECT_NE(log.find(",GAS,,"), std::string::npos) << "the remarks cell, empty, before the pressure\n" << log;
   const FoundCase found = find(log, "FE-101");
   ASSERT_TRUE(found.status.isOk()) << found.status.located();
   EXPECT_EQ(found.sizing.pressurePsig, row.sizing.pressurePsig);
