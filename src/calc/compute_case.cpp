@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/calculation.h"
+#include "calc/standard_warnings.h"
 #include "text/number_cell.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -42,6 +43,7 @@ std::optional<CaseWarning> pipeIdWarning(const SizingCase& c) {
 std::vector<CaseWarning> inputWarnings(const SizingCase& c) {
   std::vector<CaseWarning> warnings;
   if (std::optional<CaseWarning> pipe = pipeIdWarning(c)) warnings.push_back(std::move(*pipe));
+  addStandardWarnings(c, warnings);
   return warnings;
 }
 
@@ -74,7 +76,7 @@ Unit chosenFlowUnit(const SizingCase& c) {
 double massFlowKgSOf(const SizingCase& c, double flow, Unit flowUnit) {
   const double si = toSi(flow, flowUnit);
   switch (unitRow(flowUnit).flowKind) {
-    case FlowKind::kStandardVolume: return si * static_cast<double>(c.molecularWeight);  // kmol/s x kg/kmol
+    case FlowKind::kStandardVolume: return si * standardVolumeMolarMass(c);  // kmol/s x kg/kmol
     case FlowKind::kLiquidVolume: return si * toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3);
     default: return si;
   }
@@ -83,7 +85,7 @@ double massFlowKgSOf(const SizingCase& c, double flow, Unit flowUnit) {
 double flowOfMassKgS(const SizingCase& c, double massFlowKgS, Unit flowUnit) {
   double si = massFlowKgS;
   switch (unitRow(flowUnit).flowKind) {
-    case FlowKind::kStandardVolume: si = massFlowKgS / static_cast<double>(c.molecularWeight); break;
+    case FlowKind::kStandardVolume: si = massFlowKgS / standardVolumeMolarMass(c); break;
     case FlowKind::kLiquidVolume: si = massFlowKgS / toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3); break;
     default: break;
   }
@@ -130,7 +132,8 @@ IsoCase isoCaseOf(const SizingCase& c) {
   k.temperatureK = givenOrFieldSi(c.given.temperature, c.temperatureF, Unit::kDegF);
   k.pressurePa = givenOrFieldSi(c.given.pressure, c.pressurePsig, Unit::kPsig);
   if (c.option != CalcOption::kDiffPressure) k.maxDiffPa = givenOrFieldSi(c.given.maxDiff, c.maxDiffInWc, Unit::kInWc);
-  k.densityKgM3 = c.densityBasis == DensityBasis::kTyped
+  // A typed density as given; a property standard's in double precision.
+  k.densityKgM3 = c.densityBasis == DensityBasis::kTyped || standardInUse(c)
                       ? givenOrFieldSi(c.given.density, c.densityLbFt3, Unit::kLbFt3)
                       : toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3);
   k.viscosityPaS = givenOrFieldSi(c.given.viscosity, c.viscosityCp, Unit::kCp);

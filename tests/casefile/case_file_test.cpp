@@ -274,7 +274,7 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
       {"ISO taps for a seed method", {{"taps", "corner"}}, "taps: CORNER TAPS ARE FOR THE ISO 5167-2 METHOD ONLY"},
       {"basis of another fluid", {{"density_basis", "steam"}}, "density_basis: STEAM IS NOT A BASIS FOR GAS"},
       {"unknown basis", {{"density_basis", "guess"}},
-       "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM OR MIXTURE"},
+       "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM, MIXTURE, AGA8 OR IF97"},
       {"molecular weight below 2", {{"molecular_weight", "1.5"}}, "molecular_weight: ILLEGAL VALUE--REENTER"},
       {"Z missing", {{"compressibility_z", ""}}, "compressibility_z: REQUIRED FOR MW_Z"},
       {"typed density in SCFH without its molecular weight",
