@@ -19,6 +19,11 @@ inline constexpr double kHeatRatioKappaTolerance = 0.05;
 // ISENTROPIC EXPONENT 1.3811". Nothing for the other bases.
 void addStandardWarnings(const SizingCase& c, std::vector<CaseWarning>& warnings);
 
+// The heat ratio and the viscosity still hold what the standard filled in
+// (a screen may have changed them since).
+bool heatRatioIsKappa(const SizingCase& c);
+bool viscosityIsStandards(const SizingCase& c);
+
 // The molar mass a standard volume of the case's gas weighs per ideal-gas
 // kmol: for aga8, M / Z at the flow unit's standard conditions (a real gas's
 // standard cubic metre holds 1 / Z_base of the ideal gas's moles); else the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "calc/standard_warnings.h"
 #include "properties/aga8_coefficients.h"
 
 namespace orifice {
@@ -50,8 +51,8 @@ void appendStandardProperties(DataSheetSection& section, const SizingCase& c) {
                   s.basePressurePa / 1000);
     add(section, base, fixed(s.baseZ, 6));
   }
-  if (s.heatRatioFromStandard) add(section, "Specific heat ratio k from", "the isentropic exponent kappa");
-  if (s.viscosityFromStandard) add(section, "Viscosity from", std::string(kIapws2008Words));
+  if (heatRatioIsKappa(c)) add(section, "Specific heat ratio k from", "the isentropic exponent kappa");
+  if (viscosityIsStandards(c)) add(section, "Viscosity from", std::string(kIapws2008Words));
   if (aga8) section.tables.push_back(aga8Composition(s));
 }
 

@@ -135,6 +135,17 @@ std::vector<BasisCase> basisCases() {
                       {"mixture", "Methane 88.5; Ethane 5.2; Nitrogen 2.5; carbon dioxide 3.8"},
                       {"molecular_weight", ""}, {"compressibility_z", ""}}),
        DensityBasis::kMixture},
+      {"natural gas by AGA-8, heat ratio from kappa",
+       with(kGasMwZ, {{"density_basis", "aga8"}, {"mixture_basis", "VOLUME"},
+                      {"mixture", "Methane 94.5; Ethane 3; Nitrogen 2; Carbon Dioxide 0.5"}, {"heat_ratio", ""},
+                      {"molecular_weight", ""}, {"compressibility_z", ""}}),
+       DensityBasis::kAga8},
+      {"steam by IAPWS-IF97, viscosity and heat ratio filled, Spink differential",
+       with(kGasMwZ, {{"fluid", "steam"}, {"option", "3"}, {"flow_units", "#/hr"}, {"pressure_psig", "150"},
+                      {"temperature_f", "400"}, {"max_flow", "20000"}, {"normal_flow", ""}, {"bore_in", "2.25"},
+                      {"max_diff_inwc", ""}, {"density_basis", "if97"}, {"molecular_weight", ""},
+                      {"compressibility_z", ""}, {"viscosity_cp", ""}, {"heat_ratio", ""}}),
+       DensityBasis::kIf97},
   };
 }
 
