@@ -91,6 +91,42 @@ void addItem(std::string& list, const std::string& item) {
   list += item;
 }
 
+// T^-u_n (and U^u_n) for the 58 terms. Every u_n is a multiple of 1/2 (from -13 to 23), so
+// each is a whole power of T^(1/2), taken by repeated multiplication: one
+// square root for all 58 instead of 58 calls of pow (the density solver
+// evaluates the equation at one temperature several times).
+struct TermPowers {
+  std::array<double, kTermCount> tu{};
+};
+constexpr int kHalfPowerLowest = -26;   // 2 u_n >= -26
+constexpr int kHalfPowerHighest = 46;   // 2 u_n <= 46
+constexpr bool halfPowersCover() {
+  for (const Aga8Term& term : kAga8Terms) {
+    const double twice = 2 * term.u;
+    if (twice != static_cast<int>(twice) || twice < kHalfPowerLowest || twice > kHalfPowerHighest) return false;
+  }
+  return true;
+}
+static_assert(halfPowersCover(), "every u_n is a multiple of 1/2 within the power table");
+
+// x^u_n for the 58 terms, from s = x^(1/2) and its inverse.
+TermPowers termPowers(double s, double inverse) {
+  std::array<double, kHalfPowerHighest - kHalfPowerLowest + 1> powers{};
+  powers[-kHalfPowerLowest] = 1;
+  for (int k = 1; k <= kHalfPowerHighest; ++k) powers[k - kHalfPowerLowest] = powers[k - 1 - kHalfPowerLowest] * s;
+  for (int k = -1; k >= kHalfPowerLowest; --k) powers[k - kHalfPowerLowest] = powers[k + 1 - kHalfPowerLowest] * inverse;
+  TermPowers out;
+  for (int n = 0; n < kTermCount; ++n) {
+    out.tu[n] = powers[static_cast<int>(2 * kAga8Terms[n].u) - kHalfPowerLowest];
+  }
+  return out;
+}
+
+TermPowers temperaturePowers(double temperatureK) {
+  const double root = std::sqrt(temperatureK);
+  return termPowers(1 / root, root);
+}
+
 }  // namespace
 
 int componentIndex(std::string_view name) {
@@ -140,9 +176,11 @@ Mixture mixture(const Composition& x) {
   m.g = g;
   m.q = q;
   m.f = f;
+  const double rootU = std::sqrt(m.u);
+  const TermPowers uPowers = termPowers(rootU, 1 / rootU);  // U^u_n
   for (int n = 12; n < kTermCount; ++n) {
     const Aga8Term& term = kAga8Terms[n];
-    double c = term.a * std::pow(m.u, term.u);
+    double c = term.a * uPowers.tu[n];
     if (term.g == 1) c *= g;
     if (term.q == 1) c *= q * q;
     if (term.f == 1) c *= f;
@@ -157,40 +195,7 @@ Mixture mixture(const Composition& x) {
 // its temperature derivatives are factors (1 - u_n) and u_n (u_n - 1).
 namespace {
 
-// T^-u_n for the 58 terms. Every u_n is a multiple of 1/2 (from -13 to 23), so
-// each is a whole power of T^(1/2), taken by repeated multiplication: one
-// square root for all 58 instead of 58 calls of pow (the density solver
-// evaluates the equation at one temperature several times).
-struct TemperaturePowers {
-  std::array<double, kTermCount> tu{};
-};
-constexpr int kHalfPowerLowest = -26;   // 2 u_n >= -26
-constexpr int kHalfPowerHighest = 46;   // 2 u_n <= 46
-constexpr bool halfPowersCover() {
-  for (const Aga8Term& term : kAga8Terms) {
-    const double twice = 2 * term.u;
-    if (twice != static_cast<int>(twice) || twice < kHalfPowerLowest || twice > kHalfPowerHighest) return false;
-  }
-  return true;
-}
-static_assert(halfPowersCover(), "every u_n is a multiple of 1/2 within the power table");
-
-TemperaturePowers temperaturePowers(double temperatureK) {
-  // s^k for s = T^(-1/2), k = kHalfPowerLowest .. kHalfPowerHighest.
-  std::array<double, kHalfPowerHighest - kHalfPowerLowest + 1> powers{};
-  const double s = 1 / std::sqrt(temperatureK);
-  const double inverse = std::sqrt(temperatureK);
-  powers[-kHalfPowerLowest] = 1;
-  for (int k = 1; k <= kHalfPowerHighest; ++k) powers[k - kHalfPowerLowest] = powers[k - 1 - kHalfPowerLowest] * s;
-  for (int k = -1; k >= kHalfPowerLowest; --k) powers[k - kHalfPowerLowest] = powers[k + 1 - kHalfPowerLowest] * inverse;
-  TemperaturePowers out;
-  for (int n = 0; n < kTermCount; ++n) {
-    out.tu[n] = powers[static_cast<int>(2 * kAga8Terms[n].u) - kHalfPowerLowest];
-  }
-  return out;
-}
-
-EquationOfState equationOfStateAt(const Mixture& m, const TemperaturePowers& powers, double temperatureK,
+EquationOfState equationOfStateAt(const Mixture& m, const TermPowers& powers, double temperatureK,
                                   double molarDensityMolL) {
   const double t = temperatureK;
   const double d = molarDensityMolL;
@@ -308,7 +313,7 @@ DensitySolution molarDensity(const Mixture& m, double pressureKpa, double temper
     return out;
   }
   const double ideal = pressureKpa / (kR * temperatureK);
-  const TemperaturePowers powers = temperaturePowers(temperatureK);
+  const TermPowers powers = temperaturePowers(temperatureK);
   const double logP = std::log(pressureKpa);
   double logV = -std::log(ideal);  // ln(1/D)
   for (int pass = 1; pass <= kDensityPasses; ++pass) {
