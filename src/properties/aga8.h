@@ -53,6 +53,8 @@ double molarMassGMol(const Composition& x);
 //              (S_i S_j + 1 - s_n)^s_n (W_i W_j + 1 - w_n)^w_n;
 //     the second virial coefficient is B = sum_n=1..18 B*_n T^-u_n (L/mol);
 //   C*_n (n = 13..58) = a_n (G + 1 - g_n)^g_n (Q^2 + 1 - q_n)^q_n (F + 1 - f_n)^f_n U^u_n.
+// Worked value: pure methane has K^3 = K_1^3 = 0.4619255^3 = 0.09856336 L/mol,
+// U = E_1 = 151.3183 K and G = Q = F = 0.
 // REQUIRES: x is a composition (no fraction below 0; they add up to 1).
 struct Mixture {
   Composition x{};

@@ -84,6 +84,14 @@ TEST(Aga8CheckValues, TheStateFunctionInSIGivesTheSameWithAWarning) {
 
 TEST(Aga8Equations, TheWorkedValuesOfTheHeader) {
   const Composition methane = pure(0);
+  const Mixture pureMethane = mixture(methane);
+  EXPECT_NEAR(pureMethane.k3, 0.4619255 * 0.4619255 * 0.4619255, 1e-15);
+  EXPECT_NEAR(pureMethane.u, 151.3183, 1e-12);
+  EXPECT_EQ(pureMethane.g, 0);
+  // The equation of state at the check gas's density gives its Z and pressure.
+  const EquationOfState e = equationOfState(mixture(kCheckGas), 400, 12.80792403648801);
+  EXPECT_NEAR(e.z / 1.173801364147326 - 1, 0, 1e-8);
+  EXPECT_NEAR(e.pressureKpa / 50000 - 1, 0, 1e-8);
   EXPECT_NEAR(idealGasCpJMolK(methane, 300), 35.77663, 5e-5);
   const Base b = baseConditions(mixture(methane), 101325, 288.15);
   ASSERT_TRUE(b.status.isOk());
