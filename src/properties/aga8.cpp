@@ -423,6 +423,13 @@ Result atPressureTemperature(const Composition& x, double pressurePa, double tem
     return r;
   }
   r.state = properties(m, temperatureK, d.molarDensityMolL);
+  // Every value finite and positive, or none: a state the equation cannot describe is refused.
+  const State& s = r.state;
+  if (!(finitePositive(s.densityKgM3) && finitePositive(s.z) && finitePositive(s.speedOfSoundMS) &&
+        finitePositive(s.isentropicExponent) && finitePositive(s.cvJMolK) && finitePositive(s.cpJMolK))) {
+    r.status = PropertyStatus::make(PropertyCode::kNoConvergence, "AGA-8: no finite properties at this state");
+    r.state = State();
+  }
   return r;
 }
 
@@ -433,6 +440,10 @@ Base baseConditions(const Mixture& m, double basePressurePa, double baseTemperat
   if (!d.status.isOk()) return b;
   b.z = equationOfState(m, baseTemperatureK, d.molarDensityMolL).z;
   b.densityKgM3 = d.molarDensityMolL * m.molarMassGMol;
+  if (!(finitePositive(b.z) && finitePositive(b.densityKgM3))) {
+    b.status = PropertyStatus::make(PropertyCode::kNoConvergence, "AGA-8: no finite base values");
+    b.z = b.densityKgM3 = 0;
+  }
   return b;
 }
 

@@ -205,7 +205,8 @@ CompositionResult normalised(const Composition& amounts);
 
 // Everything at one flowing state, SI in and out: the range check, the density
 // solver and the properties. A refused state (kOutsideRange, kNotPositive,
-// kNoConvergence) has no values; a warned one has them.
+// kNoConvergence, also for a state whose properties are not all finite and
+// positive) has no values; a warned one has them.
 struct Result {
   PropertyStatus status;
   State state;
