@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rules/mixture_cell.h"
+#include "rules/standard_density.h"
 #include "text/ascii.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -86,13 +87,19 @@ bool basisTakesMolecularWeight(const S& s) {
     case DensityBasis::kBaseZ:
     case DensityBasis::kMixture: return true;
     case DensityBasis::kSteam: return false;
+    case DensityBasis::kAga8:
+    case DensityBasis::kIf97: return true;
   }
   return false;
 }
 
 bool basisHasZ(const S& s) {
-  return s.basis == DensityBasis::kMwZ || s.basis == DensityBasis::kBaseZ || s.basis == DensityBasis::kMixture;
+  return s.basis == DensityBasis::kMwZ || s.basis == DensityBasis::kBaseZ || s.basis == DensityBasis::kMixture ||
+         standardInUse(s.sizing);
 }
+
+// kappa of a property standard, for a gas, vapor or steam.
+bool hasIsentropicExponent(const S& s) { return standardInUse(s.sizing) && !isLiquid(s.sizing); }
 
 void numberIf(W& w, bool wanted, float value) {
   if (wanted) return w.number(value);
@@ -235,17 +242,19 @@ constexpr CaseColumn kCaseColumns[] = {
      [](W& w, const S& s, const L&) { numberIf(w, basisHasZ(s), s.sizing.compressibilityZ); }},
     {"base_density_lbft3", ColumnRole::kInput, UnitFamily::kDensity, false,
      [](W& w, const S& s, const L& l) {
-       if (!basisTakesMolecularWeight(s)) return w.empty();
+       if (!basisTakesMolecularWeight(s) || s.basis == DensityBasis::kIf97) return w.empty();
        inputNumber(w, s.sizing.baseDensity, s.sizing.given.baseDensity, Unit::kLbFt3, unitOf(l, Unit::kLbFt3));
      }},
     {"mixture_basis", ColumnRole::kInput, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
        if (s.basis == DensityBasis::kMixture) return w.text(s.sizing.mixture.mixtureBasis);
+       if (s.basis == DensityBasis::kAga8) return w.text(s.sizing.standard.mixtureBasis);
        w.empty();
      }},
     {"mixture", ColumnRole::kInput, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
        if (s.basis == DensityBasis::kMixture) return w.text(mixtureCellText(s.sizing.mixture, w.dialect().decimalMark));
+       if (s.basis == DensityBasis::kAga8) return w.text(aga8MixtureCellText(s.sizing.standard, w.dialect().decimalMark));
        w.empty();
      }},
     // Inputs only files give; a file's output has them when its header does.
@@ -432,6 +441,12 @@ constexpr CaseColumn kCaseColumns[] = {
     {"thickness_plate_max_in", ColumnRole::kResult, UnitFamily::kDiameter, false,
      [](W& w, const S& s, const L& l) {
        if (const IsoDataSheet* d = sheetOf(s)) return sheetValue(w, s, d->thickness.plateMaxM, unitOf(l, Unit::kInch));
+       w.empty();
+     }},
+    // The isentropic exponent of the density bases aga8 and if97 (gas, vapor, steam).
+    {"isentropic_exponent", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (hasIsentropicExponent(s)) return w.real(s.sizing.standard.isentropicExponent);
        w.empty();
      }},
     {"warnings", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.warnings); }},

@@ -131,6 +131,8 @@ FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cell
 }
 
 DensityBasis densityBasisOf(const SizingCase& c) {
+  // A property standard's basis stands while the case still holds its values.
+  if (standardInUse(c)) return c.densityBasis;
   const auto gasLawGives = [&](const SizingCase& k) {
     return k.compressibilityZ > 0.0f &&
            roundDensity(gasLawDensity(k.molecularWeight, k.compressibilityZ, k.temperatureF, k.pressurePsig)) ==

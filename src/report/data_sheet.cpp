@@ -4,6 +4,7 @@
 // was given, any other with the significant digits of its quantity; a value
 // that is not finite is shown as kDataSheetNoValue and named in the warnings.
 #include "report/data_sheet.h"
+#include "report/standard_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -126,13 +127,16 @@ std::string orNotStated(const std::string& text) { return text.empty() ? std::st
 
 // The words for the density basis, indexed by DataSheetDensityBasis. To add a
 // basis: append it to the enumeration and its words here.
-constexpr std::array<std::string_view, 5> kDensityBasisWords{
+constexpr std::array<std::string_view, 7> kDensityBasisWords{
     "typed in",
     "from the molecular weight and Z",
     "from the base density and Z",
     "steam correlation",
     "from the gas mixture composition",
+    "AGA Report No. 8 (DETAIL), from the composition",
+    "IAPWS-IF97",
 };
+static_assert(kDensityBasisWords.size() == kDensityBasisTexts.size(), "words for every density basis");
 
 // The method's words and its literature, indexed by CalcMethod - 1. To add a
 // method: append its row.
@@ -377,6 +381,7 @@ DataSheetSection fluidConditions(const SizingCase& c, const Shown& u, Filler& f)
   }
   if (c.baseDensity > 0.0f) addBaseDensity(s, c, u, f);
   if (c.densityBasis == DensityBasis::kMixture) s.tables.push_back(compositionTable(c.mixture, f));
+  appendStandardProperties(s, c);
   return s;
 }
 

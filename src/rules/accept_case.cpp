@@ -13,6 +13,7 @@
 #include "gas/mixture.h"
 #include "rules/acceptance.h"
 #include "rules/mixture_cell.h"
+#include "rules/standard_density.h"
 #include "text/ascii.h"
 #include "text/echo.h"
 #include "text/number_cell.h"
@@ -262,15 +263,28 @@ bool CaseAcceptance::fluidAndConditions() {
   if (!text(CaseField::kFluidName, c_.fluidName) || !text(CaseField::kTag, c_.tagNumber)) return false;
   if (!input(CaseField::kPressure, c_.pressurePsig, acceptPressure, {}, &c_.given.pressure, Unit::kPsig)) return false;
   if (isSteam(c_)) steamSaturationTemp(c_);
-  const bool steam = isSteam(c_);
+  // The bases of the property standards fill an empty viscosity or heat ratio,
+  // and if97 checks steam against its own saturation line (applyIf97).
+  const std::optional<DensityBasis> standard = standardBasisNamed(cell(CaseField::kDensityBasis));
+  const bool steam = isSteam(c_) && standard != DensityBasis::kIf97;
   const float saturation = c_.steamSatTempF;
   if (!input(CaseField::kTemperature, c_.temperatureF,
              [&](double typed) { return acceptTemperature(typed, steam, saturation); }, {}, &c_.given.temperature,
              Unit::kDegF)) {
     return false;
   }
-  if (!input(CaseField::kViscosity, c_.viscosityCp, acceptViscosity, {}, &c_.given.viscosity, Unit::kCp)) return false;
-  if (!isLiquid(c_) && !input(CaseField::kHeatRatio, c_.heatRatio, acceptHeatRatio, c_.fluidType)) return false;
+  c_.standard.viscosityFromStandard =
+      standard && basisFillsViscosity(*standard) && trimBlanks(cell(CaseField::kViscosity)).empty();
+  c_.standard.heatRatioFromStandard =
+      standard && basisFillsHeatRatio(*standard, c_) && trimBlanks(cell(CaseField::kHeatRatio)).empty();
+  if (!c_.standard.viscosityFromStandard &&
+      !input(CaseField::kViscosity, c_.viscosityCp, acceptViscosity, {}, &c_.given.viscosity, Unit::kCp)) {
+    return false;
+  }
+  if (!isLiquid(c_) && !c_.standard.heatRatioFromStandard &&
+      !input(CaseField::kHeatRatio, c_.heatRatio, acceptHeatRatio, c_.fluidType)) {
+    return false;
+  }
   return true;
 }
 
@@ -437,7 +451,9 @@ bool CaseAcceptance::density() {
   }
   c_.densityBasis = basis;
   // The bases the density dialog offers the fluid.
-  const bool allowed = basis == DensityBasis::kTyped || (basis == DensityBasis::kSteam ? isSteam(c_) : isGasOrVapor(c_));
+  const bool allowed = basis == DensityBasis::kTyped || (basis == DensityBasis::kSteam ? isSteam(c_)
+                                                        : basis == DensityBasis::kIf97 ? isSteam(c_) || isLiquid(c_)
+                                                                                       : isGasOrVapor(c_));
   if (!allowed) {
     return fail(CaseField::kDensityBasis, FileCode::kRefused,
                 asciiUpperCase(densityBasisText(basis)) + " IS NOT A BASIS FOR " + c_.fluidType);
@@ -483,6 +499,16 @@ bool CaseAcceptance::density() {
         return fail(CaseField::kDensity, FileCode::kRefused, std::string(refusal::kDensityNotComputable));
       }
       return true;
+    }
+    case DensityBasis::kAga8:
+    case DensityBasis::kIf97: {
+      const StandardColumnNames names{nameOf(CaseField::kDensityBasis), nameOf(CaseField::kMixtureBasis),
+                                      nameOf(CaseField::kMixture),      nameOf(CaseField::kTemperature),
+                                      nameOf(CaseField::kHeatRatio),    nameOf(CaseField::kViscosity)};
+      status = basis == DensityBasis::kAga8
+                   ? applyAga8(c_, cell(CaseField::kMixtureBasis), cell(CaseField::kMixture), draft_.decimalMark, names)
+                   : applyIf97(c_, unitOf(CaseField::kTemperature), names);
+      return status.isOk();
     }
   }
   return true;

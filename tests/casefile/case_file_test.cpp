@@ -135,6 +135,17 @@ std::vector<BasisCase> basisCases() {
                       {"mixture", "Methane 88.5; Ethane 5.2; Nitrogen 2.5; carbon dioxide 3.8"},
                       {"molecular_weight", ""}, {"compressibility_z", ""}}),
        DensityBasis::kMixture},
+      {"natural gas by AGA-8, heat ratio from kappa",
+       with(kGasMwZ, {{"density_basis", "aga8"}, {"mixture_basis", "VOLUME"},
+                      {"mixture", "Methane 94.5; Ethane 3; Nitrogen 2; Carbon Dioxide 0.5"}, {"heat_ratio", ""},
+                      {"molecular_weight", ""}, {"compressibility_z", ""}}),
+       DensityBasis::kAga8},
+      {"steam by IAPWS-IF97, viscosity and heat ratio filled, Spink differential",
+       with(kGasMwZ, {{"fluid", "steam"}, {"option", "3"}, {"flow_units", "#/hr"}, {"pressure_psig", "150"},
+                      {"temperature_f", "400"}, {"max_flow", "20000"}, {"normal_flow", ""}, {"bore_in", "2.25"},
+                      {"max_diff_inwc", ""}, {"density_basis", "if97"}, {"molecular_weight", ""},
+                      {"compressibility_z", ""}, {"viscosity_cp", ""}, {"heat_ratio", ""}}),
+       DensityBasis::kIf97},
   };
 }
 
@@ -289,7 +300,7 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
       {"ISO taps for a seed method", {{"taps", "corner"}}, "taps: CORNER TAPS ARE FOR THE ISO 5167-2 METHOD ONLY"},
       {"basis of another fluid", {{"density_basis", "steam"}}, "density_basis: STEAM IS NOT A BASIS FOR GAS"},
       {"unknown basis", {{"density_basis", "guess"}},
-       "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM OR MIXTURE"},
+       "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM, MIXTURE, AGA8 OR IF97"},
       {"molecular weight below 2", {{"molecular_weight", "1.5"}}, "molecular_weight: ILLEGAL VALUE--REENTER"},
       {"Z missing", {{"compressibility_z", ""}}, "compressibility_z: REQUIRED FOR MW_Z"},
       {"typed density in SCFH without its molecular weight",
