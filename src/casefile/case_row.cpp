@@ -150,9 +150,9 @@ DensityBasis densityBasisOf(const SizingCase& c) {
   }
   if (isGasOrVapor(c) && gasLawGives(c)) {
     const Answer<MolecularWeightValues> fromWeight = acceptMolecularWeight(c.molecularWeight);
-    if (fromWeight.accepted() && fromWeight.value().baseDensity == c.baseDensity) return DensityBasis::kMwZ;
+    if (fromWeight.isOk() && fromWeight.value().baseDensity == c.baseDensity) return DensityBasis::kMwZ;
     const Answer<MolecularWeightValues> fromBase = acceptBaseDensity(c.baseDensity);
-    if (fromBase.accepted() && fromBase.value().molecularWeight == c.molecularWeight) return DensityBasis::kBaseZ;
+    if (fromBase.isOk() && fromBase.value().molecularWeight == c.molecularWeight) return DensityBasis::kBaseZ;
   }
   if (isSteam(c) && c.molecularWeight == 0.0f && c.compressibilityZ == 0.0f &&
       roundDensity(steamDensity(c.temperatureF, c.pressurePsig)) == c.densityLbFt3) {

@@ -184,7 +184,7 @@ class CaseAcceptance {
     double typed = 0;
     if (!number(field, typed, forWhat)) return false;
     const Answer<float> answer = rule(inSeedUnit(field, typed, seedUnit));
-    if (!answer.accepted()) return fail(field, FileCode::kRefused, refusalText(field, answer.refusal(), seedUnit));
+    if (!answer.isOk()) return fail(field, FileCode::kRefused, refusalText(field, answer.error(), seedUnit));
     stored = answer.value();
     keepGiven(field, given, typed, seedUnit, stored);
     return true;
@@ -208,7 +208,7 @@ class CaseAcceptance {
   }
 
   bool molecularWeightValues(CaseField field, const Answer<MolecularWeightValues>& answer) {
-    if (!answer.accepted()) return fail(field, FileCode::kRefused, answer.refusal().message());
+    if (!answer.isOk()) return fail(field, FileCode::kRefused, answer.error().message());
     c_.molecularWeight = answer.value().molecularWeight;
     c_.baseDensity = answer.value().baseDensity;
     return true;
@@ -232,7 +232,7 @@ class CaseAcceptance {
   bool densityByGasLaw(DensityBasis basis);
   bool computedDensity(float densityLbFt3) {
     const Answer<float> usable = acceptComputedDensity(densityLbFt3);
-    if (!usable.accepted()) return fail(CaseField::kDensity, FileCode::kRefused, usable.refusal().message());
+    if (!usable.isOk()) return fail(CaseField::kDensity, FileCode::kRefused, usable.error().message());
     c_.densityLbFt3 = usable.value();
     return true;
   }
@@ -306,8 +306,8 @@ bool CaseAcceptance::flows() {
     // The seed's units are named in the units table as the record stores them.
     const std::string_view seedText = unitRow(seedUnitOfKind(chosen)).name;
     const Answer<std::string_view> accepted = acceptFlowUnits(seedText, c_.fluidType);
-    if (!accepted.accepted()) {
-      return fail(CaseField::kFlowUnits, FileCode::kRefused, accepted.refusal().message());
+    if (!accepted.isOk()) {
+      return fail(CaseField::kFlowUnits, FileCode::kRefused, accepted.error().message());
     }
     c_.flowUnits = accepted.value();
   } else {
@@ -348,7 +348,7 @@ bool CaseAcceptance::pipeSize() {
   const std::optional<double> nps = npsOfDn(dn);
   if (!nps) return fail(CaseField::kPipeSize, FileCode::kRefused, "DN " + echoText(trimBlanks(cell(CaseField::kPipeSize))) + " IS NOT IN THE PIPE TABLE");
   const Answer<float> answer = acceptPipeSize(*nps);
-  if (!answer.accepted()) return fail(CaseField::kPipeSize, FileCode::kRefused, answer.refusal().message());
+  if (!answer.isOk()) return fail(CaseField::kPipeSize, FileCode::kRefused, answer.error().message());
   c_.nominalPipeSizeIn = answer.value();
   c_.given.pipeSize = GivenValue{*nps, Unit::kInch, c_.nominalPipeSizeIn};
   c_.given.pipeSizeDn = static_cast<int>(dn);
@@ -398,7 +398,7 @@ bool CaseAcceptance::pipeAndPlate() {
     c_.pipeSchedule = 0;
   } else if (schedule.form == ScheduleForm::kNumber && schedule.worded) {
     const Answer<float> answer = acceptPipeSchedule(schedule.number);
-    if (!answer.accepted()) return fail(CaseField::kPipeSchedule, FileCode::kRefused, answer.refusal().message());
+    if (!answer.isOk()) return fail(CaseField::kPipeSchedule, FileCode::kRefused, answer.error().message());
     c_.pipeSchedule = answer.value();
   } else if (!input(CaseField::kPipeSchedule, c_.pipeSchedule, acceptPipeSchedule)) {
     return false;

@@ -67,7 +67,7 @@ FileStatus readMixtureCell(std::string_view cell, GasMixture& mixture, char deci
       return refused(FileCode::kNotANumber, "NOT A NUMBER: " + echoText(number));
     }
     const Answer<float> percent = acceptGasPercent(typed, mixture, gas);
-    if (!percent.accepted()) return refused(FileCode::kRefused, percent.refusal().message());
+    if (!percent.isOk()) return refused(FileCode::kRefused, percent.error().message());
     mixture.mixEnteredPercent[index] = percent.value();
     given[index] = true;
     any = true;

@@ -38,7 +38,7 @@ FileStatus refusedIn(std::string_view column, FileCode code, std::string text) {
 // The density as a typed one is stored (single precision, the typed-density rule).
 bool storeDensity(SizingCase& c, double densityKgM3) {
   const Answer<float> stored = acceptTypedDensity(fromSi(densityKgM3, Unit::kLbFt3));
-  if (!stored.accepted()) return false;
+  if (!stored.isOk()) return false;
   c.densityLbFt3 = stored.value();
   c.given.density = GivenValue{densityKgM3, Unit::kKgM3, c.densityLbFt3};
   return true;
@@ -48,7 +48,7 @@ bool storeDensity(SizingCase& c, double densityKgM3) {
 bool storeHeatRatio(SizingCase& c) {
   if (!c.standard.heatRatioFromStandard) return true;
   const Answer<float> stored = acceptHeatRatio(c.standard.isentropicExponent);
-  if (!stored.accepted()) return false;
+  if (!stored.isOk()) return false;
   c.heatRatio = stored.value();
   return true;
 }
@@ -99,7 +99,7 @@ FileStatus readAga8MixtureCell(std::string_view cell, std::array<float, kAga8Com
       return refusedIn("mixture", FileCode::kNotANumber, "NOT A NUMBER: " + echoText(number));
     }
     const Answer<float> percent = acceptGasPercent(typed, checked, component + 1);
-    if (!percent.accepted()) return refusedIn("mixture", FileCode::kRefused, percent.refusal().message());
+    if (!percent.isOk()) return refusedIn("mixture", FileCode::kRefused, percent.error().message());
     checked.mixEnteredPercent[index + 1] = percent.value();
     given[index] = true;
     any = true;
@@ -239,7 +239,7 @@ FileStatus applyIf97(SizingCase& c, Unit temperatureUnit, const StandardColumnNa
   c.baseDensity = 0;
   if (s.viscosityFromStandard) {
     const Answer<float> stored = acceptViscosity(fromSi(s.viscosityPaS, Unit::kCp));
-    if (!stored.accepted()) return refusedIn(names.viscosity, FileCode::kRefused, stored.refusal().message());
+    if (!stored.isOk()) return refusedIn(names.viscosity, FileCode::kRefused, stored.error().message());
     c.viscosityCp = stored.value();
     // As given in the file the row is written to: the shortest text of the stored value.
     c.given.viscosity = GivenValue{std::strtod(shortestPlainText(c.viscosityCp).c_str(), nullptr), Unit::kCp,
