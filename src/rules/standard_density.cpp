@@ -10,6 +10,7 @@
 #include "properties/if97.h"
 #include "properties/viscosity.h"
 #include "rules/acceptance.h"
+#include "rules/mixture_cell.h"
 #include "text/ascii.h"
 #include "text/echo.h"
 #include "text/number_cell.h"
@@ -21,7 +22,6 @@ namespace {
 static_assert(kAga8ComponentCount == aga8::kComponentCount, "the case holds every AGA-8 component");
 static_assert(kAga8ComponentCount <= kGasCount, "the mixture screen's rules check the percentages");
 
-constexpr std::string_view kSeparator = "; ";
 constexpr std::array<std::string_view, 2> kMixtureBases{"WEIGHT", "VOLUME"};
 
 // The molar mass of water of the IAPWS releases, kg/kmol.
@@ -75,35 +75,28 @@ FileStatus readAga8MixtureCell(std::string_view cell, std::array<float, kAga8Com
   GasMixture checked;
   std::array<bool, kAga8ComponentCount> given{};
   bool any = false;
-  while (!cell.empty()) {
-    const std::size_t end = std::min(cell.find(';'), cell.size());
-    const std::string_view item = trimBlanks(cell.substr(0, end));
-    cell.remove_prefix(std::min(end + 1, cell.size()));
-    if (item.empty()) continue;
-    const std::size_t blank = item.find_last_of(" \t");
-    if (blank == std::string_view::npos) {
-      return refusedIn("mixture", FileCode::kNotANumber, "NO PERCENTAGE AFTER " + echoText(item));
-    }
-    const std::string_view name = trimBlanks(item.substr(0, blank));
-    const std::string_view number = item.substr(blank + 1);
-    const int component = aga8::componentIndex(name);
-    if (component < 0) {
-      return refusedIn("mixture", FileCode::kBadEnumeration, echoText(name) + " IS NOT A COMPONENT OF AGA-8");
-    }
-    const auto index = static_cast<std::size_t>(component);
-    if (given[index]) {
-      return refusedIn("mixture", FileCode::kRefused, std::string(aga8::kAga8Components[index].name) + " GIVEN TWICE");
-    }
-    double typed = 0;
-    if (readNumberCell(number, typed, decimalMark) != NumberCell::kNumber) {
-      return refusedIn("mixture", FileCode::kNotANumber, "NOT A NUMBER: " + echoText(number));
-    }
-    const Answer<float> percent = acceptGasPercent(typed, checked, component + 1);
-    if (!percent.isOk()) return refusedIn("mixture", FileCode::kRefused, percent.error().message());
-    checked.mixEnteredPercent[index + 1] = percent.value();
-    given[index] = true;
-    any = true;
-  }
+  const Status read = readMixtureItems(
+      cell, decimalMark, any,
+      [&](std::string_view name) -> Result<std::size_t> {
+        const int component = aga8::componentIndex(name);
+        if (component < 0) {
+          return refusedIn("mixture", FileCode::kBadEnumeration, echoText(name) + " IS NOT A COMPONENT OF AGA-8");
+        }
+        const auto index = static_cast<std::size_t>(component);
+        if (given[index]) {
+          return refusedIn("mixture", FileCode::kRefused,
+                           std::string(aga8::kAga8Components[index].name) + " GIVEN TWICE");
+        }
+        return index;
+      },
+      [&](std::size_t index, double typed) -> Status {
+        const Answer<float> percent = acceptGasPercent(typed, checked, static_cast<int>(index) + 1);
+        if (!percent.isOk()) return refusedIn("mixture", FileCode::kRefused, percent.error().message());
+        checked.mixEnteredPercent[index + 1] = percent.value();
+        given[index] = true;
+        return Status::ok();
+      });
+  if (!read.isOk()) return read;
   if (!any) return refusedIn("mixture", FileCode::kRequired, "REQUIRED FOR AGA8");
   if (!mixtureIsComplete(checked)) return refusedIn("mixture", FileCode::kRefused, incompleteMixtureMessage(checked));
   for (std::size_t i = 0; i < enteredPercent.size(); ++i) enteredPercent[i] = checked.mixEnteredPercent[i + 1];
@@ -111,18 +104,8 @@ FileStatus readAga8MixtureCell(std::string_view cell, std::array<float, kAga8Com
 }
 
 std::string aga8MixtureCellText(const StandardProperties& standard, char decimalMark) {
-  std::string text;
-  for (std::size_t i = 0; i < standard.enteredPercent.size(); ++i) {
-    const float percent = standard.enteredPercent[i];
-    if (!(percent > 0.0f)) continue;
-    if (!text.empty()) text += kSeparator;
-    text += aga8::kAga8Components[i].name;
-    text += ' ';
-    std::string number = shortestPlainText(percent);
-    std::replace(number.begin(), number.end(), '.', decimalMark);
-    text += number;
-  }
-  return text;
+  return mixtureText(standard.enteredPercent, [](std::size_t i) { return aga8::kAga8Components[i].name; },
+                     decimalMark);
 }
 
 StandardConditions standardConditionsOf(Unit flowUnit) {
