@@ -1,9 +1,11 @@
 // A thousand-page PDF of data sheets: the time to draw and write it, and the
 // peak resident memory, which must not grow with the number of pages.
 //
-// Each page is a mixture sheet with a warning and a shaded uncertainty band,
-// the longest page the program draws. Goals: under 10 s and under 64 MB
-// resident for the thousand pages.
+// Each page is a mixture sheet with a warning, a shaded uncertainty band,
+// every data-sheet field filled, remarks and three revisions: the longest
+// page the program draws on one page. The sheets are spooled as they are
+// added and drawn at the commit, so the time is the whole document's. Goals:
+// under 10 s and under 64 MB resident for the thousand pages.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -46,11 +48,26 @@ orifice::DataSheet mixtureSheet() {
   orifice::convertMixture(c);
   orifice::mixtureProperties(c);
   c.densityBasis = orifice::DensityBasis::kMixture;
+  c.sheet.lineNumber = "6-FG-3001-B2";
+  c.sheet.pid = "PID-300-07";
+  c.sheet.flangeRating = 300;
+  c.sheet.flangeFacing = orifice::FlangeFacing::kRaised;
+  c.sheet.flangeMaterial = "ASTM A105";
+  c.sheet.plateType = "PADDLE";
+  c.sheet.plateThickness = {0.125, orifice::Unit::kInch};
+  c.sheet.designPressure = {285, orifice::Unit::kPsig};
+  c.sheet.designTemperature = {200, orifice::Unit::kDegF};
+  c.sheet.dpRange = {100, orifice::Unit::kInWc};
+  c.sheet.notes = "Fuel gas to the heaters. Plate to be stamped with the tag, the bore and beta on the upstream side "
+                  "of the paddle; the transmitter is ranged 0 to 100 inches of water, the root extracted in the system.";
   const orifice::CaseResult computed = orifice::computeCase(c);
   const orifice::DataSheetContext context{"Acme Refining", "2026-12-24 09:41:05", "orifice 3.01", "list.csv line 4"};
   orifice::DataSheet sheet = orifice::composeDataSheet(computed, context);
   sheet.warnings.push_back("A warning long enough to wrap over the width of the box, as the deviation of a flare gas does when it is outside the limits of the standard.");
   if (sheet.plot) sheet.plot->uncertaintyPct = 1.5;
+  sheet.revisions = {{"A", "2026-12-01", "Issued for review", "J. Smith", "P. Jones", ""},
+                     {"B", "2026-12-10", "Issued for purchase", "J. Smith", "P. Jones", "K. Lee"},
+                     {"C", "2026-12-24", "As built: the bore measured", "J. Smith", "P. Jones", "K. Lee"}};
   return sheet;
 }
 
@@ -69,6 +86,10 @@ void BM_ThousandPages(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
       }
+    }
+    if (pdf->pagesAdded() != kPages) {
+      state.SkipWithError("the sheet does not fit on one page");
+      return;
     }
     if (!pdf->commit(error)) state.SkipWithError(error.c_str());
   }

@@ -11,6 +11,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "casefile/case_columns.h"
@@ -26,6 +27,27 @@ class DataSheetSink {
   virtual ~DataSheetSink() = default;
   // Adds the sheet as a page. False with the reason in error when it cannot be written.
   virtual bool add(const DataSheet& sheet, std::string& error) = 0;
+  // The pages of the sheets added so far, for a sink whose sheet may take more
+  // than one page (its revisions or remarks continued); -1: one page each.
+  virtual int pagesAdded() const { return -1; }
+};
+
+// The tags that stand on more than one row of a list: for the line of each
+// such row, the lines of the others. Found by reading the list once before
+// the run, keeping a 64-bit hash of each row's tag (upper case, blanks
+// trimmed, as --open matches tags) and its line, 16 bytes a row; after
+// sorting, only the rows of tags seen twice are kept. An empty tag is no tag.
+class DuplicateTags {
+ public:
+  // Reads the list as runBatch reads it, so that the lines are the run's.
+  static DuplicateTags of(std::istream& list);
+  // The other lines of the tag of the row starting on line; empty when it stands once.
+  std::vector<long> othersOf(long line) const;
+  bool empty() const { return groupOfLine_.empty(); }
+
+ private:
+  std::vector<std::vector<long>> groups_;          // each tag's lines, in order
+  std::vector<std::pair<long, std::size_t>> groupOfLine_;  // sorted by line
 };
 
 struct BatchSettings {
@@ -38,6 +60,9 @@ struct BatchSettings {
   DataSheetSink* dataSheets = nullptr;
   std::string program;     // the data sheets' program line, "orifice 3.01"
   std::string sourceName;  // the data sheets' source, "list.csv" (its line is added)
+  // The list's tags that stand twice (null: not looked for): each of their
+  // rows gets "tag: ALSO ON LINE 7" in its warnings cell.
+  const DuplicateTags* duplicates = nullptr;
 };
 
 struct BatchCounts {
@@ -46,7 +71,7 @@ struct BatchCounts {
   std::size_t outsideLimits = 0;  // the ISO 5167-2 method answered outside its limits (warned)
   std::size_t refused = 0;   // an input refused, missing or unreadable: status names the column
   std::size_t stopped = 0;   // the method stopped: status is its warning
-  std::size_t pages = 0;     // data sheets written
+  std::size_t pages = 0;     // pages of the data sheets written
 };
 
 // Told of the rows done as the run goes; called after every row.
@@ -74,6 +99,10 @@ struct BatchOutcome {
   bool withPages = false;  // data sheets were asked for: the summary counts them
   // The form of the list, and so of the output: commas, or semicolons with decimal commas.
   CsvDialect dialect = kCommaDialect;
+  // "tag FE-101 is on lines 2, 7", one a tag that stands twice, the first kNamedDuplicates of them.
+  static constexpr std::size_t kNamedDuplicates = 20;
+  std::vector<std::string> duplicateNotices;
+  std::size_t duplicateTags = 0;  // how many tags stand twice
   // The header's columns this program does not know, carried through unread.
   std::vector<CarriedColumn> carried;
   // "columns carried through unread: notes, presure_psig (did you mean pressure_psig?)"; empty for none.

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "calc/calculation.h"
+#include "calc/sheet_input_warnings.h"
+#include "calc/standard_warnings.h"
 #include "text/number_cell.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -85,8 +87,11 @@ void conditionWarnings(const SizingCase& c, std::vector<CaseWarning>& warnings) 
                                                      " " + std::string(unitRow(t.unit).name) + forFluid(c)});
   }
   // The stored single-precision ratio against single-precision bounds: 1.7 typed is on the bound.
-  if (c.heatRatio < static_cast<float>(kHeatRatioRange.lowest) ||
-      c.heatRatio > static_cast<float>(kHeatRatioRange.highest)) {
+  // A ratio filled from a property standard's isentropic exponent is no typing
+  // slip (a dense gas's may exceed 1.7): only a typed one is questioned.
+  if (!c.standard.heatRatioFromStandard &&
+      (c.heatRatio < static_cast<float>(kHeatRatioRange.lowest) ||
+       c.heatRatio > static_cast<float>(kHeatRatioRange.highest))) {
     warnings.push_back({CaseField::kHeatRatio, shortestPlainText(c.heatRatio) + " IS OUTSIDE 1.0 TO 1.7"});
   }
 }
@@ -132,6 +137,8 @@ std::vector<CaseWarning> inputWarnings(const SizingCase& c) {
   conditionWarnings(c, warnings);
   if (std::optional<CaseWarning> pipe = pipeIdWarning(c)) warnings.push_back(std::move(*pipe));
   densityWarnings(c, warnings);
+  appendSheetInputWarnings(c, warnings);
+  addStandardWarnings(c, warnings);
   return warnings;
 }
 
@@ -182,7 +189,7 @@ Unit chosenFlowUnit(const SizingCase& c) {
 double massFlowKgSOf(const SizingCase& c, double flow, Unit flowUnit) {
   const double si = toSi(flow, flowUnit);
   switch (unitRow(flowUnit).flowKind) {
-    case FlowKind::kStandardVolume: return si * static_cast<double>(c.molecularWeight);  // kmol/s x kg/kmol
+    case FlowKind::kStandardVolume: return si * standardVolumeMolarMass(c);  // kmol/s x kg/kmol
     case FlowKind::kLiquidVolume: return si * toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3);
     default: return si;
   }
@@ -191,7 +198,7 @@ double massFlowKgSOf(const SizingCase& c, double flow, Unit flowUnit) {
 double flowOfMassKgS(const SizingCase& c, double massFlowKgS, Unit flowUnit) {
   double si = massFlowKgS;
   switch (unitRow(flowUnit).flowKind) {
-    case FlowKind::kStandardVolume: si = massFlowKgS / static_cast<double>(c.molecularWeight); break;
+    case FlowKind::kStandardVolume: si = massFlowKgS / standardVolumeMolarMass(c); break;
     case FlowKind::kLiquidVolume: si = massFlowKgS / toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3); break;
     default: break;
   }
@@ -238,7 +245,8 @@ IsoCase isoCaseOf(const SizingCase& c) {
   k.temperatureK = givenOrFieldSi(c.given.temperature, c.temperatureF, Unit::kDegF);
   k.pressurePa = givenOrFieldSi(c.given.pressure, c.pressurePsig, Unit::kPsig);
   if (c.option != CalcOption::kDiffPressure) k.maxDiffPa = givenOrFieldSi(c.given.maxDiff, c.maxDiffInWc, Unit::kInWc);
-  k.densityKgM3 = c.densityBasis == DensityBasis::kTyped
+  // A typed density as given; a property standard's in double precision.
+  k.densityKgM3 = c.densityBasis == DensityBasis::kTyped || standardInUse(c)
                       ? givenOrFieldSi(c.given.density, c.densityLbFt3, Unit::kLbFt3)
                       : toSi(static_cast<double>(c.densityLbFt3), Unit::kLbFt3);
   k.viscosityPaS = givenOrFieldSi(c.given.viscosity, c.viscosityCp, Unit::kCp);

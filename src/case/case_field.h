@@ -18,6 +18,10 @@ enum class CaseField : std::uint8_t {
   kTaps, kMaxDiff, kDensityBasis, kDensity, kMolecularWeight, kCompressibility, kBaseDensity,
   kMixtureBasis, kMixture,
   kPipeMaterial, kUpstreamFitting, kUPipeIdPct, kUBorePct, kUDiffPct, kUDensityPct,
+  // The data sheet's own inputs (case/sheet_inputs.h).
+  kLineNumber, kPid, kNotes, kFlangeRating, kFlangeFacing, kFlangeMaterial, kPlateType, kPlateThickness,
+  kDrainHole, kDesignPressure, kDesignTemperature, kDpRange, kRevision, kRevisionNote, kPreparedBy,
+  kCheckedBy, kApprovedBy,
   kCount,
 };
 inline constexpr std::size_t kCaseFieldCount = static_cast<std::size_t>(CaseField::kCount);
@@ -31,6 +35,9 @@ inline constexpr std::array<std::string_view, kCaseFieldCount> kCaseFieldNames{
     "bore_in", "plate_material", "taps", "max_diff_inwc", "density_basis", "density_lbft3",
     "molecular_weight", "compressibility_z", "base_density_lbft3", "mixture_basis", "mixture",
     "pipe_material", "upstream_fitting", "u_pipe_id_pct", "u_bore_pct", "u_diff_pct", "u_density_pct",
+    "line_number", "pid", "notes", "flange_rating", "flange_facing", "flange_material", "plate_type",
+    "plate_thickness_in", "drain_hole_in", "design_pressure_psig", "design_temperature_f", "dp_range_inwc",
+    "revision", "revision_note", "prepared_by", "checked_by", "approved_by",
 };
 
 }  // namespace orifice

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "case/sheet_inputs.h"
 #include "units/units.h"
 
 namespace orifice {
@@ -74,9 +75,12 @@ struct TapLocation {
 };
 
 // How the flowing density was obtained. PERSISTED as kDensityBasisTexts (the
-// density_basis column); add a basis at the end only.
-enum class DensityBasis : std::uint8_t { kTyped, kMwZ, kBaseZ, kSteam, kMixture };
-inline constexpr std::array<std::string_view, 5> kDensityBasisTexts{"typed", "mw_z", "base_z", "steam", "mixture"};
+// density_basis column); add a basis at the end only. kAga8 (natural gas by
+// AGA Report No. 8, DETAIL) and kIf97 (water and steam by IAPWS-IF97) are
+// bases of case files only: the density dialog does not offer them.
+enum class DensityBasis : std::uint8_t { kTyped, kMwZ, kBaseZ, kSteam, kMixture, kAga8, kIf97 };
+inline constexpr std::array<std::string_view, 7> kDensityBasisTexts{"typed", "mw_z", "base_z", "steam",
+                                                                    "mixture", "aga8", "if97"};
 constexpr std::string_view densityBasisText(DensityBasis basis) {
   return kDensityBasisTexts[static_cast<std::size_t>(basis)];
 }
@@ -109,6 +113,35 @@ struct GasMixture {
   std::array<float, kGasCount + 1> mixEnteredPercent{};  // percent as typed, in mixtureBasis; 0 = absent
   std::array<float, kGasCount + 1> mixPercent{};         // percent by volume (mole), derived
   std::array<float, kGasCount + 1> mixWeightPercent{};   // percent by weight, derived
+};
+
+// The components of AGA-8 DETAIL, in the report's order (methane first,
+// argon last; properties/aga8_coefficients.h names them).
+inline constexpr int kAga8ComponentCount = 21;
+
+// What a property standard gave at the flowing state, for the density bases
+// aga8 and if97, in SI and double precision (the seed's fields beside it hold
+// the same values as single-precision inputs). basis kTyped: not used.
+struct StandardProperties {
+  DensityBasis basis = DensityBasis::kTyped;  // kAga8 or kIf97 when used
+  // aga8: the composition as given ("VOLUME" or "WEIGHT"; each percentage
+  // stored as the mixture screen stores one) and the mole fractions used.
+  std::string mixtureBasis;
+  std::array<float, kAga8ComponentCount> enteredPercent{};
+  std::array<double, kAga8ComponentCount> moleFraction{};
+  double densityKgM3 = 0;          // flowing density
+  double compressibilityZ = 0;     // flowing Z
+  double molarMassKgKmol = 0;
+  double isentropicExponent = 0;   // kappa
+  double speedOfSoundMS = 0;
+  double viscosityPaS = 0;         // if97: the IAPWS 2008 viscosity at the state
+  int if97Region = 0;              // if97: 1, 2 or 3
+  // aga8: Z and density at the flow unit's standard conditions (base pressure and temperature).
+  double baseZ = 0, baseDensityKgM3 = 0, basePressurePa = 0, baseTemperatureK = 0;
+  std::string rangeStatus;             // empty within the standard's normal range, else what is outside
+  bool heatRatioFromStandard = false;  // heat_ratio was empty and holds kappa
+  bool viscosityFromStandard = false;  // the viscosity was empty and holds the IAPWS 2008 value
+  bool used() const { return basis == DensityBasis::kAga8 || basis == DensityBasis::kIf97; }
 };
 
 struct SizingCase {
@@ -169,6 +202,8 @@ struct SizingCase {
   float dischargeCoeffC = 0;  // discharge coefficient (Miller)
 
   GivenInputs given;
+  SheetInputs sheet;  // the data sheet's own inputs; the calculation reads none of them
+  StandardProperties standard;  // the density bases aga8 and if97
 };
 
 // Whether a given value still stands for its field: the field still holds
@@ -200,6 +235,11 @@ inline bool isSteam(const SizingCase& c) { return c.fluidType == FluidType::kSte
 inline bool isGasOrVapor(const SizingCase& c) {
   return startsWith(c.fluidType, 'G') || startsWith(c.fluidType, 'V');
 }
+// The property standard's values stand for the case: its basis is still the
+// case's (a dialog that computes the density again sets another basis).
+inline bool standardInUse(const SizingCase& c) {
+  return c.standard.used() && c.standard.basis == c.densityBasis;
+}
 inline bool isFlangeTaps(const SizingCase& c) { return startsWith(c.tapLocation, 'F'); }
 inline bool isPipeTaps(const SizingCase& c) { return startsWith(c.tapLocation, 'P'); }
 
@@ -214,6 +254,8 @@ inline void clearForRestart(SizingCase& c) {
   }
   c.mixture.mixEnteredPercent.fill(0);
   c.mixture.mixtureBasis.clear();
+  // No dialog asks for the data sheet's own inputs: those of the case before go.
+  c.sheet = SheetInputs{};
 }
 
 }  // namespace orifice

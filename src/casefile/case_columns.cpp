@@ -1,4 +1,5 @@
 #include "casefile/case_columns.h"
+#include "casefile/case_row.h"
 
 #include <algorithm>
 
@@ -6,6 +7,7 @@
 #include <utility>
 
 #include "rules/mixture_cell.h"
+#include "rules/standard_density.h"
 #include "text/ascii.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -85,13 +87,19 @@ bool basisTakesMolecularWeight(const S& s) {
     case DensityBasis::kBaseZ:
     case DensityBasis::kMixture: return true;
     case DensityBasis::kSteam: return false;
+    case DensityBasis::kAga8:
+    case DensityBasis::kIf97: return true;
   }
   return false;
 }
 
 bool basisHasZ(const S& s) {
-  return s.basis == DensityBasis::kMwZ || s.basis == DensityBasis::kBaseZ || s.basis == DensityBasis::kMixture;
+  return s.basis == DensityBasis::kMwZ || s.basis == DensityBasis::kBaseZ || s.basis == DensityBasis::kMixture ||
+         standardInUse(s.sizing);
 }
+
+// kappa of a property standard, for a gas, vapor or steam.
+bool hasIsentropicExponent(const S& s) { return standardInUse(s.sizing) && !isLiquid(s.sizing); }
 
 void numberIf(W& w, bool wanted, float value) {
   if (wanted) return w.number(value);
@@ -140,6 +148,13 @@ void pipeSize(W& w, const S& s, const L& l) {
   if (s.sizing.given.pipeSizeDn > 0) return w.whole(s.sizing.given.pipeSizeDn);
   if (const std::optional<int> dn = dnOfNps(s.sizing.nominalPipeSizeIn)) return w.whole(*dn);
   w.empty();
+}
+
+// A data-sheet number in the column's unit: as given when given in it, else converted.
+void sheetNumberCell(W& w, const SheetNumber& number, Unit columnUnit) {
+  if (!number.given()) return w.empty();
+  if (number.unit == columnUnit || !convertible(number.unit, columnUnit)) return w.real(number.value);
+  w.real(convertUnits(number.value, number.unit, columnUnit));
 }
 
 // The columns of the case file, in the order written. PERSISTED: the names are
@@ -227,17 +242,19 @@ constexpr CaseColumn kCaseColumns[] = {
      [](W& w, const S& s, const L&) { numberIf(w, basisHasZ(s), s.sizing.compressibilityZ); }},
     {"base_density_lbft3", ColumnRole::kInput, UnitFamily::kDensity, false,
      [](W& w, const S& s, const L& l) {
-       if (!basisTakesMolecularWeight(s)) return w.empty();
+       if (!basisTakesMolecularWeight(s) || s.basis == DensityBasis::kIf97) return w.empty();
        inputNumber(w, s.sizing.baseDensity, s.sizing.given.baseDensity, Unit::kLbFt3, unitOf(l, Unit::kLbFt3));
      }},
     {"mixture_basis", ColumnRole::kInput, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
        if (s.basis == DensityBasis::kMixture) return w.text(s.sizing.mixture.mixtureBasis);
+       if (s.basis == DensityBasis::kAga8) return w.text(s.sizing.standard.mixtureBasis);
        w.empty();
      }},
     {"mixture", ColumnRole::kInput, UnitFamily::kNone, false,
      [](W& w, const S& s, const L&) {
        if (s.basis == DensityBasis::kMixture) return w.text(mixtureCellText(s.sizing.mixture, w.dialect().decimalMark));
+       if (s.basis == DensityBasis::kAga8) return w.text(aga8MixtureCellText(s.sizing.standard, w.dialect().decimalMark));
        w.empty();
      }},
     // Inputs only files give; a file's output has them when its header does.
@@ -249,6 +266,33 @@ constexpr CaseColumn kCaseColumns[] = {
     {"u_bore_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uBorePct); }},
     {"u_diff_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uDiffPct); }},
     {"u_density_pct", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { percentIf(w, s.sizing.uDensityPct); }},
+    // The data sheet's own inputs (docs/case-file.md, "The data-sheet columns").
+    {"line_number", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.lineNumber); }},
+    {"pid", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.pid); }},
+    {"notes", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.notes); }},
+    {"flange_rating", ColumnRole::kInput, UnitFamily::kNone, true,
+     [](W& w, const S& s, const L&) {
+       if (s.sizing.sheet.flangeRating > 0) return w.whole(s.sizing.sheet.flangeRating);
+       w.empty();
+     }},
+    {"flange_facing", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.flangeFacing); }},
+    {"flange_material", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.flangeMaterial); }},
+    {"plate_type", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.plateType); }},
+    {"plate_thickness_in", ColumnRole::kInput, UnitFamily::kDiameter, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.plateThickness, unitOf(l, Unit::kInch)); }},
+    {"drain_hole_in", ColumnRole::kInput, UnitFamily::kDiameter, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.drainHole, unitOf(l, Unit::kInch)); }},
+    {"design_pressure_psig", ColumnRole::kInput, UnitFamily::kPressure, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.designPressure, unitOf(l, Unit::kPsig)); }},
+    {"design_temperature_f", ColumnRole::kInput, UnitFamily::kTemperature, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.designTemperature, unitOf(l, Unit::kDegF)); }},
+    {"dp_range_inwc", ColumnRole::kInput, UnitFamily::kDifferential, true,
+     [](W& w, const S& s, const L& l) { sheetNumberCell(w, s.sizing.sheet.dpRange, unitOf(l, Unit::kInWc)); }},
+    {"revision", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.revision); }},
+    {"revision_note", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.revisionNote); }},
+    {"prepared_by", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.preparedBy); }},
+    {"checked_by", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.checkedBy); }},
+    {"approved_by", ColumnRole::kInput, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(s.sizing.sheet.approvedBy); }},
     // Results: one row each, written after the inputs.
     {"status", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.status); }},
     {"reynolds_rd", ColumnRole::kResult, UnitFamily::kNone, false,
@@ -388,7 +432,15 @@ constexpr CaseColumn kCaseColumns[] = {
        if (const IsoDataSheet* d = sheetOf(s)) return sheetValue(w, s, d->thickness.plateMaxM, unitOf(l, Unit::kInch));
        w.empty();
      }},
+    // The isentropic exponent of the density bases aga8 and if97 (gas, vapor, steam).
+    {"isentropic_exponent", ColumnRole::kResult, UnitFamily::kNone, false,
+     [](W& w, const S& s, const L&) {
+       if (hasIsentropicExponent(s)) return w.real(s.sizing.standard.isentropicExponent);
+       w.empty();
+     }},
     {"warnings", ColumnRole::kResult, UnitFamily::kNone, false, [](W& w, const S& s, const L&) { w.text(s.warnings); }},
+    // The log's record of the units the inputs were given in (case_row.h); read back by readCase.
+    {"given_units", ColumnRole::kResult, UnitFamily::kNone, true, [](W& w, const S& s, const L&) { w.text(givenUnitsText(s)); }},
 };
 
 // The suffixes of each unit family: the first of a family is its seed unit.

@@ -36,6 +36,9 @@ enum class Column : std::uint8_t {
   kTaps, kMaxDiff, kDensityBasis, kDensity, kMolecularWeight, kCompressibility, kBaseDensity,
   kMixtureBasis, kMixture,
   kPipeMaterial, kUpstreamFitting, kUPipeIdPct, kUBorePct, kUDiffPct, kUDensityPct,
+  kLineNumber, kPid, kNotes, kFlangeRating, kFlangeFacing, kFlangeMaterial, kPlateType, kPlateThickness,
+  kDrainHole, kDesignPressure, kDesignTemperature, kDpRange, kRevision, kRevisionNote, kPreparedBy,
+  kCheckedBy, kApprovedBy,
   kStatus,  // the first result column
 };
 constexpr Column columnOf(CaseField field) { return static_cast<Column>(static_cast<std::size_t>(field) + 1); }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
 
 #include "casefile/case_row.h"
+#include "text/ascii.h"
 #include "text/echo.h"
+#include "text/number_cell.h"
 
 namespace orifice {
 namespace {
@@ -65,52 +68,79 @@ FileStatus CaseCsvReader::readCase(SizingCase& c, DensityBasis& basis) const {
 }
 
 FoundCase findNewestCase(std::istream& log, std::string_view tag) {
-  FoundCase found;
+  const std::string tags[] = {std::string(tag)};
+  return std::move(findNewestCases(log, tags).front());
+}
+
+std::vector<FoundCase> findNewestCases(std::istream& log, std::span<const std::string> tags) {
+  std::vector<FoundCase> found(tags.size());
+  const auto everyOne = [&](const FileStatus& status) {
+    for (FoundCase& f : found) f.status = status;
+    return std::move(found);
+  };
   const FileStatus notFound = FileStatus::error(FileCode::kTagNotFound, {}, "NO ROW HAS THIS TAG");
   CaseCsvReader reader(log);
   reader.readRowsAsSingleLines();
-  found.status = reader.readHeader();
-  if (!found.status.isOk()) return found;
+  const FileStatus header = reader.readHeader();
+  if (!header.isOk()) return everyOne(header);
   const int tagPosition = reader.columns().positionOf(Column::kTag);
-  if (!reader.hasHeader() || tagPosition < 0) {
-    found.status = notFound;
-    return found;
-  }
+  if (!reader.hasHeader() || tagPosition < 0) return everyOne(notFound);
   const auto tagAt = static_cast<std::size_t>(tagPosition);
-  std::vector<std::string> kept;  // the cells of the newest row of the tag
-  bool any = false;
-  FileStatus keptFault;
+  // The tags asked for by their key (upper case, blanks trimmed), as sameTag compares them.
+  const auto keyOf = [](std::string_view tag) { return asciiUpperCase(trimBlanks(tag)); };
+  std::unordered_map<std::string, std::size_t> wanted;  // key -> the newest row's slot
+  std::vector<std::size_t> slotOf(tags.size());
+  for (std::size_t i = 0; i < tags.size(); ++i) slotOf[i] = wanted.try_emplace(keyOf(tags[i]), wanted.size()).first->second;
+  struct Newest {
+    bool any = false;
+    long line = 0;
+    FileStatus fault;
+    std::vector<std::string> cells;
+  };
+  std::vector<Newest> newest(wanted.size());
+  std::vector<FileStatus> damaged;
+  std::size_t damagedRows = 0;
   for (;;) {
     const CsvRead read = reader.next();
     if (read == CsvRead::kEnd) break;
-    if (read == CsvRead::kFault && !reader.canGoOn()) {
-      found.status = reader.fault();
-      return found;
-    }
+    if (read == CsvRead::kFault && !reader.canGoOn()) return everyOne(reader.fault());
     const auto cells = reader.cells();
-    if (tagAt >= cells.size() || !sameTag(cells[tagAt], tag)) {
+    const auto slot = tagAt < cells.size() ? wanted.find(keyOf(cells[tagAt])) : wanted.end();
+    if (slot == wanted.end()) {
       if (read == CsvRead::kFault && reader.fault().code() != FileCode::kTornRow) {
-        if (found.damaged.size() < FoundCase::kNamedDamage) found.damaged.push_back(reader.fault());
-        ++found.damagedRows;
+        if (damaged.size() < FoundCase::kNamedDamage) damaged.push_back(reader.fault());
+        ++damagedRows;
       }
       continue;
     }
-    any = true;
-    found.line = reader.line();
-    keptFault = read == CsvRead::kFault ? reader.fault() : FileStatus::ok();
-    kept.assign(cells.begin(), cells.end());
+    Newest& row = newest[slot->second];
+    row.any = true;
+    row.line = reader.line();
+    row.fault = read == CsvRead::kFault ? reader.fault() : FileStatus::ok();
+    row.cells.assign(cells.begin(), cells.end());
   }
-  if (!any) {
-    found.status = notFound;
-    return found;
+  const int calculatedAtPosition = reader.columns().positionOf(Column::kCalculatedAt);
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    FoundCase& f = found[i];
+    const Newest& row = newest[slotOf[i]];
+    f.damaged = damaged;
+    f.damagedRows = damagedRows;
+    if (!row.any) {
+      f.status = notFound;
+      continue;
+    }
+    f.line = row.line;
+    if (!row.fault.isOk()) {
+      f.status = row.fault;
+      continue;
+    }
+    if (calculatedAtPosition >= 0 && static_cast<std::size_t>(calculatedAtPosition) < row.cells.size()) {
+      f.calculatedAt = row.cells[static_cast<std::size_t>(calculatedAtPosition)];
+    }
+    const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
+    const FileStatus status = readCase(reader.columns(), cells, f.sizing, f.basis);
+    f.status = status.isOk() ? status : status.atLine(f.line);
   }
-  if (!keptFault.isOk()) {
-    found.status = keptFault;
-    return found;
-  }
-  const std::vector<std::string_view> cells(kept.begin(), kept.end());
-  const FileStatus status = readCase(reader.columns(), cells, found.sizing, found.basis);
-  found.status = status.isOk() ? status : status.atLine(found.line);
   return found;
 }
 

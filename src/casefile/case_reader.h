@@ -63,6 +63,7 @@ struct FoundCase {
   SizingCase sizing;
   DensityBasis basis = DensityBasis::kTyped;
   long line = 0;  // the row's first line
+  std::string calculatedAt;  // the row's calculated_at cell as written, "" without one
   // The damaged rows passed over (line and reason), the first kNamedDamage of
   // them, and how many there were. A torn last row is not among them: it may
   // be a row another program is writing.
@@ -75,6 +76,10 @@ struct FoundCase {
 // damaged are passed over, as is a torn last row whose tag cell was not
 // written whole.
 FoundCase findNewestCase(std::istream& log, std::string_view tag);
+// The same for each of tags, in their order, from one reading of the log (a
+// tag asked for twice is found twice). The damaged rows passed over are those
+// of no tag asked for.
+std::vector<FoundCase> findNewestCases(std::istream& log, std::span<const std::string> tags);
 
 // The columns that rows appended to a log must follow: those of its first
 // line (with its line end) when that is a readable header (names this program does not know are

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "case/sizing_case.h"
 #include "casefile/case_columns.h"
@@ -17,7 +19,9 @@ namespace orifice {
 // saturation temperature set for steam. The cells are checked in the order of
 // the dialogs and the first refusal is returned, naming its column
 // ("pipe_id_in: VALUE DOES NOT AGREE WITH  6  INCH PIPE"); the line is left to
-// the caller. basis is the row's density basis.
+// the caller. basis is the row's density basis. A given_units cell (a log's)
+// restores the units the inputs were given in, where they give the same
+// stored values as the row's own cells; otherwise it is passed over.
 // REQUIRES: cells has the map's size.
 FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cells, SizingCase& c,
                     DensityBasis& basis);
@@ -28,7 +32,26 @@ FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cell
 // correlation, or a typed density.
 DensityBasis densityBasisOf(const SizingCase& c);
 
+// The given_units cell of a case: each numeric input that was given in a
+// unit other than its log column's (and still stands for the stored value),
+// as a file column of that unit would hold it, "; "-separated:
+// "pressure_barg=9.5; temperature_c=20; pipe_size_dn=150". Empty when every
+// input was given in the seed's units. The log writes it so that a case typed
+// or read in other units opens in them again (see docs/case-file.md).
+std::string givenUnitsText(const CaseRowSource& source);
+
 // Tags are the same ignoring case (ASCII) and surrounding blanks.
 bool sameTag(std::string_view a, std::string_view b);
+
+// The cells of one line of a case log (its line end included or not), as
+// the log's reader reads a row; false when the line is not one whole record
+// of layout's size.
+bool logLineCells(std::string_view line, const ColumnLayout& layout, std::vector<std::string>& cells);
+
+// Whether two rows of a log in layout, each one line as appended, are the
+// same calculation: every cell the same (inputs, status, warnings, results)
+// but calculated_at. Either row not whole: false.
+// Example: the rows of one case calculated at 09:41:05 and again at 09:45:00.
+bool sameCalculation(std::string_view loggedLine, std::string_view newRow, const ColumnLayout& layout);
 
 }  // namespace orifice

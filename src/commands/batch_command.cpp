@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -87,12 +88,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         options.dataSheetsPath = optarg;
         break;
       case kPaper:
-        if (std::string_view(optarg) == "a4") {
-          options.paper = Paper::kA4;
-        } else if (std::string_view(optarg) == "letter") {
-          options.paper = Paper::kLetter;
+        if (const std::optional<Paper> paper = paperNamed(optarg)) {
+          options.paper = *paper;
         } else {
-          usageError("--paper takes a4 or letter, not '" + echoText(optarg) + "'");
+          usageError(paperComplaint(optarg));
           return false;
         }
         break;
@@ -306,11 +305,45 @@ bool openInput(const std::string& path, std::ifstream& file, std::string& reason
   return true;
 }
 
+// Standard input copied whole to a temporary file without a name (or one
+// unlinked at once), so that the list can be read twice, once for its tags
+// that stand twice and once for the run, with no more memory than a row. The
+// file is read through /proc/self/fd while its descriptor is open. -1 when it cannot be
+// made (the run then reads standard input as it comes, without that check).
+// The descriptor, or -1.
+int spoolStandardInput() {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string directory = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+  int made = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (made < 0) {
+    std::string name = directory + "/.orifice-list-XXXXXX";
+    made = ::mkostemp(name.data(), O_CLOEXEC);
+    if (made >= 0) ::unlink(name.c_str());
+  }
+  if (made < 0) return -1;
+  FileDescriptor fd(made);
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t wrote = ::write(made, buffer + done, static_cast<std::size_t>(got - done));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return -1;
+      done += wrote;
+    }
+  }
+  return fd.release();
+}
+
 // The data sheets of a run, a page each, into the PDF.
 class PdfSheets : public DataSheetSink {
  public:
   explicit PdfSheets(DataSheetPdf& pdf) : pdf_(pdf) {}
   bool add(const DataSheet& sheet, std::string& error) override { return pdf_.addPage(sheet, error); }
+  int pagesAdded() const override { return pdf_.pagesAdded(); }
 
  private:
   DataSheetPdf& pdf_;
@@ -354,22 +387,35 @@ int runBatchCommand(int argc, char** argv) {
   const std::string inputName = fromStandardInput ? "standard input" : echoText(options.inputPath);
   std::string reason;
   if (!fromStandardInput && !openInput(options.inputPath, file, reason)) return complain(reason);
-  if (fromStandardInput) std::ios::sync_with_stdio(false);
-  std::istream& in = fromStandardInput ? std::cin : file;
+  // The list is read once before the run for the tags that stand on two rows;
+  // standard input is first copied to a temporary file for that.
+  const FileDescriptor spooled(fromStandardInput ? spoolStandardInput() : -1);
+  const bool fromSpool = spooled.valid();
+  const std::string listPath = fromSpool ? "/proc/self/fd/" + std::to_string(spooled.get()) : options.inputPath;
+  if (fromSpool) {
+    file.open(listPath, std::ios::binary);
+    if (!file) return complain("cannot read standard input: " + std::string(std::strerror(errno)));
+  }
+  std::optional<DuplicateTags> duplicates;
+  if (!fromStandardInput || fromSpool) {
+    std::ifstream list(listPath, std::ios::binary);
+    if (list) duplicates = DuplicateTags::of(list);
+  }
+  if (fromStandardInput && !fromSpool) std::ios::sync_with_stdio(false);
+  std::istream& in = fromStandardInput && !fromSpool ? std::cin : file;
 
   BatchSettings settings;
   settings.sheets = options.sheets;
   settings.company = options.company;
+  if (duplicates && !duplicates->empty()) settings.duplicates = &*duplicates;
   runTime(settings);
   std::optional<DataSheetPdf> pdf;
   std::optional<PdfSheets> pdfSheets;
   if (!options.dataSheetsPath.empty()) {
+    removeTemporariesOnEndingSignals();  // the data sheets' temporary file goes with a signal that ends the run
     pdf = DataSheetPdf::create(options.dataSheetsPath, options.paper, 0, reason);
     if (!pdf) return complain(reason);
     pdfSheets.emplace(*pdf);
-    // A signal that ends the run removes the data sheets' temporary file too.
-    alsoRemoveOnEndingSignal(pdf->temporaryPath());
-    removeTemporariesOnEndingSignals();
     settings.dataSheets = &*pdfSheets;
     settings.program = std::string(kProgramText);
     settings.sourceName = fromStandardInput ? "standard input" : fileNameOf(options.inputPath);
@@ -398,16 +444,21 @@ int runBatchCommand(int argc, char** argv) {
     return complain("cannot read " + inputName);
   }
   if (!outcome.carried.empty()) say("orifice batch: " + outcome.carriedNotice() + "\n");
-  // A printer that failed stops the sheets, not the list: its results are written whole.
-  if (outcome.end != BatchEnd::kCompleted && outcome.end != BatchEnd::kPrinterFailed) {
+  for (const std::string& notice : outcome.duplicateNotices) say("orifice batch: " + notice + "\n");
+  if (outcome.duplicateTags > outcome.duplicateNotices.size()) {
+    say("orifice batch: " + std::to_string(outcome.duplicateTags - outcome.duplicateNotices.size()) +
+        " more tags stand on more than one row\n");
+  }
+  // A printer or data sheets that failed stop the sheets, not the list: its results are written whole.
+  if (outcome.end != BatchEnd::kCompleted && outcome.end != BatchEnd::kPrinterFailed &&
+      outcome.end != BatchEnd::kDataSheetsFailed) {
     target.discard();
     return finish(outcome, inputName);
   }
   if (!target.commit(reason)) return complain(reason);
   // The data sheets are put in place with the list, and only when they are whole.
   const bool sheetsKept = !pdf || outcome.end == BatchEnd::kDataSheetsFailed || pdf->commit(reason);
-  alsoRemoveOnEndingSignal({});
-  if (!sheetsKept) return complain(reason);
+  if (!sheetsKept) return complain("data sheets not written: " + reason);
   return finish(outcome, inputName);
 }
 

@@ -1,5 +1,5 @@
 // The datasheet command: options by getopt_long, each tag's newest row found
-// in the case log (the place --open and --cases use), computed again, and the
+// in one reading of the case log (the place --open and --cases use), computed again, and the
 // pages written to a PDF file through a temporary file renamed into place.
 #include "commands/datasheet_command.h"
 
@@ -13,12 +13,14 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
+#include "casefile/revision_history.h"
 #include "os/case_log.h"
 #include "commands/command_messages.h"
 #include "pdf/pdf_data_sheet.h"
@@ -26,6 +28,7 @@
 #include "commands/program_text.h"
 #include "os/terminal_backend.h"
 #include "report/data_sheet.h"
+#include "text/echo.h"
 
 namespace orifice {
 namespace {
@@ -68,20 +71,15 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
       case kCases: options.casesFile = optarg; break;
       case kCompany: options.company = optarg; break;
       case kPaper: {
-        const std::string_view paper = optarg;
-        if (paper == "a4" || paper == "A4") {
-          options.paper = Paper::kA4;
-        } else if (paper == "letter") {
-          options.paper = Paper::kLetter;
-        } else {
-          return "--paper takes a4 or letter, not '" + std::string(paper) + "'";
-        }
+        const std::optional<Paper> paper = paperNamed(optarg);
+        if (!paper) return paperComplaint(optarg);
+        options.paper = *paper;
         break;
       }
-      case ':': return "option '" + std::string(argv[optind - 1]) + "' needs a value";
+      case ':': return "option '" + echoText(argv[optind - 1]) + "' needs a value";
       default:
-        if (optopt != 0) return "unexpected option '-" + std::string(1, static_cast<char>(optopt)) + "'";
-        return "unexpected option '" + std::string(argv[optind - 1]) + "'";
+        if (optopt != 0) return "unexpected option '-" + echoText(std::string(1, static_cast<char>(optopt))) + "'";
+        return "unexpected option '" + echoText(argv[optind - 1]) + "'";
     }
   }
   for (int i = optind; i < argc; ++i) options.tags.emplace_back(argv[i]);
@@ -101,22 +99,6 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
   return std::nullopt;
 }
 
-// The calculated_at cell of the row that starts on `line`, "2026-12-24 09:41:05",
-// or empty.
-std::string calculatedAtOfLine(std::istream& log, long line) {
-  CaseCsvReader reader(log);
-  if (!reader.readHeader().isOk() || reader.columns().positionOf(Column::kCalculatedAt) < 0) return {};
-  for (;;) {
-    const CsvRead read = reader.next();
-    if (read == CsvRead::kEnd || (read == CsvRead::kFault && !reader.canGoOn())) return {};
-    if (reader.line() < line) continue;
-    if (reader.line() > line || read != CsvRead::kRecord) return {};
-    std::string stamp(reader.columns().cell(reader.cells(), Column::kCalculatedAt));
-    if (stamp.size() > 10 && stamp[10] == 'T') stamp[10] = ' ';
-    return stamp;
-  }
-}
-
 // One tag's page, or why it has none.
 struct TagSheet {
   std::optional<DataSheet> sheet;
@@ -124,41 +106,35 @@ struct TagSheet {
   bool usage = false;   // the problem is a usage error (the tag is not in the log, the log unreadable)
 };
 
-TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const std::string& company,
+TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const FoundCase& found,
+                    std::span<const LoggedRevisionCells> revisions, const std::string& company,
                     const std::string& now) {
   TagSheet result;
-  std::ifstream in(place.path, std::ios::binary);
-  if (!in) {
-    result.problem = "cannot read " + place.path + ": " + std::strerror(errno);
-    result.usage = true;
-    return result;
-  }
-  FoundCase found = findNewestCase(in, tag);
   if (found.status.code() == FileCode::kTagNotFound) {
-    result.problem = "tag " + tag + " is not in " + place.path;
+    result.problem = "tag " + echoText(tag) + " is not in " + echoText(place.path);
     result.usage = true;
     return result;
   }
   if (!found.status.isOk()) {
-    result.problem = "no sheet for " + tag + ": " + place.path + ": " + found.status.located();
+    result.problem = "no sheet for " + echoText(tag) + ": " + echoText(place.path) + ": " + found.status.located();
     // A fault of the file as a whole leaves no row to take.
     result.usage = found.line == 0;
     return result;
   }
   const CaseResult computed = computeCase(found.sizing);
   if (!computed.hasResults()) {
-    result.problem = "no sheet for " + tag + ": " + place.path + " line " + std::to_string(found.line) + ": " +
+    result.problem = "no sheet for " + echoText(tag) + ": " + echoText(place.path) + " line " + std::to_string(found.line) + ": " +
                      std::string(computed.statusText());
     return result;
   }
-  in.clear();
-  in.seekg(0);
-  std::string calculatedAt = calculatedAtOfLine(in, found.line);
+  std::string calculatedAt = found.calculatedAt;  // "2026-12-24T09:41:05" shown as "2026-12-24 09:41:05"
+  if (calculatedAt.size() > 10 && calculatedAt[10] == 'T') calculatedAt[10] = ' ';
   DataSheetContext context;
   context.company = company;
   context.calculatedAt = calculatedAt.empty() ? now : calculatedAt;
   context.program = std::string(kProgramText);
   context.source = fileNameOf(place.path) + " line " + std::to_string(found.line);
+  context.revisions = revisionLines(revisions);
   result.sheet = composeDataSheet(computed, context);
   return result;
 }
@@ -171,13 +147,9 @@ int runDatasheetCommand(int argc, char** argv) {
   const CaseLogPlace place = caseLogPlace(options.casesFile);
   if (place.off) return usageError("the case log is off (ORIFICE_CASES=off); name a file with --cases FILE");
   if (place.path.empty()) return usageError("no case log: HOME is not set");
-  struct stat info {};
-  if (::stat(place.path.c_str(), &info) != 0) {
-    say("orifice datasheet: cannot read " + place.path + ": " + std::strerror(errno) + "\n");
-    return kStatusUsage;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    say("orifice datasheet: cannot read " + place.path + ": it is a directory\n");
+  if (std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    if (*why == std::strerror(EISDIR)) why = "it is a directory";
+    say("orifice datasheet: cannot read " + echoText(place.path) + ": " + *why + "\n");
     return kStatusUsage;
   }
 
@@ -187,8 +159,17 @@ int runDatasheetCommand(int argc, char** argv) {
   // Every tag first: a usage error writes nothing, and the page count is known.
   std::vector<DataSheet> sheets;
   int status = kStatusAllDone;
-  for (const std::string& tag : options.tags) {
-    TagSheet got = sheetOfTag(place, tag, options.company, nowText);
+  // The log is read once for all the tags.
+  std::ifstream in(place.path, std::ios::binary);
+  if (!in) return usageError("cannot read " + echoText(place.path) + ": " + std::strerror(errno));
+  const std::vector<FoundCase> found = findNewestCases(in, options.tags);
+  in.clear();
+  in.seekg(0);
+  const std::vector<std::vector<LoggedRevisionCells>> revisions = loggedRowsOfTags(in, options.tags);
+  in.close();
+  for (std::size_t i = 0; i < options.tags.size(); ++i) {
+    const std::string& tag = options.tags[i];
+    TagSheet got = sheetOfTag(place, tag, found[i], revisions[i], options.company, nowText);
     if (got.usage) return usageError(got.problem);
     if (!got.sheet) {
       say("orifice datasheet: " + got.problem + "\n");
@@ -198,20 +179,18 @@ int runDatasheetCommand(int argc, char** argv) {
     sheets.push_back(std::move(*got.sheet));
   }
   if (sheets.empty()) {
-    say("orifice datasheet: no page to write; " + options.outputPath + " not written\n");
+    say("orifice datasheet: no page to write; " + echoText(options.outputPath) + " not written\n");
     return status;
   }
 
   std::string reason;
+  removeTemporariesOnEndingSignals();  // a signal that ends the run removes a named temporary file
   std::optional<DataSheetPdf> pdf =
       DataSheetPdf::create(options.outputPath, options.paper, static_cast<int>(sheets.size()), reason);
   if (!pdf) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;
   }
-  // A signal that ends the run removes the temporary file.
-  alsoRemoveOnEndingSignal(pdf->temporaryPath());
-  removeTemporariesOnEndingSignals();
   bool written = true;
   for (const DataSheet& sheet : sheets) {
     if (!pdf->addPage(sheet, reason)) {
@@ -220,14 +199,14 @@ int runDatasheetCommand(int argc, char** argv) {
     }
   }
   if (written) written = pdf->commit(reason);
+  const int pages = pdf->pagesAdded();  // with the pages that continue a sheet
   pdf.reset();
-  alsoRemoveOnEndingSignal({});
   if (!written) {
     say("orifice datasheet: " + reason + "\n");
     return kStatusUsage;
   }
-  say("orifice datasheet: " + std::to_string(sheets.size()) + (sheets.size() == 1 ? " page" : " pages") +
-      " written to " + options.outputPath + "\n");
+  say("orifice datasheet: " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + " written to " +
+      echoText(options.outputPath) + "\n");
   return status;
 }
 

@@ -1,4 +1,5 @@
 #include "commands/list_command.h"
+#include "os/posix_file.h"
 
 #include "commands/command_messages.h"
 
@@ -19,6 +20,7 @@
 #include "casefile/case_row.h"
 #include "text/ascii.h"
 #include "text/echo.h"
+#include "text/utf8.h"
 
 namespace orifice {
 namespace {
@@ -100,6 +102,17 @@ ListedLog listTags(std::istream& log) {
         wordOf(kOptionWords, columns.cell(cells, Column::kOption)),
         read == CsvRead::kFault ? reader.fault().located() : std::string(columns.cell(cells, Column::kStatus)),
     };
+    // Text a batch run refuses is flagged as it names it, whatever the status cell says.
+    if (read != CsvRead::kFault) {
+      for (const Column text : {Column::kTag, Column::kFluidName}) {
+        if (std::string fault = textCellFault(columns.cell(cells, text)); !fault.empty()) {
+          entry.tag.status = FileStatus::error(FileCode::kBadText, columnName(text),
+                                               std::move(fault), reader.line())
+                                 .located();
+          break;
+        }
+      }
+    }
   }
   std::vector<Newest> order;
   order.reserve(newest.size());
@@ -153,13 +166,8 @@ int runListCommand(const CaseLogPlace& place) {
     return kStatusUsage;
   }
   const std::string from = "orifice: cannot list " + echoText(place.path) + ": ";
-  struct stat st {};
-  if (::stat(place.path.c_str(), &st) != 0) {
-    say(from + std::strerror(errno) + "\n");
-    return kStatusUsage;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    say(from + std::strerror(EISDIR) + "\n");
+  if (const std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    say(from + *why + "\n");
     return kStatusUsage;
   }
   std::ifstream in(place.path, std::ios::binary);

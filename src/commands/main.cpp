@@ -3,14 +3,17 @@
 // Exit status: 0 after Ctrl+C at a question (the way to quit); 1 when the
 // terminal went away (end of input); 128 + the signal number after SIGTERM,
 // SIGHUP, SIGINT or SIGQUIT; 2 for a usage error (an --open that finds no
-// case among them), when standard input or output is not a terminal, or when
-// TERM names no terminal that can place the cursor.
+// case among them), when standard input or output is not a terminal, when
+// TERM names no terminal that can place the cursor, or when --help or
+// --version cannot be written.
 #include <getopt.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +61,8 @@ constexpr std::string_view kHelpText =
     "Quit: press Ctrl+C at any question.\n"
     "\n"
     "Every calculation that reaches the results screen is appended to the case log,\n"
-    "a CSV file (one row per calculation, never rewritten):\n"
+    "a CSV file (one row per calculation, never rewritten; one calculated again\n"
+    "unchanged is not appended again):\n"
     "  --cases FILE     that file, else the file the environment variable\n"
     "  ORIFICE_CASES    names, else $XDG_DATA_HOME/orifice/cases.csv, else\n"
     "                   ~/.local/share/orifice/cases.csv\n"
@@ -84,6 +88,10 @@ constexpr std::string_view kHelpText =
     "results and ISO 5167-2 columns, to standard output or to OUT.csv (written\n"
     "whole, then renamed into place):\n"
     "  --sheets         a calculation sheet per computed row, to ORIFICE_PRINTER\n"
+    "  --datasheets FILE.pdf  a PDF data sheet per computed row, written whole\n"
+    "                   with the list; sheets that cannot be written stop the\n"
+    "                   sheets, not the list (exit status 2)\n"
+    "  --paper a4|letter  the data sheets' paper, A4 by default (A4, LETTER alike)\n"
     "  --company TEXT   the sheets' company line\n"
     "  --quiet          no progress line on standard error\n"
     "Exit status 0: every row computed; 1: some row refused or stopped; 2: a usage\n"
@@ -94,7 +102,7 @@ constexpr std::string_view kHelpText =
     "--open, or --cases FILE), computed again: TAG.pdf for one tag, datasheets.pdf\n"
     "for several, or -o FILE.pdf (written whole, then renamed into place):\n"
     "  --company TEXT   the sheets' company\n"
-    "  --paper a4|letter  the paper size, A4 by default\n"
+    "  --paper a4|letter  the paper size, A4 by default (A4, LETTER alike)\n"
     "Exit status 0: every tag has its page; 1: some tag's row was refused or its\n"
     "method stopped (no page for it); 2: a usage error, such as a tag not in the\n"
     "log, or an output that cannot be written (left as it was).\n"
@@ -107,9 +115,20 @@ constexpr int kStatusInputEnded = 1;
 constexpr int kStatusUsage = 2;
 constexpr int kStatusSignalBase = 128;
 
-void writeTo(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+// False when the text could not all be written (a full device, a closed pipe).
+bool writeTo(std::FILE* stream, std::string_view text) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  return std::fflush(stream) == 0 && written;
+}
+
+// --help and --version: what they print, or the write error and status 2.
+int printOnStandardOutput(std::string_view text) {
+  std::signal(SIGPIPE, SIG_IGN);  // a reader that went away is a write error to report
+  errno = 0;
+  if (writeTo(stdout, text)) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  writeTo(stderr, std::string("orifice: cannot write standard output: ") + std::strerror(error) + "\n");
+  return kStatusUsage;
 }
 
 int usageError(const std::string& complaint) {
@@ -211,14 +230,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "datasheet") return orifice::runDatasheetCommand(argc - 1, argv + 1);
   CommandLine line;
   if (const std::optional<std::string> complaint = parse(argc, argv, line)) return usageError(*complaint);
-  if (line.help) {
-    writeTo(stdout, kHelpText);
-    return 0;
-  }
-  if (line.version) {
-    writeTo(stdout, std::string(orifice::kProgramText) + "\n");
-    return 0;
-  }
+  if (line.help) return printOnStandardOutput(kHelpText);
+  if (line.version) return printOnStandardOutput(std::string(orifice::kProgramText) + "\n");
   const orifice::CaseLogPlace logPlace = orifice::caseLogPlace(line.casesFile);
   if (line.list) return orifice::runListCommand(logPlace);
   std::optional<orifice::SizingCase> opened;

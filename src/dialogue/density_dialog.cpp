@@ -121,7 +121,7 @@ void clearRowsFrom(Console& con, int row) {
 }
 
 // A computed density the rest of the program can use: positive (0 means "not entered") and finite.
-bool usableDensity(float densityLbFt3) { return acceptComputedDensity(densityLbFt3).accepted(); }
+bool usableDensity(float densityLbFt3) { return acceptComputedDensity(densityLbFt3).isOk(); }
 
 Step optionMenu(Console& con) {
   for (;;) {
@@ -196,7 +196,7 @@ Step directDensity(SizingCase& c, Console& con) {
       continue;
     }
     const Answer<float> densityLbFt3 = acceptTypedDensity(typed.inQuestionUnit);
-    if (!densityLbFt3.accepted()) {
+    if (!densityLbFt3.isOk()) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       con.locate(12, 1);
       continue;
@@ -214,7 +214,7 @@ Step directDensity(SizingCase& c, Console& con) {
 
 // Molecular weight of steps D2 and M, or the base density of step E: each sets the other.
 bool storeMolecularWeight(SizingCase& c, const Answer<MolecularWeightValues>& answer) {
-  if (!answer.accepted()) return false;
+  if (!answer.isOk()) return false;
   c.molecularWeight = answer.value().molecularWeight;
   c.baseDensity = answer.value().baseDensity;
   return true;
@@ -249,7 +249,7 @@ Step baseDensity(SizingCase& c, Console& con) {
 Step compressibility(SizingCase& c, Console& con) {
   for (;;) {
     const Answer<float> compressibilityZ = acceptCompressibility(ask(con, kCompressibility));
-    if (!compressibilityZ.accepted()) {
+    if (!compressibilityZ.isOk()) {
       showMessage(con, kDialogMessageRow, kIllegalValue);
       continue;
     }

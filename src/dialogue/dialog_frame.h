@@ -35,7 +35,7 @@ using Verdict = std::optional<Refusal>;  // nothing: accepted
 // The verdict of an acceptance rule: an accepted value is stored in field.
 template <typename T, typename Field>
 Verdict storeIfAccepted(const Answer<T>& answer, Field& field) {
-  if (!answer.accepted()) return answer.refusal();
+  if (!answer.isOk()) return answer.error();
   field = answer.value();
   return {};
 }
@@ -50,7 +50,7 @@ Verdict storeWithUnit(const std::string& typed, Unit questionUnit, Rule rule, fl
   const UnitAnswer answer = readAnswerWithUnit(typed, questionUnit);
   if (answer.outcome == UnitWordOutcome::kRefused) return Refusal{refusedUnitMessage(questionUnit), std::nullopt, {}};
   const auto accepted = rule(answer.inQuestionUnit);
-  if (!accepted.accepted()) return accepted.refusal();
+  if (!accepted.isOk()) return accepted.error();
   field = accepted.value();
   given = GivenValue{answer.typed, answer.typedUnit, field};
   return {};

@@ -207,7 +207,7 @@ void askGasPercent(SizingCase& c, Console& con, int gas) {
     const double percent = leadingNumber(con.lineInput());
     if (percent < 0 || percent > 100) continue;  // asked again without a message
     const Answer<float> accepted = acceptGasPercent(percent, c.mixture, gas);
-    if (!accepted.accepted()) {
+    if (!accepted.isOk()) {
       c.mixture.mixEnteredPercent[gas] = 0;
       con.locate(kHintRow, kPromptColumn);
       con.printReverse(kTotalTooHigh);

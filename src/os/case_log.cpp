@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "calc/iso5167.h"
 #include "casefile/case_columns.h"
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
+#include "casefile/csv.h"
 #include "os/posix_file.h"
 #include "text/echo.h"
 
@@ -27,7 +29,7 @@ constexpr std::string_view kDefaultFile = "orifice/cases.csv";
 constexpr std::string_view kHomeDataDir = ".local/share";
 constexpr mode_t kDirectoryMode = 0700;
 constexpr mode_t kNewFileMode = 0666;       // less the umask
-constexpr int kDeviceTimeoutMs = 10'000;    // a FIFO or device that takes nothing for so long is given up
+constexpr int kWriteTimeoutMs = 10'000;     // appendWhole's limit; a regular file never waits on it
 constexpr std::size_t kEndBytes = 64 * 1024;    // read from the start of the file for the header
 constexpr std::size_t kScanBytes = 256 * 1024;  // read at a time to find where the last row ends
 constexpr std::size_t kReasonWidth = kReasonColumns - kCaseNotSaved.size();
@@ -138,6 +140,48 @@ std::string readAt(int fd, off_t offset, std::size_t size) {
   return bytes;
 }
 
+// The last whole row of the log (of size bytes, its last line torn when
+// tornEnd) whose tag cell is tag, read backward from the end a chunk at a
+// time, so that a tag calculated lately is found after reading little; ""
+// when no row has it. The header (line 1) is not a row.
+std::string lastRowOfTag(int fd, std::size_t size, bool tornEnd, const ColumnLayout& layout, std::string_view tag) {
+  std::size_t tagAt = layout.size();
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (layout[i].column == static_cast<int>(Column::kTag)) tagAt = i;
+  }
+  if (tagAt == layout.size()) return {};
+  std::vector<std::string> cells;
+  std::string text;  // the bytes from the chunk read last to the end of the lines not yet looked at
+  std::size_t start = size;
+  bool dropping = tornEnd;  // the torn last line is no row
+  while (true) {
+    // Every whole line of text after its first line end (or from its start, at the file's start).
+    std::size_t end = text.size();
+    if (dropping) {
+      const std::size_t lastEnd = text.rfind('\n');
+      if (lastEnd != std::string::npos) {
+        end = lastEnd + 1;
+        dropping = false;
+      } else {
+        end = 0;
+      }
+    }
+    while (!dropping && end > 0) {
+      const std::size_t before = end >= 2 ? text.rfind('\n', end - 2) : std::string::npos;
+      if (before == std::string::npos && start > 0) break;  // the line begins in an earlier chunk
+      if (before == std::string::npos) return {};          // the header
+      const std::string_view line = std::string_view(text).substr(before + 1, end - before - 1);
+      if (logLineCells(line, layout, cells) && sameTag(cells[tagAt], tag)) return std::string(line);
+      end = before + 1;
+    }
+    if (start == 0 || end > CsvReader::kMaxRowBytes) return {};
+    text.resize(end);
+    const std::size_t n = std::min(kScanBytes, start);
+    start -= n;
+    text.insert(0, readAt(fd, static_cast<off_t>(start), n));
+  }
+}
+
 }  // namespace
 
 CaseLogPlace caseLogPlace(const char* casesOption) {
@@ -188,6 +232,10 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   if (place_.createDirectories) {
     if (auto problem = makeDirectoriesFor(path)) return problem;
   }
+  // A FIFO, a device or a socket would swallow the row or block: the log is a regular file or nothing.
+  const std::string notRegular = withPath("CANNOT SAVE TO ", path, ": NOT A REGULAR FILE", kReasonWidth);
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode)) return notRegular;
   WriteSignalsHeld held;
   // Read as well as written, for the header and the last row; a log that may
   // only be written is appended to as it is.
@@ -200,14 +248,13 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   if (fd < 0) return withPath("CANNOT OPEN ", path, ": " + errorText(errno), kReasonWidth);
   FileDescriptor file(fd);
   struct stat st {};
-  const bool regular = blockingIfRegular(fd, st);
-  if (regular) {
-    // Released when the descriptor closes.
-    if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
-    ::fstat(fd, &st);  // the size as the lock found it
-  }
+  // Put in the path's place since it was looked at: still not written to.
+  if (!blockingIfRegular(fd, st)) return notRegular;
+  // Released when the descriptor closes.
+  if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
+  ::fstat(fd, &st);  // the size as the lock found it
 
-  const auto size = regular ? static_cast<std::size_t>(st.st_size) : 0;
+  const auto size = static_cast<std::size_t>(st.st_size);
   ColumnLayout layout = caseLogLayout();
   std::string text;
   if (size > 0 && readable) {
@@ -228,9 +275,17 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   std::string warnings;
   appendWarningsText(warnings, computed.warnings, layout);
   source.warnings = warnings;
-  appendCaseRow(text, layout, source);
+  std::string row;
+  appendCaseRow(row, layout, source);
+  // The same calculation as the tag's last row (recomputed after printing its sheet, say) is there already.
+  if (size > 0 && readable) {
+    const bool tornEnd = !text.empty();  // a repair is needed: the last line has no line end
+    const std::string last = lastRowOfTag(fd, size, tornEnd, layout, c.tagNumber);
+    if (!last.empty() && sameCalculation(last, row, layout)) return std::nullopt;
+  }
+  text += row;
 
-  const Appended appended = appendWhole(fd, text, regular, kDeviceTimeoutMs);
+  const Appended appended = appendWhole(fd, text, true, kWriteTimeoutMs);
   if (appended.timedOut) return withPath("TIMED OUT WRITING TO ", path, "", kReasonWidth);
   if (!appended.whole()) {
     if (appended.written > 0) {
@@ -258,13 +313,8 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
     return opened;
   }
   const std::string from = what + " from " + echoText(place.path) + ": ";
-  struct stat st {};
-  if (::stat(place.path.c_str(), &st) != 0) {
-    opened.error = from + std::strerror(errno);
-    return opened;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    opened.error = from + std::strerror(EISDIR);
+  if (const std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    opened.error = from + *why;
     return opened;
   }
   std::ifstream in(place.path, std::ios::binary);

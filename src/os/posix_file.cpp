@@ -111,6 +111,14 @@ bool blockingIfRegular(int fd, struct stat& st) {
   return regular;
 }
 
+std::optional<std::string> whyNotARegularFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::string(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) return std::string("not a regular file");
+  return std::nullopt;
+}
+
 Appended appendWhole(int fd, std::string_view text, bool regular, int timeoutMs) {
   // One write of the whole text; only a write cut short (a signal, a full
   // disk, a busy device) is followed by another for the rest.
@@ -215,8 +223,14 @@ bool ReplacementFile::isSpecial(const std::string& path) {
 
 bool ReplacementFile::setTemporaryName(const std::string& name) {
   if (name.size() >= kNameBytes) return false;
-  std::memcpy(temporaryName_, name.c_str(), name.size() + 1);
+  std::memcpy(temporaryNames_[slot_], name.c_str(), name.size() + 1);
   return true;
+}
+
+void ReplacementFile::unlinkTemporaries() {
+  for (const char* name : temporaryNames_) {
+    if (name[0] != '\0') ::unlink(name);
+  }
 }
 
 int ReplacementFile::open(const std::string& path) {
@@ -236,6 +250,12 @@ int ReplacementFile::open(const std::string& path) {
     mode = existing.st_mode & kPermissionBits;
   }
   removeAbandoned(directory_);
+  for (int slot = 0; slot < kOpenAtOnce && slot_ < 0; ++slot) {
+    if (!slotTaken_[slot]) slot_ = slot;
+  }
+  if (slot_ < 0) return EMFILE;
+  slotTaken_[slot_] = true;
+  clearTemporaryName();
 
   // An unnamed file where there is one, and /proc to give it a name later.
   if (::access("/proc/self/fd", X_OK) == 0) {
@@ -247,10 +267,10 @@ int ReplacementFile::open(const std::string& path) {
                           "-XXXXXX")) {
       return ENAMETOOLONG;
     }
-    fd_ = ::mkostemp(temporaryName_, O_CLOEXEC);
+    fd_ = ::mkostemp(slotName(), O_CLOEXEC);
     if (fd_ < 0) {
       const int error = errno;
-      temporaryName_[0] = '\0';
+      discard();
       return error;
     }
   }
@@ -284,10 +304,10 @@ int ReplacementFile::commit() {
         discard();
         return ENAMETOOLONG;
       }
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporaryName_, AT_SYMLINK_FOLLOW) == 0) break;
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, slotName(), AT_SYMLINK_FOLLOW) == 0) break;
       const int error = errno;
       if (error != EEXIST) {
-        temporaryName_[0] = '\0';
+        clearTemporaryName();
         discard();
         return error;
       }
@@ -301,12 +321,14 @@ int ReplacementFile::commit() {
     discard();
     return closeError;
   }
-  if (::rename(temporaryName_, target_.c_str()) != 0) {
+  if (::rename(slotName(), target_.c_str()) != 0) {
     const int error = errno;
     discard();
     return error;
   }
-  temporaryName_[0] = '\0';
+  clearTemporaryName();
+  slotTaken_[slot_] = false;
+  slot_ = -1;
   const int directory = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory >= 0) {
     ::fsync(directory);
@@ -319,8 +341,11 @@ void ReplacementFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   unnamed_ = false;
-  if (temporaryName_[0] != '\0') ::unlink(temporaryName_);
-  temporaryName_[0] = '\0';
+  if (slot_ < 0) return;
+  if (slotName()[0] != '\0') ::unlink(slotName());
+  clearTemporaryName();
+  slotTaken_[slot_] = false;
+  slot_ = -1;
 }
 
 int ReplacementFile::removeAbandoned(const std::string& directory) {
@@ -347,12 +372,8 @@ int ReplacementFile::removeAbandoned(const std::string& directory) {
 }
 
 namespace {
-char gAlsoRemoved[4096] = "";
-
 void removeTemporariesAndEnd(int sig) {
-  const char* name = ReplacementFile::temporaryName();
-  if (name[0] != '\0') ::unlink(name);
-  if (gAlsoRemoved[0] != '\0') ::unlink(gAlsoRemoved);
+  ReplacementFile::unlinkTemporaries();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -365,14 +386,6 @@ void removeTemporariesOnEndingSignals() {
     sigemptyset(&action.sa_mask);
     ::sigaction(sig, &action, nullptr);
   }
-}
-
-void alsoRemoveOnEndingSignal(const std::string& path) {
-  if (path.size() >= sizeof gAlsoRemoved) {
-    gAlsoRemoved[0] = '\0';
-    return;
-  }
-  std::memcpy(gAlsoRemoved, path.c_str(), path.size() + 1);
 }
 
 }  // namespace orifice

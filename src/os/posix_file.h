@@ -10,6 +10,7 @@
 #include <time.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,12 @@ class FileDescriptor {
   bool valid() const { return fd_ >= 0; }
   // Closes now; returns 0 or the errno of a failed close.
   int reset();
+  // Gives the descriptor away unclosed.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -68,6 +75,12 @@ int openForAppend(const std::string& path, int flags, mode_t mode);
 // blocking again, so that it is written as usual; a FIFO or device stays
 // non-blocking, for appendWhole to wait on only so long.
 bool blockingIfRegular(int fd, struct stat& st);
+
+// Why path cannot be read as a file of rows, or nothing when it is a regular
+// file: "No such file or directory" (strerror), "Is a directory", or "not a
+// regular file" for a FIFO, device or socket, which a reader would wait on or
+// read without end. Nothing is opened.
+std::optional<std::string> whyNotARegularFile(const std::string& path);
 
 // How appending went.
 struct Appended {
@@ -111,6 +124,7 @@ std::string directoryOf(const std::string& path);
 //   (linkat) only to be renamed over the target. Elsewhere it is named
 //   ".orifice-batch-PID-XXXXXX", locked while its run lives, and a later
 //   open in the same directory removes such files whose run is gone.
+// Both batch's -o and its --datasheets, and datasheet's -o, write through it.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -132,9 +146,14 @@ class ReplacementFile {
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
 
-  // The temporary file's name while it has one, for a signal handler to
-  // remove it ("" otherwise). Only one ReplacementFile is open at a time.
-  static const char* temporaryName() { return temporaryName_; }
+  // The temporary file's name while it has one ("" otherwise). A signal
+  // that ends the program removes every such name (see
+  // removeTemporariesOnEndingSignals); up to kOpenAtOnce files may be open at
+  // a time (a run's list and its data sheets), a further open is refused with EMFILE.
+  const char* temporaryName() const { return slot_ >= 0 ? temporaryNames_[slot_] : ""; }
+  static constexpr int kOpenAtOnce = 4;
+  // Unlinks every named temporary file; async-signal-safe.
+  static void unlinkTemporaries();
 
   // Removes the files ".orifice-batch-PID-*" of directory whose process has
   // ended and that no one holds locked. Returns how many were removed.
@@ -142,8 +161,13 @@ class ReplacementFile {
 
  private:
   static constexpr std::size_t kNameBytes = 4096;
-  static inline char temporaryName_[kNameBytes] = "";
+  static inline char temporaryNames_[kOpenAtOnce][kNameBytes] = {};
+  static inline bool slotTaken_[kOpenAtOnce] = {};
   bool setTemporaryName(const std::string& name);
+  void clearTemporaryName() { if (slot_ >= 0) temporaryNames_[slot_][0] = '\0'; }
+  char* slotName() { return temporaryNames_[slot_]; }
+
+  int slot_ = -1;  // this file's place among temporaryNames_ while open
 
   std::string target_;
   std::string directory_;
@@ -152,11 +176,8 @@ class ReplacementFile {
 };
 
 // The temporary files a signal that ends a command (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) removes before the signal ends the process as it would have: the
-// ReplacementFile being written, and one more file the command names (a PDF
-// being written beside its place). Safe to call more than once.
+// SIGQUIT) removes before the signal ends the process as it would have: every
+// ReplacementFile being written with a name. Safe to call more than once.
 void removeTemporariesOnEndingSignals();
-// The one more file; empty: none. A path longer than the kept buffer is not kept.
-void alsoRemoveOnEndingSignal(const std::string& path);
 
 }  // namespace orifice

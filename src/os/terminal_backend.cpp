@@ -171,27 +171,52 @@ constexpr std::array kHandledSignals{
     SignalDisposition{SIGSEGV, onFatalSignal},
     SignalDisposition{SIGBUS, onFatalSignal}, SignalDisposition{SIGFPE, onFatalSignal},
     SignalDisposition{SIGILL, onFatalSignal}, SignalDisposition{SIGABRT, onFatalSignal},
+    // The other signals whose default action ends the program: it still ends
+    // by them, the terminal given back first. (SIGPIPE is ignored by main.)
+    SignalDisposition{SIGUSR1, onFatalSignal}, SignalDisposition{SIGUSR2, onFatalSignal},
+    SignalDisposition{SIGVTALRM, onFatalSignal}, SignalDisposition{SIGPROF, onFatalSignal},
+    SignalDisposition{SIGXCPU, onFatalSignal}, SignalDisposition{SIGXFSZ, onFatalSignal},
+    SignalDisposition{SIGSYS, onFatalSignal},  SignalDisposition{SIGTRAP, onFatalSignal},
+    SignalDisposition{SIGIO, onFatalSignal},   SignalDisposition{SIGPWR, onFatalSignal},
+    SignalDisposition{SIGSTKFLT, onFatalSignal},
 };
 std::array<struct sigaction, kHandledSignals.size()> g_previousActions{};
+// The real-time signals SIGRTMIN to SIGRTMAX (numbers known only when running) end the program too.
+constexpr int kRealTimeSignals = 64;
+std::array<struct sigaction, kRealTimeSignals> g_previousRealTime{};
 
-// Signals that a parent told us to ignore (nohup, a background start) stay ignored.
-bool keepsIgnored(int sig) { return sig == SIGHUP || sig == SIGINT || sig == SIGQUIT; }
+// Signals that a parent told us to ignore (nohup, a background start) stay
+// ignored; so do those the seed's handlers never took, an ignored one being
+// no threat to the terminal.
+bool keepsIgnored(int sig) {
+  return sig != SIGTERM && sig != SIGWINCH && sig != SIGCONT && sig != SIGTSTP && sig != SIGALRM;
+}
+
+void installHandler(int sig, void (*handler)(int), struct sigaction& previous) {
+  ::sigaction(sig, nullptr, &previous);
+  if (keepsIgnored(sig) && previous.sa_handler == SIG_IGN) return;
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  ::sigaction(sig, &action, nullptr);
+}
 
 void installSignalHandlers() {
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    ::sigaction(kHandledSignals[i].sig, nullptr, &g_previousActions[i]);
-    if (keepsIgnored(kHandledSignals[i].sig) && g_previousActions[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action{};
-    action.sa_handler = kHandledSignals[i].handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;
-    ::sigaction(kHandledSignals[i].sig, &action, nullptr);
+    installHandler(kHandledSignals[i].sig, kHandledSignals[i].handler, g_previousActions[i]);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig - SIGRTMIN < kRealTimeSignals; ++sig) {
+    installHandler(sig, onFatalSignal, g_previousRealTime[static_cast<std::size_t>(sig - SIGRTMIN)]);
   }
 }
 
 void restoreSignalHandlers() {
   for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
     ::sigaction(kHandledSignals[i].sig, &g_previousActions[i], nullptr);
+  }
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig - SIGRTMIN < kRealTimeSignals; ++sig) {
+    ::sigaction(sig, &g_previousRealTime[static_cast<std::size_t>(sig - SIGRTMIN)], nullptr);
   }
 }
 

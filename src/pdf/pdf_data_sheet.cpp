@@ -11,6 +11,9 @@
 // to fit, so a sheet is always one page.
 #include "pdf/pdf_data_sheet.h"
 
+#include "text/ascii.h"
+#include "text/echo.h"
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
@@ -28,18 +31,25 @@
 #include <string_view>
 #include <vector>
 
+#include "pdf/pdf_data_sheet_fonts.h"
+#include "pdf/pdf_data_sheet_spool.h"
 #include "os/posix_file.h"
 
 namespace orifice {
+
+std::optional<Paper> paperNamed(std::string_view name) {
+  if (equalsIgnoringCase(name, "a4")) return Paper::kA4;
+  if (equalsIgnoringCase(name, "letter")) return Paper::kLetter;
+  return std::nullopt;
+}
+
+std::string paperComplaint(std::string_view given) { return "--paper takes a4 or letter, not '" + echoText(given) + "'"; }
 
 PaperSize paperSize(Paper paper) {
   return paper == Paper::kLetter ? PaperSize{612, 792} : PaperSize{595, 842};
 }
 
 namespace {
-
-constexpr const char* kSansFamily = "DejaVu Sans";
-constexpr const char* kMonoFamily = "DejaVu Sans Mono";
 
 // Sizes, points.
 constexpr double kMargin = 36;
@@ -55,7 +65,9 @@ constexpr double kMinTextSize = 5.2;
 constexpr double kTitleTextSize = 7.4;
 constexpr double kUnitWidth = 46;
 constexpr double kCellPad = 3;
-constexpr double kPlotHeight = 196;
+constexpr double kPlotHeight = 172;
+constexpr double kNoteLine = 8.4;       // a line of the remarks
+constexpr double kContinuedHeight = 11;  // "continued on page N"
 constexpr double kPlotWidthShare = 0.6;
 constexpr double kWarningFrame = 2.2;
 
@@ -77,16 +89,11 @@ void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 enum class Face { kSans, kSansBold, kMono };
 
 void setFont(cairo_t* cr, Face face, double size) {
-  cairo_select_font_face(cr, face == Face::kMono ? kMonoFamily : kSansFamily, CAIRO_FONT_SLANT_NORMAL,
-                         face == Face::kSansBold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+  selectSheetFont(cr, face == Face::kMono ? SheetFace::kMono : face == Face::kSansBold ? SheetFace::kSansBold : SheetFace::kSans,
+                  size);
 }
 
-double textWidth(cairo_t* cr, const std::string& text) {
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  return extents.x_advance;
-}
+double textWidth(cairo_t* cr, const std::string& text) { return sheetTextWidth(cr, text); }
 
 // Text with its baseline at y: from x, or ending at x (right), or centred on x.
 enum class Align { kLeft, kRight, kCentre };
@@ -95,7 +102,7 @@ void showText(cairo_t* cr, const std::string& text, double x, double y, Align al
   const double width = textWidth(cr, text);
   const double left = align == Align::kLeft ? x : align == Align::kRight ? x - width : x - width / 2;
   cairo_move_to(cr, left, y);
-  cairo_show_text(cr, text.c_str());
+  showSheetText(cr, text);
 }
 
 void strokeLine(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb colour) {
@@ -119,8 +126,33 @@ void fillBox(cairo_t* cr, double x, double y, double w, double h, Rgb colour) {
   cairo_fill(cr);
 }
 
+// The length of the UTF-8 character that starts with this byte (1 for a byte
+// that starts none).
+std::size_t characterLength(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+// A word wider than width, cut between characters into pieces that fit (a
+// text without blanks, as Chinese or Japanese is written).
+std::vector<std::string> brokenWord(cairo_t* cr, const std::string& word, double width) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (std::size_t i = 0; i < word.size();) {
+    const std::size_t n = std::min(characterLength(static_cast<unsigned char>(word[i])), word.size() - i);
+    const std::string character = word.substr(i, n);
+    if (!piece.empty() && textWidth(cr, piece + character) > width) {
+      pieces.push_back(piece);
+      piece.clear();
+    }
+    piece += character;
+    i += n;
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
 // Words of text in lines no wider than width at the current font. A word
-// wider than the line stands alone on its line.
+// wider than the line is cut between its characters.
 std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double width) {
   std::vector<std::string> lines;
   std::string line;
@@ -130,11 +162,16 @@ std::vector<std::string> wrapped(cairo_t* cr, const std::string& text, double wi
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(start, end - start);
     const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && textWidth(cr, longer) > width) {
-      lines.push_back(line);
+    if (textWidth(cr, longer) <= width) {
+      line = longer;
+    } else if (textWidth(cr, word) <= width) {
+      if (!line.empty()) lines.push_back(line);
       line = word;
     } else {
-      line = longer;
+      if (!line.empty()) lines.push_back(line);
+      std::vector<std::string> pieces = brokenWord(cr, word, width);
+      for (std::size_t i = 0; i + 1 < pieces.size(); ++i) lines.push_back(pieces[i]);
+      line = pieces.empty() ? std::string() : pieces.back();
     }
     start = end + 1;
   }
@@ -357,7 +394,13 @@ std::string pointText(double value) {
   char buffer[48];
   const int whole = value >= 1 ? static_cast<int>(std::floor(std::log10(value))) + 1 : 1;
   std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 4 - whole), value);
-  return buffer;
+  // Four significant digits, trailing zeros after the point dropped, as the sheet's differentials.
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
 }
 
 // The plot of the differential against the flow in the box (x, y, w, h).
@@ -450,7 +493,7 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   cairo_rotate(cr, -std::numbers::pi / 2);
   const std::string diffTitle = "DIFFERENTIAL, " + p.diffUnit;
   cairo_rel_move_to(cr, -textWidth(cr, diffTitle) / 2, 0);
-  cairo_show_text(cr, diffTitle.c_str());
+  showSheetText(cr, diffTitle);
   cairo_restore(cr);
 
   // The points, each labelled on its left at its own height: the curve rises,
@@ -522,7 +565,8 @@ std::string rowValue(const DataSheet& sheet, std::string_view label) {
 double body(cairo_t* cr, const DataSheet& sheet, double x, double y, double w, bool draw) {
   const double column = (w - kColumnGap) / 2;
   auto isLeft = [](const std::string& title) {
-    return title == sheettitle::kIdentification || title == sheettitle::kFluid || title == sheettitle::kFlow;
+    return title == sheettitle::kIdentification || title == sheettitle::kFluid || title == sheettitle::kFlow ||
+           title == sheettitle::kPurchase;
   };
   double leftY = y;
   double rightY = y;
@@ -552,41 +596,259 @@ double body(cairo_t* cr, const DataSheet& sheet, double x, double y, double w, b
   return lowest - y;
 }
 
-void drawPage(cairo_t* cr, const DataSheet& sheet, PaperSize paper, int page, int totalPages) {
-  const double w = paper.widthPt - 2 * kMargin;
-  titleBlock(cr, sheet, rowValue(sheet, "Company"), rowValue(sheet, "Program"), rowValue(sheet, "Calculated"),
-             kMargin, kMargin, w);
-  const double bodyTop = kMargin + kTitleBlockHeight + kSectionGap + 2;
-  const double bodyRoom = paper.heightPt - kMargin - kFooterHeight - bodyTop;
-  const double needed = body(cr, sheet, kMargin, bodyTop, w, false);
-  cairo_save(cr);
-  if (needed > bodyRoom) {
-    // Scaled about the body's top centre, its width kept within the margins.
-    const double scale = bodyRoom / needed;
-    cairo_translate(cr, kMargin + w * (1 - scale) / 2, bodyTop);
-    cairo_scale(cr, scale, scale);
-    body(cr, sheet, 0, 0, w, true);
-  } else {
-    body(cr, sheet, kMargin, bodyTop, w, true);
-  }
-  cairo_restore(cr);
+// The remarks (the case's notes) as lines of the remarks box.
+std::vector<std::string> remarkLines(cairo_t* cr, const std::string& remarks, double width) {
+  if (remarks.empty()) return {};
+  setFont(cr, Face::kSans, kTextSize);
+  return wrapped(cr, remarks, width - 2 * kCellPad - 4);
+}
 
+double remarksHeight(std::size_t lines) {
+  return lines == 0 ? 0 : kSectionTitleHeight + kNoteLine * static_cast<double>(lines) + 4;
+}
+
+// The remarks box: a framed box titled "Remarks" with the lines [from, to).
+void remarksBox(cairo_t* cr, const std::vector<std::string>& lines, std::size_t from, std::size_t to, bool continued,
+                double x, double y, double w) {
+  const double height = remarksHeight(to - from);
+  fillBox(cr, x, y, w, kSectionTitleHeight, kTitleFill);
+  setColour(cr, kInk);
+  setFont(cr, Face::kSansBold, kTitleTextSize);
+  showText(cr, continued ? "Remarks (continued)" : "Remarks", x + kCellPad, y + kSectionTitleHeight - 3);
+  setFont(cr, Face::kSans, kTextSize);
+  double baseline = y + kSectionTitleHeight + kNoteLine - 1;
+  for (std::size_t i = from; i < to; ++i, baseline += kNoteLine) showText(cr, lines[i], x + kCellPad + 2, baseline);
+  strokeBox(cr, x, y, w, height, 1.0, kInk);
+}
+
+// The revision block's columns: heading and share of the width. To add a
+// column: a row here and its cell in revisionCells.
+struct RevisionColumn {
+  std::string_view heading;
+  double share;
+};
+constexpr std::array kRevisionColumns{
+    RevisionColumn{"Rev", 0.06}, RevisionColumn{"Date", 0.11}, RevisionColumn{"Description", 0.41},
+    RevisionColumn{"Prepared", 0.14}, RevisionColumn{"Checked", 0.14}, RevisionColumn{"Approved", 0.14},
+};
+std::array<const std::string*, 6> revisionCells(const DataSheetRevision& r) {
+  return {&r.revision, &r.date, &r.note, &r.preparedBy, &r.checkedBy, &r.approvedBy};
+}
+
+// Each revision's cells wrapped in their columns.
+using RevisionLayout = std::vector<std::array<std::vector<std::string>, 6>>;
+RevisionLayout layoutRevisions(cairo_t* cr, const std::vector<DataSheetRevision>& revisions, double w) {
+  RevisionLayout layout;
+  setFont(cr, Face::kSans, kTextSize);
+  for (const DataSheetRevision& r : revisions) {
+    std::array<std::vector<std::string>, 6> cells;
+    const auto texts = revisionCells(r);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      cells[c] = wrapped(cr, *texts[c], w * kRevisionColumns[c].share - 2 * kCellPad);
+    }
+    layout.push_back(std::move(cells));
+  }
+  return layout;
+}
+double revisionRowHeight(const std::array<std::vector<std::string>, 6>& cells) {
+  std::size_t lines = 1;
+  for (const auto& cell : cells) lines = std::max(lines, cell.size());
+  return kTableRowHeight * static_cast<double>(lines) + 1.5;
+}
+// The block's title and headings; an empty block has one empty row.
+constexpr double kRevisionHead = kSectionTitleHeight + kTableRowHeight + 2;
+
+double revisionsHeight(const RevisionLayout& layout, std::size_t from, std::size_t to) {
+  double height = kRevisionHead + 2;
+  if (from == to) return height + kTableRowHeight + 1.5;
+  for (std::size_t i = from; i < to; ++i) height += revisionRowHeight(layout[i]);
+  return height;
+}
+
+void revisionBlock(cairo_t* cr, const RevisionLayout& layout, std::size_t from, std::size_t to, bool continued,
+                   double x, double y, double w) {
+  const double height = revisionsHeight(layout, from, to);
+  fillBox(cr, x, y, w, kSectionTitleHeight, kTitleFill);
+  setColour(cr, kInk);
+  setFont(cr, Face::kSansBold, kTitleTextSize);
+  showText(cr, continued ? "Revisions (continued)" : "Revisions", x + kCellPad, y + kSectionTitleHeight - 3);
+  std::array<double, 6> left{};
+  double cx = x;
+  for (std::size_t c = 0; c < left.size(); ++c) {
+    left[c] = cx;
+    cx += w * kRevisionColumns[c].share;
+  }
+  setFont(cr, Face::kSansBold, kTextSize - 0.4);
+  const double headBaseline = y + kSectionTitleHeight + kTableRowHeight - 1;
+  for (std::size_t c = 0; c < left.size(); ++c) showText(cr, std::string(kRevisionColumns[c].heading), left[c] + kCellPad, headBaseline);
+  double rowTop = y + kRevisionHead;
+  strokeLine(cr, x, rowTop, x + w, rowTop, 0.5, kInk);
+  setFont(cr, Face::kSans, kTextSize);
+  for (std::size_t i = from; i < to; ++i) {
+    const auto& cells = layout[i];
+    setColour(cr, kInk);
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      double baseline = rowTop + kTableRowHeight - 1;
+      for (const std::string& line : cells[c]) {
+        showText(cr, line, left[c] + kCellPad, baseline);
+        baseline += kTableRowHeight;
+      }
+    }
+    rowTop += revisionRowHeight(cells);
+    strokeLine(cr, x, rowTop, x + w, rowTop, 0.3, kRule);
+  }
+  for (std::size_t c = 1; c < left.size(); ++c) strokeLine(cr, left[c], y + kSectionTitleHeight, left[c], y + height, 0.3, kRule);
+  strokeBox(cr, x, y, w, height, 1.0, kInk);
+}
+
+// What one page of a sheet holds: the body (on the first page only, at a
+// scale), and the remark lines and revision rows [from, to) it shows.
+struct PagePlan {
+  bool body = false;
+  double bodyScale = 1;
+  std::size_t remarksFrom = 0, remarksTo = 0;
+  std::size_t revisionsFrom = 0, revisionsTo = 0;
+  bool continues = false;  // the rest is on the next page
+};
+
+// A sheet measured for its pages.
+struct SheetLayout {
+  double bodyHeight = 0;
+  std::vector<std::string> remarks;
+  RevisionLayout revisions;
+  std::vector<PagePlan> pages;
+};
+
+double bodyTopOf() { return kMargin + kTitleBlockHeight + kSectionGap + 2; }
+double roomOf(PaperSize paper) { return paper.heightPt - kMargin - kFooterHeight - bodyTopOf(); }
+
+// Fills a page's remaining room with revision rows, then remark lines, from
+// where the pages before left off; at least one of either when forced.
+void fillPage(PagePlan& page, const SheetLayout& sheet, std::size_t& nextRevision, std::size_t& nextRemark,
+              double room, bool force) {
+  page.revisionsFrom = page.revisionsTo = nextRevision;
+  page.remarksFrom = page.remarksTo = nextRemark;
+  const std::size_t revisionCount = sheet.revisions.size();
+  const std::size_t remarkCount = sheet.remarks.size();
+  // The revision block is always drawn, so its head is always counted.
+  double used = revisionsHeight(sheet.revisions, nextRevision, nextRevision) - kTableRowHeight - 1.5;
+  while (page.revisionsTo < revisionCount) {
+    const double row = revisionRowHeight(sheet.revisions[page.revisionsTo]);
+    if (used + row + kContinuedHeight > room && !(force && page.revisionsTo == page.revisionsFrom)) break;
+    used += row;
+    ++page.revisionsTo;
+  }
+  if (page.revisionsTo == page.revisionsFrom) used += kTableRowHeight + 1.5;  // the empty row
+  if (page.revisionsTo == revisionCount && nextRemark < remarkCount) {
+    used += remarksHeight(0) + kSectionTitleHeight + 4 + kSectionGap;
+    while (page.remarksTo < remarkCount) {
+      const bool last = page.remarksTo + 1 == remarkCount;
+      if (used + kNoteLine + (last ? 0 : kContinuedHeight) > room &&
+          !(force && page.revisionsTo == page.revisionsFrom && page.remarksTo == page.remarksFrom)) {
+        break;
+      }
+      used += kNoteLine;
+      ++page.remarksTo;
+    }
+  }
+  nextRevision = page.revisionsTo;
+  nextRemark = page.remarksTo;
+  page.continues = nextRevision < revisionCount || nextRemark < remarkCount;
+}
+
+// bodyHeight: the body's height when it was measured before (0: measure it).
+SheetLayout planSheet(cairo_t* cr, const DataSheet& sheet, PaperSize paper, double bodyHeight = 0) {
+  SheetLayout layout;
+  const double w = paper.widthPt - 2 * kMargin;
+  const double room = roomOf(paper);
+  layout.bodyHeight = bodyHeight > 0 ? bodyHeight : body(cr, sheet, kMargin, bodyTopOf(), w, false);
+  layout.remarks = remarkLines(cr, sheet.remarks, w);
+  layout.revisions = layoutRevisions(cr, sheet.revisions, w);
+  const double extras = remarksHeight(layout.remarks.size()) + (layout.remarks.empty() ? 0 : kSectionGap) +
+                        revisionsHeight(layout.revisions, 0, layout.revisions.size());
+  PagePlan first;
+  first.body = true;
+  const double bodyRoom = room - kSectionGap;
+  if (layout.bodyHeight + extras <= bodyRoom || extras <= 0.3 * room) {
+    // One page: the body scaled down when it is longer than its room.
+    first.bodyScale = std::min(1.0, (bodyRoom - extras) / layout.bodyHeight);
+    first.remarksTo = layout.remarks.size();
+    first.revisionsTo = layout.revisions.size();
+    layout.pages.push_back(first);
+    return layout;
+  }
+  // The body as it is (or at the scale that leaves 30 % of the page), and the
+  // revisions and remarks that fit below it; the rest on the pages after.
+  first.bodyScale = std::min(1.0, 0.7 * room / layout.bodyHeight);
+  std::size_t nextRevision = 0;
+  std::size_t nextRemark = 0;
+  fillPage(first, layout, nextRevision, nextRemark, bodyRoom - layout.bodyHeight * first.bodyScale, false);
+  layout.pages.push_back(first);
+  while (layout.pages.back().continues) {
+    PagePlan next;
+    fillPage(next, layout, nextRevision, nextRemark, room - kContinuedHeight, true);
+    layout.pages.push_back(next);
+  }
+  return layout;
+}
+
+void drawFooter(cairo_t* cr, const DataSheet& sheet, PaperSize paper, int page, int totalPages) {
+  const double w = paper.widthPt - 2 * kMargin;
   const double footerY = paper.heightPt - kMargin;
   strokeLine(cr, kMargin, footerY - 9, kMargin + w, footerY - 9, 0.5, kInk);
   setColour(cr, kInk);
   setFont(cr, Face::kSans, kTextSize);
   showText(cr, sheet.source.empty() ? std::string() : "Source: " + sheet.source, kMargin, footerY);
   showText(cr, "ORIFICE PLATE DATA SHEET " + sheet.tag, kMargin + w / 2, footerY, Align::kCentre);
-  const std::string pageText =
-      "page " + std::to_string(page) + (totalPages > 0 ? " of " + std::to_string(totalPages) : std::string());
-  showText(cr, pageText, kMargin + w, footerY, Align::kRight);
+  showText(cr, "page " + std::to_string(page) + " of " + std::to_string(totalPages), kMargin + w, footerY, Align::kRight);
 }
 
-// The mode a file created with open() would get: 0666 less the umask (mkstemp gives 0600).
-mode_t createdFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// Draws one page of a sheet as planned; page is its number in the document.
+void drawPage(cairo_t* cr, const DataSheet& sheet, const SheetLayout& layout, const PagePlan& plan, PaperSize paper,
+              int page, int totalPages) {
+  const double w = paper.widthPt - 2 * kMargin;
+  titleBlock(cr, sheet, rowValue(sheet, "Company"), rowValue(sheet, "Program"), rowValue(sheet, "Calculated"),
+             kMargin, kMargin, w);
+  const double bodyTop = bodyTopOf();
+  const double bottom = bodyTop + roomOf(paper);
+  double y = bodyTop;
+  if (plan.body) {
+    cairo_save(cr);
+    if (plan.bodyScale < 1) {
+      // Scaled about the body's top centre, its width kept within the margins.
+      cairo_translate(cr, kMargin + w * (1 - plan.bodyScale) / 2, bodyTop);
+      cairo_scale(cr, plan.bodyScale, plan.bodyScale);
+      body(cr, sheet, 0, 0, w, true);
+    } else {
+      body(cr, sheet, kMargin, bodyTop, w, true);
+    }
+    cairo_restore(cr);
+    y += layout.bodyHeight * plan.bodyScale + kSectionGap;
+  } else {
+    setColour(cr, kInk);
+    setFont(cr, Face::kSansBold, kTitleTextSize + 1);
+    showText(cr, "(continued from page " + std::to_string(page - 1) + ")", kMargin, y + 8);
+    y += kContinuedHeight;
+  }
+  if (plan.remarksTo > plan.remarksFrom) {
+    remarksBox(cr, layout.remarks, plan.remarksFrom, plan.remarksTo, plan.remarksFrom > 0, kMargin, y, w);
+    y += remarksHeight(plan.remarksTo - plan.remarksFrom) + kSectionGap;
+  }
+  // The revision block stands at the foot of the page, as a drawing's does.
+  const double revisionHeight = revisionsHeight(layout.revisions, plan.revisionsFrom, plan.revisionsTo);
+  const double continuedRoom = plan.continues ? kContinuedHeight : 0;
+  const double revisionY = std::max(y, bottom - revisionHeight - continuedRoom);
+  if (plan.body || plan.revisionsTo > plan.revisionsFrom) {
+    revisionBlock(cr, layout.revisions, plan.revisionsFrom, plan.revisionsTo, plan.revisionsFrom > 0, kMargin,
+                  revisionY, w);
+  }
+  if (plan.continues) {
+    setColour(cr, kInk);
+    setFont(cr, Face::kSansBold, kTextSize + 0.4);
+    showText(cr, "continued on page " + std::to_string(page + 1), kMargin + w, revisionY + revisionHeight + 8,
+             Align::kRight);
+  }
+  drawFooter(cr, sheet, paper, page, totalPages);
 }
 
 // Documents open now. When the last one ends, cairo's font caches and
@@ -595,6 +857,7 @@ mode_t createdFileMode() {
 int gOpenDocuments = 0;
 
 void releaseFontCaches() {
+  releaseSheetFonts();
   cairo_debug_reset_static_data();
   FcFini();
 }
@@ -604,10 +867,12 @@ void releaseFontCaches() {
 struct DataSheetPdf::State {
   State() { ++gOpenDocuments; }
   std::string path;
-  std::string temporary;  // empty when writing the path directly
+  ReplacementFile file;    // the temporary file that replaces path, when replacing
+  bool replacing = false;  // false: a device or FIFO written directly through fd
   PaperSize paper{};
-  int totalPages = 0;
-  int pages = 0;
+  int pages = 0;  // counted as the sheets are added, continuation pages included
+  std::optional<DataSheetSpool> spool;
+  std::vector<double> bodyHeights;  // of the sheets added, measured once
   int fd = -1;
   int writeError = 0;  // errno of the first failed write
   bool committed = false;
@@ -621,8 +886,8 @@ struct DataSheetPdf::State {
       writeError = writeError == 0 ? -1 : writeError;
       cairo_surface_destroy(surface);
     }
-    if (fd >= 0) ::close(fd);
-    if (!committed && !temporary.empty()) ::unlink(temporary.c_str());
+    if (fd >= 0 && !replacing) ::close(fd);
+    if (!committed) file.discard();
     if (--gOpenDocuments == 0) releaseFontCaches();
   }
 
@@ -643,10 +908,10 @@ struct DataSheetPdf::State {
   }
 
   std::string failure() const {
-    if (writeError > 0) return "cannot write " + path + ": " + std::strerror(writeError);
-    if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) return "cannot draw " + path + ": " + cairo_status_to_string(cairo_status(cr));
+    if (writeError > 0) return "cannot write " + echoText(path) + ": " + std::strerror(writeError);
+    if (cr && cairo_status(cr) != CAIRO_STATUS_SUCCESS) return "cannot draw " + echoText(path) + ": " + cairo_status_to_string(cairo_status(cr));
     if (surface && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-      return "cannot write " + path + ": " + cairo_status_to_string(cairo_surface_status(surface));
+      return "cannot write " + echoText(path) + ": " + cairo_status_to_string(cairo_surface_status(surface));
     }
     return {};
   }
@@ -662,25 +927,27 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
   auto state = std::make_unique<State>();
   state->path = path;
   state->paper = paperSize(paper);
-  state->totalPages = std::max(totalPages, 0);
+  (void)totalPages;  // the pages are counted as they are added
+  // A device or FIFO is written as it is; anything else is replaced whole, as batch -o replaces its output.
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) {
-      error = "cannot write " + path + ": it is a directory";
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    error = "cannot write " + echoText(path) + ": it is a directory";
+    return std::nullopt;
+  }
+  if (ReplacementFile::isSpecial(path)) {
+    state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (state->fd < 0) {
+      error = "cannot write " + echoText(path) + ": " + std::strerror(errno);
       return std::nullopt;
     }
-    state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   } else {
-    std::string pattern = directoryOf(path) + "/.orifice-pdf-XXXXXX";
-    state->fd = ::mkstemp(pattern.data());
-    if (state->fd >= 0) {
-      state->temporary = pattern;
-      ::fchmod(state->fd, createdFileMode());
+    if (const int refused = state->file.open(path); refused != 0) {
+      error = "cannot write " + echoText(path) + ": " +
+              (refused == EISDIR ? std::string("it is a directory") : std::string(std::strerror(refused)));
+      return std::nullopt;
     }
-  }
-  if (state->fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return std::nullopt;
+    state->fd = state->file.fd();
+    state->replacing = true;
   }
   State* raw = state.get();
   state->surface = cairo_pdf_surface_create_for_stream(&State::write, raw, state->paper.widthPt, state->paper.heightPt);
@@ -688,6 +955,8 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
   cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_TITLE, "Orifice plate data sheets");
   cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_CREATOR, "orifice");
   state->cr = cairo_create(state->surface);
+  state->spool = DataSheetSpool::create(error);
+  if (!state->spool) return std::nullopt;
   if (std::string reason = state->failure(); !reason.empty()) {
     error = reason;
     return std::nullopt;
@@ -697,25 +966,42 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
 
 bool DataSheetPdf::addPage(const DataSheet& sheet, std::string& error) {
   State& s = *state_;
-  const WriteSignalsHeld held;
-  ++s.pages;
-  drawPage(s.cr, sheet, s.paper, s.pages, s.totalPages);
-  cairo_show_page(s.cr);
-  // The page's objects go to the file now rather than at the end.
-  cairo_surface_flush(s.surface);
-  if (std::string reason = s.failure(); !reason.empty()) {
-    error = reason;
-    return false;
+  // Measured now, for the count of pages; drawn at the commit, numbered.
+  const SheetLayout layout = planSheet(s.cr, sheet, s.paper);
+  s.pages += static_cast<int>(layout.pages.size());
+  s.bodyHeights.push_back(layout.bodyHeight);
+  return s.spool->add(sheet, error);
+}
+
+// Draws every sheet of the spool on its pages, "page N of M"; the reason why not.
+std::string DataSheetPdf::drawSpooled() {
+  State& s = *state_;
+  std::string reason;
+  if (!s.spool->rewind(reason)) return reason;
+  int page = 0;
+  for (std::size_t n = 0;; ++n) {
+    std::optional<DataSheet> sheet = s.spool->next(reason);
+    if (!sheet) return reason;
+    const SheetLayout layout = planSheet(s.cr, *sheet, s.paper, n < s.bodyHeights.size() ? s.bodyHeights[n] : 0);
+    for (const PagePlan& plan : layout.pages) {
+      const WriteSignalsHeld held;
+      drawPage(s.cr, *sheet, layout, plan, s.paper, ++page, s.pages);
+      cairo_show_page(s.cr);
+      // The page's objects go to the file now rather than at the end.
+      cairo_surface_flush(s.surface);
+      if (std::string failed = s.failure(); !failed.empty()) return failed;
+    }
   }
-  return true;
 }
 
 int DataSheetPdf::pagesAdded() const { return state_->pages; }
 
-const std::string& DataSheetPdf::temporaryPath() const { return state_->temporary; }
-
 bool DataSheetPdf::commit(std::string& error) {
   State& s = *state_;
+  if (std::string reason = drawSpooled(); !reason.empty()) {
+    error = reason;
+    return false;  // the destructor removes the temporary file
+  }
   const WriteSignalsHeld held;
   cairo_destroy(s.cr);
   s.cr = nullptr;
@@ -723,26 +1009,22 @@ bool DataSheetPdf::commit(std::string& error) {
   std::string reason = s.failure();
   cairo_surface_destroy(s.surface);
   s.surface = nullptr;
-  if (reason.empty() && !s.temporary.empty() && ::fsync(s.fd) != 0) reason = "cannot write " + s.path + ": " + std::strerror(errno);
-  const int closed = ::close(s.fd);
-  const int closeError = errno;
-  s.fd = -1;
-  if (reason.empty() && closed != 0) reason = "cannot write " + s.path + ": " + std::strerror(closeError);
-  if (reason.empty() && !s.temporary.empty() && ::rename(s.temporary.c_str(), s.path.c_str()) != 0) {
-    reason = "cannot write " + s.path + ": " + std::strerror(errno);
+  if (s.replacing) {
+    s.fd = -1;  // the replacement file's own
+    if (reason.empty()) {
+      if (const int failed = s.file.commit(); failed != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(failed);
+    }
+  } else {
+    const int closed = ::close(s.fd);
+    const int closeError = errno;
+    s.fd = -1;
+    if (reason.empty() && closed != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(closeError);
   }
   if (!reason.empty()) {
     error = reason;
     return false;  // the destructor removes the temporary file
   }
   s.committed = true;
-  if (!s.temporary.empty()) {
-    const int directory = ::open(directoryOf(s.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-      ::fsync(directory);
-      ::close(directory);
-    }
-  }
   return true;
 }
 

@@ -3,18 +3,22 @@
 // Data sheets as a PDF file, one page per sheet, drawn with cairo: a title
 // block, the sections as ruled tables (labels left, values right-aligned in
 // their units), the warnings in a thick framed box, the plot of the
-// differential against the flow, and a footer with the page number and the
-// source. Fonts are DejaVu Sans and DejaVu Sans Mono through fontconfig,
-// embedded as subsets.
+// differential against the flow, the remarks in a framed box, the revision
+// block, and a footer with the source and "page N of M". A sheet whose
+// revisions or remarks do not fit continues on further pages of its tag.
+// Fonts are DejaVu Sans and DejaVu Sans Mono through fontconfig, with the
+// fonts fontconfig finds for characters they lack, embedded as subsets.
 //
-// The writer streams: each page goes to the file when it is added, so a
-// thousand pages hold no more memory than one.
+// The writer streams: each sheet added goes to a temporary spool file and is
+// drawn at the commit, when the number of pages is known, so a thousand
+// pages hold no more memory than one.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "report/data_sheet.h"
 
@@ -28,14 +32,22 @@ struct PaperSize {
 };
 // A4 is 595 x 842 points, US letter 612 x 792.
 PaperSize paperSize(Paper paper);
+// The paper an option value names, as every command reads it: "a4" or
+// "letter" in any mix of cases ("A4", "Letter"). Nothing for anything else.
+std::optional<Paper> paperNamed(std::string_view name);
+// The usage complaint for a value paperNamed does not take, the value echoed:
+// "--paper takes a4 or letter, not 'a3'".
+std::string paperComplaint(std::string_view given);
 
 class DataSheetPdf {
  public:
   // Starts the document at path. A regular file (or a path not there yet) is
-  // written to a temporary file beside it, which commit() renames over the
-  // path; any other existing file (a device, a FIFO) is written directly.
-  // totalPages: the number of pages that will be added, for the footer's
-  // "page N of M"; 0 when it is not known, for "page N".
+  // replaced as batch -o replaces its output (ReplacementFile: links followed
+  // and kept, the mode kept, a read-only file refused, a temporary file
+  // without a name where the file system allows it); any other existing file
+  // (a device, a FIFO) is written directly.
+  // totalPages is not used: the pages are counted as the sheets are added
+  // (continuation pages included), for the footer's "page N of M".
   // Nothing with the reason in error ("cannot write x.pdf: Permission denied").
   static std::optional<DataSheetPdf> create(const std::string& path, Paper paper, int totalPages,
                                             std::string& error);
@@ -47,9 +59,11 @@ class DataSheetPdf {
   // Without a commit, the temporary file is removed and the path left as it was.
   ~DataSheetPdf();
 
-  // Draws the sheet on a new page and writes it out. False with the reason
-  // in error when the file cannot be written; the document is then unusable.
+  // Adds the sheet: its pages (one, or more when its revisions or remarks
+  // do not fit on one) are drawn at the commit. False with the reason in
+  // error when it cannot be kept; the document is then unusable.
   bool addPage(const DataSheet& sheet, std::string& error);
+  // The pages of the sheets added so far.
   int pagesAdded() const;
 
   // Finishes the document (fonts, page tree), syncs it and renames the
@@ -57,12 +71,10 @@ class DataSheetPdf {
   // is then left as it was.
   bool commit(std::string& error);
 
-  // The temporary file being written, or empty (for a signal handler to remove).
-  const std::string& temporaryPath() const;
-
  private:
   struct State;
   explicit DataSheetPdf(std::unique_ptr<State> state);
+  std::string drawSpooled();
   std::unique_ptr<State> state_;
 };
 

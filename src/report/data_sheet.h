@@ -49,11 +49,22 @@ struct DataSheetPlot {
   double uncertaintyPct = 0;  // > 0: a shaded band of +- this flow uncertainty
 };
 
+// One line of the revision block.
+struct DataSheetRevision {
+  std::string revision;  // "B"
+  std::string date;      // "2026-12-25"
+  std::string note;      // what the revision changed
+  std::string preparedBy, checkedBy, approvedBy;
+  bool operator==(const DataSheetRevision&) const = default;
+};
+
 struct DataSheet {
   std::string tag;
-  // Identification, Fluid and operating conditions, Flow, Primary element,
-  // Pipe, ISO 5167-2:2003, Notes: in that order.
+  // Identification, Fluid and operating conditions, Flow, Instrument, Primary
+  // element, Purchase, Pipe, ISO 5167-2:2003, Notes: in that order.
   std::vector<DataSheetSection> sections;
+  std::string remarks;                      // the case's notes as given; empty for none
+  std::vector<DataSheetRevision> revisions;  // oldest first; empty for none
   std::vector<std::string> warnings;  // every warning of the row, in words
   std::optional<DataSheetPlot> plot;  // none when the maximum point is not a finite positive point
   std::string source;                 // "cases.csv line 12"
@@ -68,6 +79,9 @@ struct DataSheetContext {
   std::string calculatedAt;  // "2026-12-24 09:41:05"
   std::string program;       // "orifice 3.01"
   std::string source;        // "cases.csv line 12"
+  // The tag's revision history (every logged row of it with a revision, oldest
+  // first); none: the case's own revision, dated calculatedAt.
+  std::optional<std::vector<DataSheetRevision>> revisions = std::nullopt;
 };
 
 // The section titles, in the order of DataSheet::sections.
@@ -75,7 +89,9 @@ namespace sheettitle {
 inline constexpr std::string_view kIdentification = "Identification";
 inline constexpr std::string_view kFluid = "Fluid and operating conditions";
 inline constexpr std::string_view kFlow = "Flow";
+inline constexpr std::string_view kInstrument = "Instrument";
 inline constexpr std::string_view kPrimaryElement = "Primary element";
+inline constexpr std::string_view kPurchase = "Purchase";
 inline constexpr std::string_view kPipe = "Pipe";
 inline constexpr std::string_view kIso = "ISO 5167-2:2003";
 inline constexpr std::string_view kNotes = "Notes";
@@ -85,6 +101,16 @@ inline constexpr std::string_view kNotes = "Notes";
 // cross-check, or the ISO 5167-2 method, every value in the case's units (SI
 // when its pressure was given in an SI unit) and every warning of the row.
 DataSheet composeDataSheet(const CaseResult& computed, const DataSheetContext& context);
+
+// The revision line of a case's own data-sheet inputs, dated with the date of
+// calculatedAt ("2026-12-25 11:41:05" gives "2026-12-25"); nothing when the
+// case has no revision.
+std::optional<DataSheetRevision> revisionOf(const SheetInputs& sheet, std::string_view calculatedAt);
+
+// The date and time of a run as the sheets print them, ISO 8601:
+// "12-25-2026" and "11:41:05" give "2026-12-25 11:41:05". A date not in the
+// seed's MM-DD-YYYY form is kept as it is.
+std::string sheetDateTime(std::string_view seedDate, std::string_view time);
 
 // The unit a flow is shown in: "#/HR" as "LB/HR", the others as named.
 std::string_view flowUnitShown(std::string_view flowUnits);

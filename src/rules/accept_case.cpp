@@ -1,4 +1,5 @@
 #include "rules/accept_case.h"
+#include "rules/accept_sheet_inputs.h"
 
 #include <array>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "gas/mixture.h"
 #include "rules/acceptance.h"
 #include "rules/mixture_cell.h"
+#include "rules/standard_density.h"
 #include "text/ascii.h"
 #include "text/echo.h"
 #include "text/number_cell.h"
@@ -182,7 +184,7 @@ class CaseAcceptance {
     double typed = 0;
     if (!number(field, typed, forWhat)) return false;
     const Answer<float> answer = rule(inSeedUnit(field, typed, seedUnit));
-    if (!answer.accepted()) return fail(field, FileCode::kRefused, refusalText(field, answer.refusal(), seedUnit));
+    if (!answer.isOk()) return fail(field, FileCode::kRefused, refusalText(field, answer.error(), seedUnit));
     stored = answer.value();
     keepGiven(field, given, typed, seedUnit, stored);
     return true;
@@ -206,7 +208,7 @@ class CaseAcceptance {
   }
 
   bool molecularWeightValues(CaseField field, const Answer<MolecularWeightValues>& answer) {
-    if (!answer.accepted()) return fail(field, FileCode::kRefused, answer.refusal().message());
+    if (!answer.isOk()) return fail(field, FileCode::kRefused, answer.error().message());
     c_.molecularWeight = answer.value().molecularWeight;
     c_.baseDensity = answer.value().baseDensity;
     return true;
@@ -214,13 +216,7 @@ class CaseAcceptance {
 
   bool text(CaseField field, std::string& stored) {
     const std::string_view value = cell(field);
-    for (char ch : value) {
-      const auto byte = static_cast<unsigned char>(ch);
-      if (byte < 0x20 || byte == 0x7F) return fail(field, FileCode::kBadText, "CONTROL CHARACTER IN THE TEXT");
-    }
-    if (const std::size_t bad = firstNonUtf8Byte(value); bad != std::string_view::npos) {
-      return fail(field, FileCode::kBadText, "NOT UTF-8 AT BYTE " + std::to_string(bad + 1));
-    }
+    if (std::string fault = textCellFault(value); !fault.empty()) return fail(field, FileCode::kBadText, std::move(fault));
     stored = value;
     return true;
   }
@@ -236,7 +232,7 @@ class CaseAcceptance {
   bool densityByGasLaw(DensityBasis basis);
   bool computedDensity(float densityLbFt3) {
     const Answer<float> usable = acceptComputedDensity(densityLbFt3);
-    if (!usable.accepted()) return fail(CaseField::kDensity, FileCode::kRefused, usable.refusal().message());
+    if (!usable.isOk()) return fail(CaseField::kDensity, FileCode::kRefused, usable.error().message());
     c_.densityLbFt3 = usable.value();
     return true;
   }
@@ -267,15 +263,28 @@ bool CaseAcceptance::fluidAndConditions() {
   if (!text(CaseField::kFluidName, c_.fluidName) || !text(CaseField::kTag, c_.tagNumber)) return false;
   if (!input(CaseField::kPressure, c_.pressurePsig, acceptPressure, {}, &c_.given.pressure, Unit::kPsig)) return false;
   if (isSteam(c_)) steamSaturationTemp(c_);
-  const bool steam = isSteam(c_);
+  // The bases of the property standards fill an empty viscosity or heat ratio,
+  // and if97 checks steam against its own saturation line (applyIf97).
+  const std::optional<DensityBasis> standard = standardBasisNamed(cell(CaseField::kDensityBasis));
+  const bool steam = isSteam(c_) && standard != DensityBasis::kIf97;
   const float saturation = c_.steamSatTempF;
   if (!input(CaseField::kTemperature, c_.temperatureF,
              [&](double typed) { return acceptTemperature(typed, steam, saturation); }, {}, &c_.given.temperature,
              Unit::kDegF)) {
     return false;
   }
-  if (!input(CaseField::kViscosity, c_.viscosityCp, acceptViscosity, {}, &c_.given.viscosity, Unit::kCp)) return false;
-  if (!isLiquid(c_) && !input(CaseField::kHeatRatio, c_.heatRatio, acceptHeatRatio, c_.fluidType)) return false;
+  c_.standard.viscosityFromStandard =
+      standard && basisFillsViscosity(*standard) && trimBlanks(cell(CaseField::kViscosity)).empty();
+  c_.standard.heatRatioFromStandard =
+      standard && basisFillsHeatRatio(*standard, c_) && trimBlanks(cell(CaseField::kHeatRatio)).empty();
+  if (!c_.standard.viscosityFromStandard &&
+      !input(CaseField::kViscosity, c_.viscosityCp, acceptViscosity, {}, &c_.given.viscosity, Unit::kCp)) {
+    return false;
+  }
+  if (!isLiquid(c_) && !c_.standard.heatRatioFromStandard &&
+      !input(CaseField::kHeatRatio, c_.heatRatio, acceptHeatRatio, c_.fluidType)) {
+    return false;
+  }
   return true;
 }
 
@@ -297,8 +306,8 @@ bool CaseAcceptance::flows() {
     // The seed's units are named in the units table as the record stores them.
     const std::string_view seedText = unitRow(seedUnitOfKind(chosen)).name;
     const Answer<std::string_view> accepted = acceptFlowUnits(seedText, c_.fluidType);
-    if (!accepted.accepted()) {
-      return fail(CaseField::kFlowUnits, FileCode::kRefused, accepted.refusal().message());
+    if (!accepted.isOk()) {
+      return fail(CaseField::kFlowUnits, FileCode::kRefused, accepted.error().message());
     }
     c_.flowUnits = accepted.value();
   } else {
@@ -339,7 +348,7 @@ bool CaseAcceptance::pipeSize() {
   const std::optional<double> nps = npsOfDn(dn);
   if (!nps) return fail(CaseField::kPipeSize, FileCode::kRefused, "DN " + echoText(trimBlanks(cell(CaseField::kPipeSize))) + " IS NOT IN THE PIPE TABLE");
   const Answer<float> answer = acceptPipeSize(*nps);
-  if (!answer.accepted()) return fail(CaseField::kPipeSize, FileCode::kRefused, answer.refusal().message());
+  if (!answer.isOk()) return fail(CaseField::kPipeSize, FileCode::kRefused, answer.error().message());
   c_.nominalPipeSizeIn = answer.value();
   c_.given.pipeSize = GivenValue{*nps, Unit::kInch, c_.nominalPipeSizeIn};
   c_.given.pipeSizeDn = static_cast<int>(dn);
@@ -389,7 +398,7 @@ bool CaseAcceptance::pipeAndPlate() {
     c_.pipeSchedule = 0;
   } else if (schedule.form == ScheduleForm::kNumber && schedule.worded) {
     const Answer<float> answer = acceptPipeSchedule(schedule.number);
-    if (!answer.accepted()) return fail(CaseField::kPipeSchedule, FileCode::kRefused, answer.refusal().message());
+    if (!answer.isOk()) return fail(CaseField::kPipeSchedule, FileCode::kRefused, answer.error().message());
     c_.pipeSchedule = answer.value();
   } else if (!input(CaseField::kPipeSchedule, c_.pipeSchedule, acceptPipeSchedule)) {
     return false;
@@ -442,7 +451,9 @@ bool CaseAcceptance::density() {
   }
   c_.densityBasis = basis;
   // The bases the density dialog offers the fluid.
-  const bool allowed = basis == DensityBasis::kTyped || (basis == DensityBasis::kSteam ? isSteam(c_) : isGasOrVapor(c_));
+  const bool allowed = basis == DensityBasis::kTyped || (basis == DensityBasis::kSteam ? isSteam(c_)
+                                                        : basis == DensityBasis::kIf97 ? isSteam(c_) || isLiquid(c_)
+                                                                                       : isGasOrVapor(c_));
   if (!allowed) {
     return fail(CaseField::kDensityBasis, FileCode::kRefused,
                 asciiUpperCase(densityBasisText(basis)) + " IS NOT A BASIS FOR " + c_.fluidType);
@@ -488,6 +499,16 @@ bool CaseAcceptance::density() {
         return fail(CaseField::kDensity, FileCode::kRefused, std::string(refusal::kDensityNotComputable));
       }
       return true;
+    }
+    case DensityBasis::kAga8:
+    case DensityBasis::kIf97: {
+      const StandardColumnNames names{nameOf(CaseField::kDensityBasis), nameOf(CaseField::kMixtureBasis),
+                                      nameOf(CaseField::kMixture),      nameOf(CaseField::kTemperature),
+                                      nameOf(CaseField::kHeatRatio),    nameOf(CaseField::kViscosity)};
+      status = basis == DensityBasis::kAga8
+                   ? applyAga8(c_, cell(CaseField::kMixtureBasis), cell(CaseField::kMixture), draft_.decimalMark, names)
+                   : applyIf97(c_, unitOf(CaseField::kTemperature), names);
+      return status.isOk();
     }
   }
   return true;
@@ -537,7 +558,7 @@ FileStatus acceptCase(const CaseDraft& draft, SizingCase& c) {
   c = SizingCase{};
   CaseAcceptance acceptance(draft, c);
   if (!acceptance.accept()) return acceptance.status;
-  return FileStatus::ok();
+  return acceptSheetInputs(draft, c.sheet);
 }
 
 }  // namespace orifice

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "case/sizing_case.h"
+#include "text/status.h"
 #include "units/pipe_schedule.h"
 
 namespace orifice {
@@ -30,27 +31,14 @@ struct Refusal {
   // The whole message as it stands on the screen, e.g.
   // "VALUE DOES NOT AGREE WITH  6  INCH PIPE".
   std::string message() const;
+  // The refusal as the program's status value: kRefused with message().
+  Status status() const { return Status::error(StatusCode::kRefused, message()); }
 };
 
-// Accepted with the value to store, or refused with the dialog's message.
+// Accepted with the value to store, or refused with the dialog's message:
+// the program's one result type (text/status.h) with a Refusal for its error.
 template <typename T>
-class Answer {
- public:
-  static Answer accept(T value) { return Answer(std::move(value)); }
-  static Answer refuse(Refusal refusal) { return Answer(refusal); }
-
-  bool accepted() const { return value_.has_value(); }
-  // REQUIRES: accepted().
-  const T& value() const { return *value_; }
-  // REQUIRES: !accepted().
-  const Refusal& refusal() const { return refusal_; }
-
- private:
-  explicit Answer(T value) : value_(std::move(value)) {}
-  explicit Answer(Refusal refusal) : refusal_(refusal) {}
-  std::optional<T> value_;
-  Refusal refusal_;
-};
+using Answer = Result<T, Refusal>;
 
 // The messages of the dialogs. Persisted: a case file or a batch status quotes
 // them after the column name.

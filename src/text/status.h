@@ -4,6 +4,8 @@
 // The rules of the idiom:
 //  1. An operation that can fail returns a Status (when it has nothing else to
 //     give) or a Result<T> (its value, or the Status of why there is none).
+//     The dialogs' rules answer Result<T, Refusal> (rules/acceptance.h), whose
+//     refusal keeps the number it quotes; Refusal::status() makes it a Status.
 //     Nothing throws, with one exception: SessionEnded (console/console.h)
 //     unwinds a screen session when its keyboard goes away.
 //  2. A Status is ok, or it has a stable code (StatusCode) and a message. The
@@ -25,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace orifice {
@@ -87,25 +90,34 @@ class Status {
   std::string text_;
 };
 
-// A value, or the Status of why there is none.
-template <typename T>
+// A value, or why there is none: a Status (Result<T>), or, where the reason
+// must keep more structure than a message, an error value of its own kind
+// (Result<T, Refusal>: the dialogs' refusals, whose quoted number a file
+// quotes again in its own unit).
+template <typename T, typename E = Status>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts, as a return
-  // REQUIRES: !status.isOk().
-  Result(Status status) : status_(std::move(status)) {}  // NOLINT: so does a failure
+  // REQUIRES: the error is one (for a Status: !error.isOk()).
+  Result(E error) : error_(std::move(error)) {}  // NOLINT: so does a failure
 
   bool isOk() const { return value_.has_value(); }
   // REQUIRES: isOk().
   const T& value() const& { return *value_; }
   T& value() & { return *value_; }
   T&& value() && { return std::move(*value_); }
-  // ok when there is a value.
-  const Status& status() const { return status_; }
+  // REQUIRES: !isOk().
+  const E& error() const { return error_; }
+  // A Status result's status: ok when there is a value.
+  const Status& status() const
+    requires std::is_same_v<E, Status>
+  {
+    return error_;
+  }
 
  private:
   std::optional<T> value_;
-  Status status_;
+  E error_{};
 };
 
 }  // namespace orifice

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orifice {
@@ -17,5 +18,13 @@ std::size_t utf8CharacterLength(std::string_view text);
 // counted from 0; std::string_view::npos when the whole text is UTF-8.
 // Example: firstNonUtf8Byte("FE-\xFF") is 3.
 std::size_t firstNonUtf8Byte(std::string_view text);
+
+// Why a text cell (a tag, a fluid name) cannot be taken, or "" when it can:
+// "CONTROL CHARACTER IN THE TEXT" for a C0 control (below 0x20), DEL or a C1
+// control (U+0080 to U+009F, which a terminal may act on), looked for first;
+// then "NOT UTF-8 AT BYTE 4", counting bytes from 1. The one check of every
+// reader: a batch run refuses what --list flags.
+// Example: textCellFault("FE\u0085") is "CONTROL CHARACTER IN THE TEXT".
+std::string textCellFault(std::string_view text);
 
 }  // namespace orifice

@@ -1,10 +1,12 @@
 // The unit words typed after a number at the questions.
+#include <cctype>
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "units/answer_text.h"
+#include "units/pipe_schedule.h"
 #include "units/units.h"
 
 namespace orifice {
@@ -209,8 +211,57 @@ std::optional<double> readDnAnswer(std::string_view line) {
   return std::nullopt;
 }
 
+// A nominal size written as a fraction, as the pipe table writes its small
+// sizes: "1/2", "1-1/2", "1 1/2", with an optional NPS before or IN, INCH,
+// INCHES or " after. Nothing when the line holds no "/"; kRefused for a
+// fraction the table lacks ("3/5"), which the leading-number rule would have
+// read as its whole number (3).
+std::optional<PipeSizeAnswer> readFractionalPipeSize(std::string_view line) {
+  if (line.find('/') == std::string_view::npos) return std::nullopt;
+  std::string text;
+  for (const char ch : line) text += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const auto trim = [&text] {
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  };
+  trim();
+  if (text.rfind("NPS", 0) == 0) text.erase(0, 3);
+  for (const std::string_view unit : {"INCHES", "INCH", "IN", "\"", "NPS"}) {
+    trim();
+    if (text.size() >= unit.size() && text.compare(text.size() - unit.size(), unit.size(), unit) == 0) {
+      text.erase(text.size() - unit.size());
+      break;
+    }
+  }
+  trim();
+  // Digits, an optional whole part set off by blanks or a dash, a slash, digits.
+  std::string normal;
+  std::size_t i = 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) normal += text[i++];
+    return i > start;
+  };
+  const PipeSizeAnswer refused{PipeSizeForm::kRefused, 0.0};
+  if (!digits()) return refused;
+  if (i < text.size() && (text[i] == ' ' || text[i] == '-')) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '-')) ++i;
+    normal += '-';
+    if (!digits()) return refused;
+  }
+  if (i >= text.size() || text[i] != '/') return refused;
+  normal += text[i++];
+  if (!digits() || i != text.size()) return refused;
+  for (const PipeSize& size : pipeSizes()) {
+    if (size.npsText == normal) return PipeSizeAnswer{PipeSizeForm::kInches, size.npsIn};
+  }
+  return refused;
+}
+
 PipeSizeAnswer readPipeSizeAnswer(std::string_view line) {
   if (const std::optional<double> dn = readDnAnswer(line)) return {PipeSizeForm::kDn, *dn};
+  if (const std::optional<PipeSizeAnswer> fraction = readFractionalPipeSize(line)) return *fraction;
   const PipeSizeAnswer refused{PipeSizeForm::kRefused, 0.0};
   // "NPS 6": the size after its word, nothing after the number.
   if (const std::optional<std::size_t> after = afterLeadingWord(line, "NPS")) {

@@ -192,8 +192,10 @@ struct PipeSizeAnswer {
 };
 // "6", "6 IN", "6 INCHES", "NPS 6" are NPS 6 inches; "DN150", "dn 150",
 // "150 DN" and "150 MM" are DN 150 (the pipe table turns a DN into its NPS).
-// Letters that are none of these words are kRefused ("150 DN 3", "6 FT");
-// a line without a number reads as 0 inches, as always.
+// The table's fractional sizes are read as written: "1/2", "1-1/2" and
+// "1 1/2" are NPS 0.5 and 1.5; a fraction the table lacks ("3/5") is
+// kRefused. Letters that are none of these words are kRefused ("150 DN 3",
+// "6 FT"); a line without a number reads as 0 inches, as always.
 PipeSizeAnswer readPipeSizeAnswer(std::string_view line);
 // "UNITS ARE INCHES, DN, MM--REENTER", the refusal of PipeSizeForm::kRefused.
 std::string_view refusedPipeSizeMessage();

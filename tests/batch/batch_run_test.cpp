@@ -215,7 +215,7 @@ TEST(BatchRun, ALogsDamagedRowGetsItsOwnStatus) {
   EXPECT_EQ(r.cell(2, "status"), "ok");
   EXPECT_EQ(r.outcome.summary(), "3 rows: 2 computed, 1 refused, 0 stopped");
   // A list made otherwise may hold a line end in a quoted cell, as before.
-  const BatchResult multiLine = run("notes," + std::string(kHeader) + "\"two\nlines\"," + kGoodGas + "\r\n");
+  const BatchResult multiLine = run("remarks," + std::string(kHeader) + "\"two\nlines\"," + kGoodGas + "\r\n");
   ASSERT_EQ(multiLine.outcome.end, BatchEnd::kCompleted) << multiLine.outcome.fault.located();
   EXPECT_EQ(multiLine.outcome.counts.computed, 1u);
   EXPECT_TRUE(multiLine.output.find("\r\n\"two\nlines\",FE-101,") != std::string::npos) << multiLine.output;
@@ -412,7 +412,7 @@ TEST(BatchUnits, AnSiListIsWrittenBackInItsOwnUnitsWithItsResultsInSi) {
 }
 
 TEST(BatchUnits, ColumnsThisProgramDoesNotKnowAreCarriedThroughInTheirPlaces) {
-  const std::string header = std::string("notes,") + kHeader;
+  const std::string header = std::string("remarks,") + kHeader;
   std::string withNotes = header.substr(0, header.size() - 2) + ",Remark\r\n";
   withNotes.insert(withNotes.find("pipe_size_in"), "presure_psig,");
   const std::string good = std::string(kGoodGas);
@@ -420,20 +420,20 @@ TEST(BatchUnits, ColumnsThisProgramDoesNotKnowAreCarriedThroughInTheirPlaces) {
   row.insert(row.find(",4,40,") + 1, "x,");
   const BatchResult r = run(withNotes + row + "second,1\r\n");
   EXPECT_EQ(r.outcome.carriedNotice(),
-            "columns carried through unread: notes, presure_psig (did you mean pressure_psig?), Remark");
-  ASSERT_EQ(r.header.front(), "notes");
+            "columns carried through unread: remarks, presure_psig (did you mean pressure_psig?), Remark");
+  ASSERT_EQ(r.header.front(), "remarks");
   EXPECT_EQ(r.header.back(), "warnings");
   const auto place = [&](const std::string& name) {
     return std::find(r.header.begin(), r.header.end(), name) - r.header.begin();
   };
   EXPECT_EQ(place("presure_psig"), place("normal_flow") + 1);
   EXPECT_EQ(place("Remark"), place("mixture") + 1);
-  EXPECT_EQ(r.cell(0, "notes"), "first row");
+  EXPECT_EQ(r.cell(0, "remarks"), "first row");
   EXPECT_EQ(r.cell(0, "presure_psig"), "x");
   EXPECT_EQ(r.cell(0, "Remark"), "a, b");
   EXPECT_EQ(r.cell(0, "status"), "ok");
   // A refused row carries its cells too.
-  EXPECT_EQ(r.cell(1, "notes"), "second");
+  EXPECT_EQ(r.cell(1, "remarks"), "second");
 }
 
 TEST(BatchUnits, ThePipeTableFillsAndChecksTheInternalDiameter) {

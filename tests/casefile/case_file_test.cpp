@@ -135,6 +135,17 @@ std::vector<BasisCase> basisCases() {
                       {"mixture", "Methane 88.5; Ethane 5.2; Nitrogen 2.5; carbon dioxide 3.8"},
                       {"molecular_weight", ""}, {"compressibility_z", ""}}),
        DensityBasis::kMixture},
+      {"natural gas by AGA-8, heat ratio from kappa",
+       with(kGasMwZ, {{"density_basis", "aga8"}, {"mixture_basis", "VOLUME"},
+                      {"mixture", "Methane 94.5; Ethane 3; Nitrogen 2; Carbon Dioxide 0.5"}, {"heat_ratio", ""},
+                      {"molecular_weight", ""}, {"compressibility_z", ""}}),
+       DensityBasis::kAga8},
+      {"steam by IAPWS-IF97, viscosity and heat ratio filled, Spink differential",
+       with(kGasMwZ, {{"fluid", "steam"}, {"option", "3"}, {"flow_units", "#/hr"}, {"pressure_psig", "150"},
+                      {"temperature_f", "400"}, {"max_flow", "20000"}, {"normal_flow", ""}, {"bore_in", "2.25"},
+                      {"max_diff_inwc", ""}, {"density_basis", "if97"}, {"molecular_weight", ""},
+                      {"compressibility_z", ""}, {"viscosity_cp", ""}, {"heat_ratio", ""}}),
+       DensityBasis::kIf97},
   };
 }
 
@@ -247,6 +258,8 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
       {"method missing", {{"method", ""}}, "method: REQUIRED"},
       {"unknown fluid", {{"fluid", "plasma"}}, "fluid: plasma IS NOT GAS, STEAM, VAPOR OR LIQUID"},
       {"control character in the tag", {{"tag", "FE\t101"}}, "tag: CONTROL CHARACTER IN THE TEXT"},
+      {"C1 control NEL in the tag", {{"tag", "FE\u0085101"}}, "tag: CONTROL CHARACTER IN THE TEXT"},
+      {"C1 control CSI in the fluid name", {{"fluid_name", "GAS\u009B2J"}}, "fluid_name: CONTROL CHARACTER IN THE TEXT"},
       {"pressure not a number", {{"pressure_psig", "abc"}}, "pressure_psig: NOT A NUMBER: abc"},
       {"pressure as a hex number", {{"pressure_psig", "0x10"}}, "pressure_psig: NOT A NUMBER: 0x10"},
       {"pressure below vacuum", {{"pressure_psig", "-15"}}, "pressure_psig: ILLEGAL VALUE, REENTER"},
@@ -287,7 +300,7 @@ TEST(CaseFile, EachInputIsRefusedByItsDialogsRuleNamingItsColumn) {
       {"ISO taps for a seed method", {{"taps", "corner"}}, "taps: CORNER TAPS ARE FOR THE ISO 5167-2 METHOD ONLY"},
       {"basis of another fluid", {{"density_basis", "steam"}}, "density_basis: STEAM IS NOT A BASIS FOR GAS"},
       {"unknown basis", {{"density_basis", "guess"}},
-       "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM OR MIXTURE"},
+       "density_basis: guess IS NOT TYPED, MW_Z, BASE_Z, STEAM, MIXTURE, AGA8 OR IF97"},
       {"molecular weight below 2", {{"molecular_weight", "1.5"}}, "molecular_weight: ILLEGAL VALUE--REENTER"},
       {"Z missing", {{"compressibility_z", ""}}, "compressibility_z: REQUIRED FOR MW_Z"},
       {"typed density in SCFH without its molecular weight",
@@ -554,12 +567,88 @@ TEST(CaseLogRows, OpenTakesTheNewestRowOfTheTag) {
   EXPECT_EQ(find("", "FE-101").status.code(), FileCode::kTagNotFound);
 }
 
+// Many tags from one reading: each its newest row, in the order asked, a tag
+// asked twice found twice, one not there said so, the row's time kept.
+TEST(CaseLogRows, ManyTagsAreFoundInOneReading) {
+  std::string log = logOf({kGasMwZ, with(kGasMwZ, {{"tag", "FE-102"}}),
+                           with(kGasMwZ, {{"tag", " fe-101"}, {"pressure_psig", "300"}})});
+  log.replace(log.rfind("2026-12-24T09:41:05"), 19, "2026-12-25T07:00:00");
+  std::istringstream in(log);
+  const std::vector<std::string> tags = {"FE-102", "FE-101", "FE-9", "Fe-101"};
+  const std::vector<FoundCase> found = findNewestCases(in, tags);
+  ASSERT_EQ(found.size(), 4u);
+  EXPECT_TRUE(found[0].status.isOk());
+  EXPECT_EQ(found[0].line, 3);
+  EXPECT_EQ(found[0].calculatedAt, "2026-12-24T09:41:05");
+  for (const std::size_t i : {1u, 3u}) {
+    ASSERT_TRUE(found[i].status.isOk()) << found[i].status.located();
+    EXPECT_EQ(found[i].line, 4);
+    EXPECT_EQ(found[i].sizing.pressurePsig, 300.0f);
+    EXPECT_EQ(found[i].calculatedAt, "2026-12-25T07:00:00");
+  }
+  EXPECT_EQ(found[2].status.code(), FileCode::kTagNotFound);
+  EXPECT_EQ(in.tellg(), -1) << "read to its end once";
+  for (const std::size_t i : {0u, 1u}) {
+    const FoundCase alone = find(log, tags[i]);
+    EXPECT_EQ(alone.line, found[i].line);
+    EXPECT_EQ(alone.sizing.pressurePsig, found[i].sizing.pressurePsig);
+  }
+}
+
+// A case given in other units keeps them through the log: the row's
+// given_units cell says how each input was given, and reading the log gives
+// the case back with those units. A given_units cell that no longer agrees
+// with the row's own cells (the pressure changed by hand) is passed over; a
+// log without the column opens as ever.
+TEST(CaseLogRows, ACaseGivenInOtherUnitsKeepsThemThroughTheLog) {
+  const ReadRow si = readFirstRow(
+      "tag,fluid_name,option,method,fluid,pressure_barg,temperature_c,viscosity_mpas,heat_ratio,flow_units,max_flow,"
+      "normal_flow,pipe_size_dn,pipe_schedule,pipe_id_mm,bore_mm,plate_material,taps,max_diff_mbar,density_basis,"
+      "density_kgm3,molecular_weight,compressibility_z\r\n"
+      "FE-9,FUEL GAS,1,1,GAS,9.5,20,0.011,1.3,NM3/H,4000,3000,100,STD,,,304/316 SS,FLANGE,250,mw_z,,17.4,0.97\r\n");
+  ASSERT_TRUE(si.status.isOk()) << si.status.located();
+  SizingCase calculated = si.sizing;
+  ASSERT_TRUE(runCalculation(calculated).isOk());
+  std::string log;
+  appendHeader(log, caseLogLayout());
+  appendCaseRow(log, caseLogLayout(), {calculated, si.basis, "ok", "2026-12-24T09:41:05"});
+  EXPECT_NE(log.find(",given_units"), std::string::npos);
+  EXPECT_NE(log.find("pressure_barg=9.5; temperature_c=20; viscosity_mpas=0.011; pipe_size_dn=100; max_diff_mbar=250"), std::string::npos)
+      << log;
+
+  const FoundCase found = find(log, "FE-9");
+  ASSERT_TRUE(found.status.isOk()) << found.status.located();
+  EXPECT_EQ(found.sizing.given.pressure.unit, Unit::kBarg);
+  EXPECT_EQ(found.sizing.given.pressure.value, 9.5);
+  EXPECT_EQ(found.sizing.given.temperature.unit, Unit::kDegC);
+  EXPECT_EQ(found.sizing.given.temperature.value, 20.0);
+  EXPECT_EQ(found.sizing.given.pipeSizeDn, 100);
+  EXPECT_EQ(found.sizing.given.maxDiff.unit, Unit::kMbar);
+  EXPECT_EQ(found.sizing.pressurePsig, si.sizing.pressurePsig);
+  EXPECT_EQ(found.sizing.maxDiffInWc, si.sizing.maxDiffInWc);
+
+  // Edited by hand: the row's own pressure wins, in the log's unit.
+  std::string edited = log;
+  const std::string psig = shortestPlainText(si.sizing.pressurePsig);
+  const std::size_t at = edited.find("," + psig + ",");
+  ASSERT_NE(at, std::string::npos) << psig;
+  edited.replace(at, psig.size() + 2, ",200,");
+  const FoundCase changed = find(edited, "FE-9");
+  ASSERT_TRUE(changed.status.isOk()) << changed.status.located();
+  EXPECT_EQ(changed.sizing.pressurePsig, 200.0f);
+  EXPECT_NE(changed.sizing.given.pressure.unit, Unit::kBarg);
+
+  // A case given in the seed's units has an empty cell.
+  const std::string plain = logOf({kGasMwZ});
+  EXPECT_TRUE(plain.ends_with(",\r\n")) << plain;
+}
+
 // A log someone gave a column of their own, and whose pressure is in bar:
 // rows appended keep that column empty in its place, and --open reads the log.
 TEST(CaseLogRows, ALogWithAColumnOfItsOwnIsAppendedToAndOpened) {
   std::string header;
   appendHeader(header, caseLogLayout());
-  header.insert(header.find("pressure_psig"), "notes,");
+  header.insert(header.find("pressure_psig"), "remarks,");
   std::string log = header.substr(0, header.find("pressure_psig")) + "pressure_barg" +
                     header.substr(header.find("pressure_psig") + std::string("pressure_psig").size());
   const ColumnLayout layout = logLayoutOfHeader(log);
@@ -567,7 +656,7 @@ TEST(CaseLogRows, ALogWithAColumnOfItsOwnIsAppendedToAndOpened) {
   const ReadRow row = readFirstRow(csvOf(kGasMwZ));
   ASSERT_TRUE(row.status.isOk());
   appendCaseRow(log, layout, {row.sizing, row.basis, "ok", "2026-12-24T09:41:05"});
-  EXPECT_NE(log.find(",GAS,,"), std::string::npos) << "the notes cell, empty, before the pressure\n" << log;
+  EXPECT_NE(log.find(",GAS,,"), std::string::npos) << "the remarks cell, empty, before the pressure\n" << log;
   const FoundCase found = find(log, "FE-101");
   ASSERT_TRUE(found.status.isOk()) << found.status.located();
   EXPECT_EQ(found.sizing.pressurePsig, row.sizing.pressurePsig);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,9 @@ constexpr const char* kGas =
     "FE-101,NATURAL GAS,1,1,GAS,250,100,0.012,1.3,SCFH,150000,120000,4,40,4.026,,304/316 SS,FLANGE,100,mw_z,,18,0.98,,,\r\n";
 constexpr const char* kRefused =
     "FE-102,NATURAL GAS,1,1,GAS,abc,100,0.012,1.3,SCFH,150000,120000,4,40,4.026,,304/316 SS,FLANGE,100,mw_z,,18,0.98,,,\r\n";
+
+// A row of the list with another tag.
+std::string withTag(const std::string& row, const std::string& tag) { return tag + row.substr(row.find(',')); }
 
 class BatchCommand : public ::testing::Test {
  protected:
@@ -57,7 +61,7 @@ class BatchCommand : public ::testing::Test {
 };
 
 TEST_F(BatchCommand, ExitStatusesAndTheSummaryLine) {
-  write("good.csv", std::string(kHeader) + kGas + kGas);
+  write("good.csv", std::string(kHeader) + kGas + withTag(kGas, "FE-103"));
   write("mixed.csv", std::string(kHeader) + kGas + kRefused);
   write("quote.csv", std::string(kHeader) + kGas + "\"FE-2,GAS\r\n");
   write("unknown.csv", "tag,pressure_psi\r\nFE-1,100\r\n");
@@ -82,6 +86,39 @@ TEST_F(BatchCommand, ExitStatusesAndTheSummaryLine) {
   EXPECT_EQ(run(batch("--colour good.csv")).status, 2);
   EXPECT_EQ(run(batch("good.csv extra.csv")).status, 2);
   EXPECT_FALSE(fs::exists(path("out.csv")));
+}
+
+// A tag that stands on two rows (or more) is warned of on standard error and
+// in the warnings cell of each of its rows, refused rows too, from a file and
+// from standard input alike; the rows are computed as ever.
+TEST_F(BatchCommand, ATagOnTwoRowsIsWarnedOfInEachRow) {
+  const std::string list = std::string(kHeader) + kGas + withTag(kGas, "FE-7") + withTag(kGas, " fe-101") +
+                           kRefused + withTag(kRefused, "FE-7") + withTag(kGas, "FE-8");
+  write("in.csv", list);
+  const test::Result fromFile = run(batch("-o out.csv in.csv"), true);
+  EXPECT_EQ(fromFile.status, 1) << fromFile.output;
+  EXPECT_EQ(fromFile.output,
+            "orifice batch: tag FE-101 is on lines 2, 4\n"
+            "orifice batch: tag FE-7 is on lines 3, 6\n"
+            "orifice batch: 6 rows: 4 computed, 2 refused, 0 stopped\n");
+  const std::string out = read("out.csv");
+  std::istringstream rows(out);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 7u) << out;
+  const char* expected[] = {"tag: ALSO ON LINE 4", "tag: ALSO ON LINE 6", "tag: ALSO ON LINE 2", nullptr,
+                            "tag: ALSO ON LINE 3", nullptr};
+  for (std::size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(lines[i + 1]);
+    if (expected[i] != nullptr) {
+      EXPECT_NE(lines[i + 1].find(expected[i]), std::string::npos);
+    } else {
+      EXPECT_EQ(lines[i + 1].find("ALSO ON LINE"), std::string::npos);
+    }
+  }
+  const test::Result piped = run("cd " + shellQuoted(dir_.string()) + " && cat in.csv | " + shellQuoted(test::kBinary) + " batch -", true);
+  EXPECT_EQ(piped.output.size(), (out + fromFile.output).size());
+  EXPECT_TRUE(piped.output == out + fromFile.output) << piped.output.substr(out.size() - 200);
 }
 
 TEST_F(BatchCommand, StandardInputToStandardOutputAndAFileAreTheSame) {
@@ -274,6 +311,37 @@ TEST_F(BatchCommand, TemporaryFilesOfKilledRunsDoNotStay) {
   EXPECT_FALSE(fs::exists(path(abandoned)));
   EXPECT_TRUE(fs::exists(path(live)));
   EXPECT_TRUE(fs::exists(path(notOurs)));
+}
+
+// Data sheets that cannot be written (a full device) stop the sheets, not
+// the list: every row computed is written to -o, and the run says so with 2.
+TEST_F(BatchCommand, DataSheetsThatCannotBeWrittenStillLeaveTheList) {
+  write("in.csv", std::string(kHeader) + kGas + kGas);
+  const std::string expected = run(batch("in.csv")).output;
+  ASSERT_FALSE(expected.empty());
+  const test::Result full = run(batch("--datasheets /dev/full -o out.csv in.csv"), true);
+  EXPECT_EQ(full.status, 2);
+  EXPECT_NE(full.output.find("orifice batch: data sheets not written: cannot write /dev/full"), std::string::npos)
+      << full.output;
+  EXPECT_EQ(read("out.csv"), expected);
+}
+
+// A run with data sheets killed outright leaves neither the list's nor the
+// PDF's temporary file; a later run to the same directory leaves none either.
+TEST_F(BatchCommand, AKilledRunWithDataSheetsLeavesNoTemporaryFile) {
+  write("out.csv", "the good output of an earlier run\r\n");
+  write("sheets.pdf", "the earlier sheets");
+  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
+  const test::Result killed =
+      run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
+          " batch --datasheets sheets.pdf -o out.csv - & sleep 0.5; kill -KILL $!; wait $!; echo $?");
+  EXPECT_EQ(killed.output, "137\n");
+  write("in.csv", std::string(kHeader) + kGas);
+  EXPECT_EQ(run(batch("--datasheets sheets.pdf -o out.csv in.csv")).status, 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"in.csv", "out.csv", "sheets.pdf"}));
 }
 
 TEST_F(BatchCommand, APrinterFailureEndsTheRunWithItsReason) {

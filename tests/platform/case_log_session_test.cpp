@@ -106,7 +106,8 @@ TEST_F(CaseLogSession, TwoCalculationsAreLoggedAndTheNewestReopens) {
   EXPECT_EQ(resultRows(pane), second);
   pane.keys("C-c");
   ASSERT_TRUE(pane.waitForText("STATUS=0")) << pane.screen();
-  EXPECT_EQ(logLines(log_).size(), 4u) << "--cases names the log the session appends to";
+  // The same calculation as the tag's last row: the log --cases names holds it once.
+  EXPECT_EQ(logLines(log_).size(), 3u) << fileText(log_);
 
   // A tag that is not there: a usage error, the terminal untouched.
   const Result missing = run(kBinary + " --open FE-999 --cases " + log_ + " < /dev/null", true);

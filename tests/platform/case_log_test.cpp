@@ -148,6 +148,38 @@ TEST_F(CaseLogFile, ACaseOfTheIsoMethodIsLoggedButNotOpenedOnTheScreens) {
       << opened.error;
 }
 
+// A calculation the same as the tag's last row (the same inputs, the same
+// results), at another time, is not appended again; a changed one is, and so
+// is the first one again once the tag's last row is another.
+TEST_F(CaseLogFile, AnUnchangedCalculationIsLoggedOnce) {
+  const fs::path file = dir_ / "cases.csv";
+  const CaseLog log = logAt(file);
+  const CaseResult first = computeCase(calculatedCase("FE-101"));
+  const CaseResult changed = computeCase(calculatedCase("FE-101", 300));
+  const CaseResult other = computeCase(calculatedCase("FE-102"));
+  const auto rows = [&] { return rowsIn(contents(file)) - 1; };
+  ASSERT_EQ(log.append(first, "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_EQ(log.append(first, "2026-12-24T09:45:00"), std::nullopt) << "not saved again, and no failure";
+  EXPECT_EQ(rows(), 1u);
+  EXPECT_EQ(contents(file).find("09:45:00"), std::string::npos) << "the row keeps its first time";
+  ASSERT_EQ(log.append(other, "2026-12-24T09:46:00"), std::nullopt);
+  ASSERT_EQ(log.append(first, "2026-12-24T09:47:00"), std::nullopt) << "the tag's last row, behind another tag's";
+  EXPECT_EQ(rows(), 2u);
+  ASSERT_EQ(log.append(changed, "2026-12-24T09:48:00"), std::nullopt);
+  ASSERT_EQ(log.append(first, "2026-12-24T09:49:00"), std::nullopt);
+  EXPECT_EQ(rows(), 4u);
+
+  // The tag's last row found behind more than one chunk (256 KiB) of other rows, and behind a torn row.
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 100.0f + static_cast<float>(i))), "2026-12-24T10:00:00"), std::nullopt);
+  ASSERT_GT(contents(file).size(), 256u * 1024);
+  std::ofstream(file, std::ios::binary | std::ios::app) << "2026-12-24T10:01:00,FE-10";
+  const std::size_t before = rowsIn(contents(file));
+  ASSERT_EQ(log.append(first, "2026-12-24T11:00:00"), std::nullopt);
+  EXPECT_EQ(rowsIn(contents(file)), before) << "nothing written";
+  ASSERT_EQ(log.append(computeCase(calculatedCase("FE-101", 301)), "2026-12-24T11:01:00"), std::nullopt);
+  EXPECT_EQ(rowsIn(contents(file)), before + 2) << "the torn row ended, then the new row";
+}
+
 TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
   struct Torn {
     const char* name;
@@ -217,7 +249,7 @@ TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
             "CANNOT OPEN " + missing.string() + ": NO SUCH FILE OR DIRECTORY");
   EXPECT_FALSE(fs::exists(missing.parent_path()));
   EXPECT_EQ(logAt("/dev/full").append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
-            "CANNOT WRITE TO /dev/full: NO SPACE LEFT ON DEVICE");
+            "CANNOT SAVE TO /dev/full: NOT A REGULAR FILE");
   EXPECT_EQ(logAt(dir_).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
             "CANNOT OPEN " + dir_.string() + ": IS A DIRECTORY");
 
@@ -243,6 +275,22 @@ TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
   EXPECT_TRUE(shortened->ends_with("ddd/cases.csv: NO SUCH FILE OR DIRECTORY")) << *shortened;
 }
 
+// A FIFO as the log is refused at once, whether or not something reads it:
+// a row "saved" into it would be lost. Nothing is written to it.
+TEST_F(CaseLogFile, AFifoAsTheLogIsRefusedAtOnce) {
+  const fs::path fifo = dir_ / "cases.csv";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+            "CANNOT SAVE TO " + fifo.string() + ": NOT A REGULAR FILE");
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+            "CANNOT SAVE TO " + fifo.string() + ": NOT A REGULAR FILE");
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+  ::close(reader);
+}
+
 TEST_F(CaseLogFile, TwoProgramsAppendingAtOnceNeverInterleave) {
   const fs::path file = dir_ / "shared.csv";
   constexpr int kRowsEach = 150;
@@ -252,9 +300,11 @@ TEST_F(CaseLogFile, TwoProgramsAppendingAtOnceNeverInterleave) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const CaseLog log = logAt(file);
-      const CaseResult c = computeCase(calculatedCase(tag));
       bool ok = true;
-      for (int i = 0; i < kRowsEach; ++i) ok = ok && !log.append(c, "2026-12-24T09:41:05");
+      // Each row a calculation of its own: an unchanged one is not logged again.
+      for (int i = 0; i < kRowsEach; ++i) {
+        ok = ok && !log.append(computeCase(calculatedCase(tag, 100.0f + static_cast<float>(i))), "2026-12-24T09:41:05");
+      }
       ::_exit(ok ? 0 : 1);
     }
     children.push_back(pid);

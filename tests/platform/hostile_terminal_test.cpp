@@ -262,6 +262,26 @@ TEST(TerminalTakenAway, EndsWithinASecondAlsoWhilePrinting) {
   });
 }
 
+// Every other signal whose default ends the program (user signals, timers,
+// limits, real-time signals) ends it as before, by that signal, but with the
+// terminal given back: out of the alternate screen, out of raw mode.
+TEST(TerminalTakenAway, EverySignalThatEndsTheProgramRestoresTheTerminal) {
+  const int signals[] = {SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGRTMIN + 2};
+  inParallel(std::size(signals), [&](std::size_t i) {
+    const int sig = signals[i];
+    SCOPED_TRACE(sig);
+    TmuxPane pane(kShell);
+    const pid_t pid = startFromShell(pane, kProgram + "; echo STATUS=$?");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(pane.waitForText("PRESS ANY KEY TO CONTINUE ")) << pane.screen();
+    ::kill(pid, sig);
+    EXPECT_TRUE(waitUntil([&] { return !running(pid); }, 1000ms)) << "still running a second later";
+    ASSERT_TRUE(pane.waitForText("STATUS=" + std::to_string(128 + sig) + "\n")) << pane.screen();
+    EXPECT_EQ(pane.format("#{alternate_on}"), "0");
+    expectTerminalRestored(pane);
+  });
+}
+
 TEST(TerminalTakenAway, KilledOutrightTheShellStillReadsItsTerminal) {
   // SIGKILL cannot be caught: the terminal stays in raw mode, but the shell's
   // file must not be left non-blocking, or its next read fails.

@@ -49,6 +49,23 @@ TEST(ListCommand, EachTagOnceByItsNewestRowNewestFirst) {
   EXPECT_EQ(log.tags[3].status, "BETA > 0.80, CHANGE YOUR INPUT VALUES");
 }
 
+// A row whose tag or fluid name a batch run would refuse as text (not UTF-8,
+// a control character, C1 ones included) is listed with that fault, as batch names it.
+TEST(ListCommand, ARowWithTextBatchRefusesIsListedWithTheFault) {
+  const ListedLog log = listed(
+      "calculated_at,tag,fluid_name,option,method,status\r\n"
+      "2026-12-24T08:00:00,FE-\xFF,NATURAL GAS,1,1,ok\r\n"
+      "2026-12-24T08:05:00,FE-2\xC2\x85,WATER,1,1,ok\r\n"
+      "2026-12-24T08:10:00,FE-3,WA\xC2\x9BTER,1,1,ok\r\n"
+      "2026-12-24T08:15:00,FE-4,WATER,1,1,ok\r\n");
+  ASSERT_TRUE(log.error.empty()) << log.error;
+  ASSERT_EQ(log.tags.size(), 4u);
+  EXPECT_EQ(log.tags[0].status, "ok");
+  EXPECT_EQ(log.tags[1].status, "line 4: fluid_name: CONTROL CHARACTER IN THE TEXT");
+  EXPECT_EQ(log.tags[2].status, "line 3: tag: CONTROL CHARACTER IN THE TEXT");
+  EXPECT_EQ(log.tags[3].status, "line 2: tag: NOT UTF-8 AT BYTE 4");
+}
+
 // A quote left open at a line end damages that row alone; the rows after it are listed.
 TEST(ListCommand, AnUnclosedQuoteCostsOnlyItsRow) {
   const ListedLog log = listed(
@@ -68,18 +85,19 @@ TEST(ListCommand, AlignedForATerminalTabsForAPipe) {
   const ListedLog log = listed(
       "calculated_at,tag,fluid_name,option,method,status\r\n"
       "2026-12-24T08:00:00,FE-1,WATER,1,1,ok\r\n"
-      "2026-12-24T08:05:00,FE-22,\"A\tB\r\x1B" "C\",2,2,ok\r\n"  // the log holds no line end in a cell
+      // The log holds no line end in a cell; batch refuses such a name, and so the listing flags it.
+      "2026-12-24T08:05:00,FE-22,\"A\tB\r\x1B" "C\",2,2,ok\r\n"
       "2026-12-24T08:06:00,FE-3,\xC2\xB0" "F,7,1,ok\r\n");
   ASSERT_TRUE(log.error.empty()) << log.error;
   EXPECT_EQ(listingText(log, false),
             "calculated_at\ttag\tfluid_name\tmethod\toption\tstatus\n"
             "2026-12-24T08:06:00\tFE-3\t\xC2\xB0" "F\tspink\t7\tok\n"
-            "2026-12-24T08:05:00\tFE-22\tA\\x09B\\x0D\\x1BC\tmiller\tflow\tok\n"
+            "2026-12-24T08:05:00\tFE-22\tA\\x09B\\x0D\\x1BC\tmiller\tflow\tline 3: fluid_name: CONTROL CHARACTER IN THE TEXT\n"
             "2026-12-24T08:00:00\tFE-1\tWATER\tspink\tbore\tok\n");
   EXPECT_EQ(listingText(log, true),
             "calculated_at        tag    fluid_name       method  option  status\n"
             "2026-12-24T08:06:00  FE-3   \xC2\xB0" "F               spink   7       ok\n"
-            "2026-12-24T08:05:00  FE-22  A\\x09B\\x0D\\x1BC  miller  flow    ok\n"
+            "2026-12-24T08:05:00  FE-22  A\\x09B\\x0D\\x1BC  miller  flow    line 3: fluid_name: CONTROL CHARACTER IN THE TEXT\n"
             "2026-12-24T08:00:00  FE-1   WATER            spink   bore    ok\n");
 }
 

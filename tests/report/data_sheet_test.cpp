@@ -66,8 +66,8 @@ TEST(ComposeDataSheet, TypedGasSectionsAndValues) {
 
   std::vector<std::string> titles;
   for (const DataSheetSection& s : sheet.sections) titles.push_back(s.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Identification", "Fluid and operating conditions", "Flow",
-                                              "Primary element", "Pipe", "ISO 5167-2:2003", "Notes"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Identification", "Fluid and operating conditions", "Flow", "Instrument",
+                                              "Primary element", "Purchase", "Pipe", "ISO 5167-2:2003", "Notes"}));
   EXPECT_EQ(sheet.tag, "FE-101");
   EXPECT_EQ(sheet.source, "cases.csv line 12");
 
@@ -86,7 +86,8 @@ TEST(ComposeDataSheet, TypedGasSectionsAndValues) {
       {kFluid, "Density obtained", "from the molecular weight and Z"},
       {kFluid, "Molecular weight", "18"},
       {kFluid, "Compressibility Z, flowing", "0.98"},
-      {kFluid, "Base density, 60 DEG F and 14.7 PSIA", "0.04743333 LB/FT3"},  // not "4.743333E-02"
+      // Computed: five significant digits, never "4.743333E-02"; at the conditions of SCF.
+      {kFluid, "Base density, 60 DEG F and 14.696 PSIA", "0.047433 LB/FT3"},
       {kFlow, "Maximum flow", "150000 SCFH"},
       {kFlow, "Normal flow", "120000 SCFH"},
       {kFlow, "Mass flow at maximum", "7115 LB/HR"},
@@ -94,15 +95,16 @@ TEST(ComposeDataSheet, TypedGasSectionsAndValues) {
       {kPrimaryElement, "Method", "Spink universal"},
       {kPrimaryElement, "Bore at 68 DEG F", "1.8903 INCHES"},
       {kPrimaryElement, "Diameter ratio beta", "0.46952"},
-      {kPrimaryElement, "Sizing index S", "0.1368857"},
+      {kPrimaryElement, "Sizing index S", "0.13689"},
       {kPrimaryElement, "Reynolds correction Fc", "0.9952"},
       {kPrimaryElement, "Thermal correction Fa", "1.0005"},
       {kPrimaryElement, "Expansion factor Y1", "0.9971"},
-      {kPrimaryElement, "Reynolds number RD", "744607"},
-      {kPrimaryElement, "Plate material", "304/316 SS"},
+      // The seed's Reynolds number is at the normal flow of option 1: four significant digits.
+      {kPrimaryElement, "Reynolds RD at normal flow (Spink)", "744600"},
+      {kPurchase, "Plate material", "304/316 SS"},
       // ISO 5167-2:2003, 5.1.5: e from 0.005 D to 0.02 D, E up to 0.05 D, D = 4.026 in.
-      {kPrimaryElement, "Orifice thickness e", "0.020 to 0.081 INCHES"},
-      {kPrimaryElement, "Plate thickness E", "e to 0.201 INCHES"},
+      {kPurchase, "Orifice thickness e (5.1.5)", "0.0201 to 0.0805 INCHES"},
+      {kPurchase, "Plate thickness E allowed (5.1.5)", "e to 0.201 INCHES"},
       {kPipe, "Nominal pipe size NPS", "4 INCHES"},
       {kPipe, "Nominal diameter", "DN 100"},
       {kPipe, "Schedule", "40"},
@@ -120,7 +122,7 @@ TEST(ComposeDataSheet, TypedGasSectionsAndValues) {
     EXPECT_EQ(shown(sheet, e.title, e.label), e.shown);
   }
   // Option 1 computes the normal differential: (120000 / 150000)^2 x 100.
-  EXPECT_EQ(shown(sheet, kFlow, "Differential at normal flow"), "64.00 INCHES W.C.");
+  EXPECT_EQ(shown(sheet, kFlow, "Differential at normal flow"), "64 INCHES W.C.");
   EXPECT_TRUE(sheet.warnings.empty()) << sheet.warnings.front();
   ASSERT_TRUE(sheet.plot.has_value());
   EXPECT_EQ(sheet.plot->flowUnit, "SCFH");

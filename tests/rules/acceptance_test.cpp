@@ -65,10 +65,10 @@ TEST(AcceptanceRules, NumbersAreStoredOrRefusedWithTheDialogsMessage) {
     SCOPED_TRACE(k.what);
     const Answer<float> answer = k.rule();
     if (std::isnan(k.stored)) {
-      ASSERT_FALSE(answer.accepted());
-      EXPECT_EQ(answer.refusal().message(), k.message);
+      ASSERT_FALSE(answer.isOk());
+      EXPECT_EQ(answer.error().message(), k.message);
     } else {
-      ASSERT_TRUE(answer.accepted()) << answer.refusal().message();
+      ASSERT_TRUE(answer.isOk()) << answer.error().message();
       EXPECT_EQ(answer.value(), k.stored);
     }
   }
@@ -76,15 +76,15 @@ TEST(AcceptanceRules, NumbersAreStoredOrRefusedWithTheDialogsMessage) {
 
 TEST(AcceptanceRules, MolecularWeightAndBaseDensityGiveEachOther) {
   const Answer<MolecularWeightValues> air = acceptMolecularWeight(28.9625);
-  ASSERT_TRUE(air.accepted());
+  ASSERT_TRUE(air.isOk());
   EXPECT_EQ(air.value().molecularWeight, 28.9625f);
   EXPECT_EQ(air.value().baseDensity, 28.9625f * 0.002635185f);
   const Answer<MolecularWeightValues> base = acceptBaseDensity(0.0764);
-  ASSERT_TRUE(base.accepted());
+  ASSERT_TRUE(base.isOk());
   EXPECT_EQ(base.value().baseDensity, 0.0764f);
   EXPECT_EQ(base.value().molecularWeight, 0.0764f * 379.48f);
-  EXPECT_EQ(acceptMolecularWeight(1.99).refusal().message(), "ILLEGAL VALUE--REENTER");
-  EXPECT_EQ(acceptBaseDensity(1e37).refusal().message(), "ILLEGAL VALUE--REENTER");  // its MW would overflow
+  EXPECT_EQ(acceptMolecularWeight(1.99).error().message(), "ILLEGAL VALUE--REENTER");
+  EXPECT_EQ(acceptBaseDensity(1e37).error().message(), "ILLEGAL VALUE--REENTER");  // its MW would overflow
 }
 
 TEST(AcceptanceRules, FlowUnitsByTextFollowTheMenusChecks) {
@@ -107,10 +107,10 @@ TEST(AcceptanceRules, FlowUnitsByTextFollowTheMenusChecks) {
     SCOPED_TRACE(std::string(k.units) + " for " + k.fluid);
     const Answer<std::string_view> answer = acceptFlowUnits(k.units, k.fluid);
     if (*k.stored == '\0') {
-      ASSERT_FALSE(answer.accepted());
-      EXPECT_EQ(answer.refusal().message(), k.message);
+      ASSERT_FALSE(answer.isOk());
+      EXPECT_EQ(answer.error().message(), k.message);
     } else {
-      ASSERT_TRUE(answer.accepted());
+      ASSERT_TRUE(answer.isOk());
       EXPECT_EQ(answer.value(), k.stored);
     }
   }
@@ -118,11 +118,11 @@ TEST(AcceptanceRules, FlowUnitsByTextFollowTheMenusChecks) {
 
 TEST(AcceptanceRules, MenuChoicesRoundAsTheirMenusDo) {
   EXPECT_EQ(acceptFluidTypeChoice(3.6).value(), "LIQUID");
-  EXPECT_EQ(acceptFluidTypeChoice(4.2).refusal().message(), "CHOOSE 1,2,3, OR 4 PLEASE");
-  EXPECT_EQ(acceptFlowUnitsChoice(0.5, "GAS").refusal().message(), "ILLEGAL INPUT, REENTER");
+  EXPECT_EQ(acceptFluidTypeChoice(4.2).error().message(), "CHOOSE 1,2,3, OR 4 PLEASE");
+  EXPECT_EQ(acceptFlowUnitsChoice(0.5, "GAS").error().message(), "ILLEGAL INPUT, REENTER");
   EXPECT_EQ(acceptPlateMaterialChoice(2.5).value(), "MONEL");  // halves away from zero
-  EXPECT_EQ(acceptPlateMaterialChoice(3.5).refusal().message(), "ENTER 1,2, OR 3");
-  EXPECT_EQ(acceptTapLocationChoice(0.4).refusal().message(), "ENTER 1 OR 2 PLEASE");
+  EXPECT_EQ(acceptPlateMaterialChoice(3.5).error().message(), "ENTER 1,2, OR 3");
+  EXPECT_EQ(acceptTapLocationChoice(0.4).error().message(), "ENTER 1 OR 2 PLEASE");
   EXPECT_EQ(acceptTapLocationChoice(1.6).value(), "PIPE TAPS");
 }
 
@@ -132,14 +132,14 @@ TEST(AcceptanceRules, MixturePercentagesAndTheirTotal) {
   mix.mixEnteredPercent[3] = 1.5f;    // ethane
   EXPECT_FALSE(mixtureIsComplete(mix));
   EXPECT_EQ(incompleteMixtureMessage(mix), "MIXTURE TOTAL IS 90.0000 %, NOT 100");
-  EXPECT_EQ(acceptGasPercent(10.01, mix, 23).refusal().message(), "MIXTURE TOTAL > 100 PERCENT");
-  EXPECT_EQ(acceptGasPercent(-1, mix, 23).refusal().message(), "PERCENT MUST BE 0 TO 100");
+  EXPECT_EQ(acceptGasPercent(10.01, mix, 23).error().message(), "MIXTURE TOTAL > 100 PERCENT");
+  EXPECT_EQ(acceptGasPercent(-1, mix, 23).error().message(), "PERCENT MUST BE 0 TO 100");
   const Answer<float> air = acceptGasPercent(10, mix, 23);
-  ASSERT_TRUE(air.accepted());
+  ASSERT_TRUE(air.isOk());
   mix.mixEnteredPercent[23] = air.value();
   EXPECT_TRUE(mixtureIsComplete(mix));
   // Typing a gas again replaces its percentage rather than adding to it.
-  EXPECT_TRUE(acceptGasPercent(88.5, mix, 2).accepted());
+  EXPECT_TRUE(acceptGasPercent(88.5, mix, 2).isOk());
   EXPECT_EQ(gasTable()[23].name, "Air");
 }
 

@@ -393,3 +393,34 @@ TEST(UnitWords, PipeSizeAnswers) {
 
 }  // namespace
 }  // namespace orifice
+
+namespace orifice {
+namespace {
+
+// The table's fractional sizes are read as written, never as their whole
+// number (which the leading-number rule would take: "1/2" as 1, "1-1/2" as 1).
+TEST(PipeSizeAnswer, FractionsAreTheTablesSizes) {
+  struct Row {
+    const char* typed;
+    PipeSizeForm form;
+    double npsIn;
+  };
+  const Row rows[] = {
+      {"1/2", PipeSizeForm::kInches, 0.5},      {"3/4 IN", PipeSizeForm::kInches, 0.75},
+      {"1-1/2", PipeSizeForm::kInches, 1.5},    {"1 1/2", PipeSizeForm::kInches, 1.5},
+      {" 2-1/2\"", PipeSizeForm::kInches, 2.5}, {"nps 1/8", PipeSizeForm::kInches, 0.125},
+      {"3 1/2 inches", PipeSizeForm::kInches, 3.5},
+      {"3/5", PipeSizeForm::kRefused, 0.0},     {"1/2/3", PipeSizeForm::kRefused, 0.0},
+      {"1-1/3", PipeSizeForm::kRefused, 0.0},   {"/2", PipeSizeForm::kRefused, 0.0},
+      {"6", PipeSizeForm::kInches, 6.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    const PipeSizeAnswer answer = readPipeSizeAnswer(row.typed);
+    EXPECT_EQ(answer.form, row.form);
+    EXPECT_EQ(answer.value, row.npsIn);
+  }
+}
+
+}  // namespace
+}  // namespace orifice
