@@ -10,6 +10,7 @@
 // warnings), everything between the title block and the footer is scaled down
 // to fit, so a sheet is always one page.
 #include "pdf/pdf_data_sheet.h"
+#include "pdf/plot_axis.h"
 
 #include "text/ascii.h"
 #include "text/echo.h"
@@ -343,66 +344,6 @@ double warningsBox(cairo_t* cr, const std::vector<std::string>& warnings, double
   return height;
 }
 
-// A round axis from 0 to a value at or above `value`: the step 1, 2 or 5
-// times a power of ten giving 3 to 10 intervals whose end wastes the least
-// (on a tie, the larger step).
-struct Axis {
-  double step;
-  double top;
-};
-Axis roundAxis(double value) {
-  const double power = std::pow(10.0, std::floor(std::log10(value)) - 1);
-  Axis best{value, value};
-  bool found = false;
-  for (double scale = power; scale <= power * 100; scale *= 10) {
-    for (const double factor : {1.0, 2.0, 5.0}) {
-      const double step = factor * scale;
-      const double intervals = std::ceil(value / step - 1e-9);
-      if (intervals < 3 || intervals > 10) continue;
-      const double top = intervals * step;
-      if (!found || top < best.top * (1 - 1e-12) || (top <= best.top * (1 + 1e-12) && step > best.step)) {
-        best = {step, top};
-        found = true;
-      }
-    }
-  }
-  return best;
-}
-
-// Minor lines to a major one: ten where they stand 4 points apart, else five, else two.
-int minorLines(double majorPt) {
-  for (const int lines : {10, 5, 2}) {
-    if (majorPt / lines >= 4) return lines;
-  }
-  return 1;
-}
-
-// The decimals a tick label of this step needs.
-int stepDecimals(double step) {
-  const double digits = -std::floor(std::log10(step) + 1e-9);
-  return digits > 0 ? static_cast<int>(digits) : 0;
-}
-
-std::string tickText(double value, int decimals) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  return buffer;
-}
-
-// A value for a point's label: up to 4 significant digits, no exponent.
-std::string pointText(double value) {
-  char buffer[48];
-  const int whole = value >= 1 ? static_cast<int>(std::floor(std::log10(value))) + 1 : 1;
-  std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 4 - whole), value);
-  // Four significant digits, trailing zeros after the point dropped, as the sheet's differentials.
-  std::string text = buffer;
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
 // The plot of the differential against the flow in the box (x, y, w, h).
 void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, double h) {
   constexpr double kLeftRoom = 38;
@@ -418,8 +359,8 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   // Axes from zero to a round value at or just above the maximum point.
   // Some room above the maximum point for its label.
   constexpr double kDiffHeadroom = 1.06;
-  const Axis flowAxis = roundAxis(p.maxFlow * (1 + band));
-  const Axis diffAxis = roundAxis(p.maxDiff * kDiffHeadroom);
+  const PlotAxis flowAxis = roundPlotAxis(p.maxFlow * (1 + band));
+  const PlotAxis diffAxis = roundPlotAxis(p.maxDiff * kDiffHeadroom);
   const double flowStep = flowAxis.step;
   const double diffStep = diffAxis.step;
   const double flowTop = flowAxis.top;
@@ -434,8 +375,8 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   // Minor lines between the major ones: a differential read to two digits.
   const int flowMajors = static_cast<int>(std::lround(flowTop / flowStep));
   const int diffMajors = static_cast<int>(std::lround(diffTop / diffStep));
-  const int flowMinors = minorLines((right - left) / flowMajors);
-  const int diffMinors = minorLines((bottom - top) / diffMajors);
+  const int flowMinors = plotMinorLines((right - left) / flowMajors);
+  const int diffMinors = plotMinorLines((bottom - top) / diffMajors);
   for (int i = 0; i <= flowMajors * flowMinors; ++i) {
     const double gx = px(flowStep * i / flowMinors);
     const bool major = i % flowMinors == 0;
@@ -482,10 +423,10 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   strokeBox(cr, left, top, right - left, bottom - top, 0.7, kInk);
   setColour(cr, kInk);
   setFont(cr, Face::kMono, kTextSize - 0.6);
-  const int flowDecimals = stepDecimals(flowStep);
-  const int diffDecimals = stepDecimals(diffStep);
-  for (int i = 0; i <= flowMajors; ++i) showText(cr, tickText(flowStep * i, flowDecimals), px(flowStep * i), bottom + 8, Align::kCentre);
-  for (int i = 0; i <= diffMajors; ++i) showText(cr, tickText(diffStep * i, diffDecimals), left - 3, py(diffStep * i) + 2, Align::kRight);
+  const int flowDecimals = plotStepDecimals(flowStep);
+  const int diffDecimals = plotStepDecimals(diffStep);
+  for (int i = 0; i <= flowMajors; ++i) showText(cr, plotTickText(flowStep * i, flowDecimals), px(flowStep * i), bottom + 8, Align::kCentre);
+  for (int i = 0; i <= diffMajors; ++i) showText(cr, plotTickText(diffStep * i, diffDecimals), left - 3, py(diffStep * i) + 2, Align::kRight);
   setFont(cr, Face::kSans, kTextSize);
   showText(cr, "FLOW, " + p.flowUnit, (left + right) / 2, bottom + 18, Align::kCentre);
   cairo_save(cr);
@@ -505,7 +446,7 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
     cairo_new_path(cr);
     cairo_arc(cr, px(flow), py(diff), 2.4, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
-    const std::string label = name + " " + pointText(flow) + " " + p.flowUnit + ", " + pointText(diff) + " " + p.diffUnit;
+    const std::string label = name + " " + plotPointText(flow) + " " + p.flowUnit + ", " + plotPointText(diff) + " " + p.diffUnit;
     const double width = textWidth(cr, label);
     const double labelX = std::clamp(toLeft ? px(flow) - width - 5 : px(flow) + 5, left + 2, right - width - 2);
     const double labelY = toLeft ? py(diff) - 2.5 : py(diff) + 9;
@@ -520,7 +461,7 @@ void plot(cairo_t* cr, const DataSheetPlot& p, double x, double y, double w, dou
   if (band > 0) {
     setFont(cr, Face::kSans, kTextSize - 0.6);
     setColour(cr, kInk);
-    showText(cr, "shaded: flow uncertainty +-" + tickText(p.uncertaintyPct, 2) + " %", right - 2, bottom - 4, Align::kRight);
+    showText(cr, "shaded: flow uncertainty +-" + plotTickText(p.uncertaintyPct, 2) + " %", right - 2, bottom - 4, Align::kRight);
   }
 }
 
