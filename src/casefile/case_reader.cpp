@@ -153,12 +153,4 @@ ColumnLayout logLayoutOfHeader(std::string_view firstLine) {
   return map.layout();
 }
 
-std::string_view lineEndRepair(std::string_view tail) {
-  if (tail.empty() || tail.back() == '\n') return {};
-  if (tail.back() == '\r') return "\n";
-  const std::size_t lineStart = tail.rfind('\n');
-  const std::string_view torn = lineStart == std::string_view::npos ? tail : tail.substr(lineStart + 1);
-  return std::count(torn.begin(), torn.end(), '"') % 2 == 1 ? "\"\r\n" : "\r\n";
-}
-
 }  // namespace orifice

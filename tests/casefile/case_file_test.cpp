@@ -12,6 +12,7 @@
 #include "calc/calculation.h"
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
+#include "casefile/row_ends.h"
 #include "text/number_cell.h"
 #include "gas/gas_table.h"
 #include "support/case_fields.h"
