@@ -6,9 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "calc/steam.h"
 #include "casefile/csv.h"
-#include "gas/gas_law.h"
+#include "gas/flowing_density.h"
 #include "gas/mixture.h"
 #include "rules/accept_case.h"
 #include "text/number_cell.h"
@@ -133,8 +132,7 @@ FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cell
 DensityBasis densityBasisOf(const SizingCase& c) {
   const auto gasLawGives = [&](const SizingCase& k) {
     return k.compressibilityZ > 0.0f &&
-           roundDensity(gasLawDensity(k.molecularWeight, k.compressibilityZ, k.temperatureF, k.pressurePsig)) ==
-               k.densityLbFt3;
+           flowingDensityLbFt3(k, DensityBasis::kMwZ, k.molecularWeight, k.compressibilityZ) == k.densityLbFt3;
   };
   if (isGasOrVapor(c) && !c.mixture.mixtureBasis.empty() && mixtureIsComplete(c.mixture)) {
     SizingCase again = c;
@@ -153,7 +151,7 @@ DensityBasis densityBasisOf(const SizingCase& c) {
     if (fromBase.accepted() && fromBase.value().molecularWeight == c.molecularWeight) return DensityBasis::kBaseZ;
   }
   if (isSteam(c) && c.molecularWeight == 0.0f && c.compressibilityZ == 0.0f &&
-      roundDensity(steamDensity(c.temperatureF, c.pressurePsig)) == c.densityLbFt3) {
+      flowingDensityLbFt3(c, DensityBasis::kSteam, 0, 0) == c.densityLbFt3) {
     return DensityBasis::kSteam;
   }
   return DensityBasis::kTyped;

@@ -184,28 +184,51 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   return std::nullopt;
 }
 
-OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
-  const std::string what = "cannot open case " + echoText(tag);
-  OpenedCase opened;
+LogCases readLogCases(const CaseLogPlace& place, std::span<const std::string> tags) {
+  LogCases cases;
   if (place.off) {
-    opened.error = what + ": the case log is off (ORIFICE_CASES=off); name a file with --cases FILE";
-    return opened;
+    cases.problem = LogCases::Problem::kOff;
+    return cases;
   }
   if (place.path.empty()) {
-    opened.error = what + ": no case log: HOME is not set";
-    return opened;
+    cases.problem = LogCases::Problem::kNoPlace;
+    return cases;
   }
-  const std::string from = what + " from " + echoText(place.path) + ": ";
-  if (const std::optional<std::string> why = whyNotARegularFile(place.path)) {
-    opened.error = from + *why;
-    return opened;
+  if (std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    cases.problem = LogCases::Problem::kNotRegular;
+    cases.reason = std::move(*why);
+    return cases;
   }
   std::ifstream in(place.path, std::ios::binary);
   if (!in) {
-    opened.error = from + std::strerror(errno);
-    return opened;
+    cases.problem = LogCases::Problem::kCannotOpen;
+    cases.reason = std::strerror(errno);
+    return cases;
   }
-  FoundCase found = findNewestCase(in, tag);
+  cases.found = findNewestCases(in, tags);
+  return cases;
+}
+
+OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
+  const std::string what = "cannot open case " + echoText(tag);
+  OpenedCase opened;
+  const std::string tags[] = {std::string(tag)};
+  LogCases cases = readLogCases(place, tags);
+  const std::string from = what + " from " + echoText(place.path) + ": ";
+  switch (cases.problem) {
+    case LogCases::Problem::kNone: break;
+    case LogCases::Problem::kOff:
+      opened.error = what + ": the case log is off (ORIFICE_CASES=off); name a file with --cases FILE";
+      return opened;
+    case LogCases::Problem::kNoPlace:
+      opened.error = what + ": no case log: HOME is not set";
+      return opened;
+    case LogCases::Problem::kNotRegular:
+    case LogCases::Problem::kCannotOpen:
+      opened.error = from + cases.reason;
+      return opened;
+  }
+  FoundCase& found = cases.found.front();
   for (const FileStatus& damage : found.damaged) {
     opened.notices.push_back(echoText(place.path) + ": damaged row passed over: " + damage.located());
   }

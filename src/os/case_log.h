@@ -5,11 +5,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "case/sizing_case.h"
+#include "casefile/case_reader.h"
 #include "console/console.h"
 #include "dialogue/main_dialogue.h"
 
@@ -55,6 +57,18 @@ class CaseLog : public CaseRecorder {
   CaseLogPlace place_;
   LockWait lockWait_;
 };
+
+// The newest row of each of tags in the log at place, from one reading of it
+// (findNewestCases), for --open, the datasheet command and any other front
+// end; the file is only read. When the log cannot be read, problem says how
+// and reason why (whyNotARegularFile's words, or the error of opening it).
+struct LogCases {
+  enum class Problem { kNone, kOff, kNoPlace, kNotRegular, kCannotOpen };
+  Problem problem = Problem::kNone;
+  std::string reason;
+  std::vector<FoundCase> found;  // one per tag, in their order, when problem is kNone
+};
+LogCases readLogCases(const CaseLogPlace& place, std::span<const std::string> tags);
 
 // The newest case of a tag in the log, for --open; the file is only read.
 struct OpenedCase {
