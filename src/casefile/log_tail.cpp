@@ -7,6 +7,8 @@
 #include "casefile/case_row.h"
 #include "casefile/csv.h"
 #include "casefile/row_ends.h"
+#include "text/ascii.h"
+#include "text/number_cell.h"
 
 namespace orifice {
 namespace {
@@ -34,6 +36,15 @@ ColumnLayout headerLayout(std::uint64_t sizeBytes, const LogBytesAt& bytesAt) {
     if (end < want || want >= kHeaderBytes || head.size() < end) return caseLogLayout();
     want = std::min(want * 2, kHeaderBytes);
   }
+}
+
+// Whether a line may hold the tag at all, as its text ignoring case: a quick
+// look that spares reading the cells of most other tags' rows. A tag with a
+// quote, written doubled, is not looked for so.
+bool mayHoldTag(std::string_view line, std::string_view trimmedTag) {
+  if (trimmedTag.find('"') != std::string_view::npos) return true;
+  const auto same = [](char a, char b) { return asciiUpper(a) == asciiUpper(b); };
+  return std::search(line.begin(), line.end(), trimmedTag.begin(), trimmedTag.end(), same) != line.end();
 }
 
 }  // namespace
@@ -93,6 +104,7 @@ LogTail readLogTail(std::uint64_t sizeBytes, const LogBytesAt& bytesAt, std::str
     if (tail.layout[i].column == static_cast<int>(Column::kTag)) tagAt = i;
   }
   if (tagAt == tail.layout.size() || lastLineAt == std::string::npos) return tail;
+  const std::string_view trimmedTag = trimBlanks(tag);
   std::vector<std::string> cells;
   std::size_t end = lastLineAt + 1;  // the torn last line is no row
   while (true) {
@@ -101,7 +113,7 @@ LogTail readLogTail(std::uint64_t sizeBytes, const LogBytesAt& bytesAt, std::str
       if (before == std::string::npos && start > 0) break;  // the line begins in an earlier piece
       if (before == std::string::npos) return tail;          // the header
       const std::string_view line = std::string_view(text).substr(before + 1, end - before - 1);
-      if (logLineCells(line, tail.layout, cells) && sameTag(cells[tagAt], tag)) {
+      if (mayHoldTag(line, trimmedTag) && logLineCells(line, tail.layout, cells) && sameTag(cells[tagAt], tag)) {
         tail.lastOfTag = std::string(line);
         return tail;
       }
