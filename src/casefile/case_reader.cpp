@@ -138,7 +138,7 @@ std::vector<FoundCase> findNewestCases(std::istream& log, std::span<const std::s
       f.calculatedAt = row.cells[static_cast<std::size_t>(calculatedAtPosition)];
     }
     const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
-    const FileStatus status = readCase(reader.columns(), cells, f.sizing, f.basis);
+    const FileStatus status = readLogCase(reader.columns(), cells, f.sizing, f.basis);
     f.status = status.isOk() ? status : status.atLine(f.line);
   }
   return found;
