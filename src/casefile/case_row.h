@@ -37,9 +37,11 @@ FileStatus readLogCase(const ColumnMap& map, std::span<const std::string_view> c
                        DensityBasis& basis);
 
 // The basis whose computation gives the density data of the case as stored,
-// for writing a case that was typed: the mixture when its composition gives
+// judged from those values alone: the mixture when its composition gives
 // them, else the molecular weight or base density with Z, the steam
-// correlation, or a typed density.
+// correlation, or a typed density. A row records the case's own basis
+// (SizingCase::densityBasis) instead, as values may stand for two bases (a
+// base density whose molecular weight gives it back is also MW and Z).
 DensityBasis densityBasisOf(const SizingCase& c);
 
 // The given_units cell of a case: each numeric input that was given in a

@@ -1,5 +1,5 @@
 // The case log on disk: where it is, appending one row per calculation, and
-// reading a case back for --open. The rows themselves are composed and read by
+// reading the newest row of tags back (--open, the datasheet command). The rows themselves are composed and read by
 // casefile/ from strings and streams; this file only finds, opens, locks,
 // writes and reads the file.
 #pragma once
