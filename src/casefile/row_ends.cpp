@@ -41,10 +41,10 @@ void RowEnds::take(std::string_view bytes) {
       case State::kCellStart:
         if (ch == '"') state_ = State::kQuoted;
         else if (ch == '\n') endLine();
-        else if (ch != ',') state_ = State::kUnquoted;
+        else if (ch != separator_) state_ = State::kUnquoted;
         break;
       case State::kUnquoted:
-        if (ch == ',') state_ = State::kCellStart;
+        if (ch == separator_) state_ = State::kCellStart;
         if (ch == '\n') endLine();
         if (ch == '"') state_ = State::kSpoiledLine;
         break;
@@ -72,7 +72,7 @@ void RowEnds::take(std::string_view bytes) {
       }
       case State::kQuoteInQuoted:
         if (ch == '"') state_ = State::kQuoted;
-        else if (ch == ',') state_ = State::kCellStart;
+        else if (ch == separator_) state_ = State::kCellStart;
         else if (ch == '\n') endLine();
         else state_ = ch == '\r' ? State::kCloseThenCr : State::kSpoiledLine;
         break;

@@ -33,8 +33,10 @@ QuotedCellEnd quotedCellEnd(std::string_view bytes, std::size_t from, bool lastB
 // lines are no rows.
 class RowEnds {
  public:
-  // singleLineRows: every line end ends a row (the case log).
-  explicit RowEnds(bool singleLineRows) : singleLineRows_(singleLineRows) {}
+  // singleLineRows: every line end ends a row (the case log). separator: ','
+  // or a semicolon list's ';'.
+  explicit RowEnds(bool singleLineRows, char separator = ',')
+      : singleLineRows_(singleLineRows), separator_(separator) {}
   void take(std::string_view bytes);
   // The rows ended so far, and one more when the last has no line end.
   std::size_t rows() const { return rows_ + (lineHasBytes_ ? 1 : 0); }
@@ -47,6 +49,7 @@ class RowEnds {
   enum class State { kCellStart, kUnquoted, kQuoted, kQuoteInQuoted, kCloseThenCr, kSpoiledLine };
   void endLine();
   bool singleLineRows_;
+  char separator_;
   State state_ = State::kCellStart;
   std::size_t rows_ = 0;
   bool lineHasBytes_ = false;  // the line being read holds a byte other than its line end

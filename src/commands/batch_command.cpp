@@ -155,13 +155,22 @@ class FdOutputBuffer : public std::streambuf {
 };
 
 // The records of a regular file, for the progress line's total: the rows
-// the reader ends (a comma list's quoting), and a last line without a line end.
+// the list's reader ends (a semicolon list's when its first line has a
+// semicolon and no comma), and a last line without a line end.
 std::size_t countRows(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char buffer[1 << 16];
-  RowEnds ends(false);
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) ends.take({buffer, static_cast<std::size_t>(in.gcount())});
-  return ends.rows() > 0 ? ends.rows() - 1 : 0;  // the header is not a row
+  std::optional<RowEnds> ends;
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    const std::string_view bytes(buffer, static_cast<std::size_t>(in.gcount()));
+    if (!ends) {
+      const std::string_view firstLine = bytes.substr(0, bytes.find('\n'));
+      const bool semicolons = firstLine.find(';') != std::string_view::npos && firstLine.find(',') == std::string_view::npos;
+      ends.emplace(false, semicolons ? ';' : ',');
+    }
+    ends->take(bytes);
+  }
+  return ends && ends->rows() > 0 ? ends->rows() - 1 : 0;  // the header is not a row
 }
 
 // The progress line on standard error: rows done of the total, rows per second
