@@ -11,12 +11,16 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "calc/compute_case.h"
+#include "casefile/case_reader.h"
+#include "casefile/csv.h"
 #include "os/case_log.h"
 
 namespace {
@@ -25,27 +29,21 @@ using namespace orifice;
 
 constexpr std::size_t kLogBytes = 200u * 1024 * 1024;
 
+// A gas case of the tag at the pressure, read from a case file row as a batch run reads it.
 SizingCase gasCase(const std::string& tag, float pressurePsig) {
+  const std::string list =
+      "tag,fluid_name,option,method,fluid,pressure_psig,temperature_f,viscosity_cp,heat_ratio,flow_units,max_flow,"
+      "normal_flow,pipe_size_in,pipe_schedule,pipe_id_in,bore_in,plate_material,taps,max_diff_inwc,density_basis,"
+      "density_lbft3\r\n" +
+      tag + ",\"NATURAL GAS, DRY\",1,1,GAS," + floatText(pressurePsig) +
+      ",100,0.012,1.3,#/HR,15000,12000,4,40,4.026,,304/316 SS,FLANGE,100,typed,0.8\r\n";
+  std::istringstream in(list);
+  CaseCsvReader reader(in);
   SizingCase c;
-  c.option = CalcOption::kBoreSize;
-  c.method = CalcMethod::kSpink;
-  c.fluidType = "GAS";
-  c.fluidName = "NATURAL GAS, DRY";
-  c.tagNumber = tag;
-  c.pressurePsig = pressurePsig;
-  c.temperatureF = 100;
-  c.viscosityCp = 0.012f;
-  c.heatRatio = 1.3f;
-  c.flowUnits = "#/HR";
-  c.maxFlow = 15000;
-  c.normalFlow = 12000;
-  c.nominalPipeSizeIn = 4;
-  c.pipeSchedule = 40;
-  c.pipeIdIn = 4.026f;
-  c.plateMaterial = "304/316 SS";
-  c.tapLocation = "FLANGE";
-  c.maxDiffInWc = 100;
-  c.densityLbFt3 = 0.8f;
+  DensityBasis basis{};
+  if (!reader.readHeader().isOk() || reader.next() != CsvRead::kRecord || !reader.readCase(c, basis).isOk()) {
+    std::abort();
+  }
   return c;
 }
 
