@@ -11,6 +11,7 @@
 #include "casefile/case_columns.h"
 #include "casefile/case_reader.h"
 #include "casefile/csv.h"
+#include "casefile/result_row.h"
 #include "report/calc_sheet.h"
 #include "text/ascii.h"
 #include "text/echo.h"
@@ -175,7 +176,6 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
   appendHeader(buffer, layout, dialect);
 
   SizingCase c;
-  std::string warnings;
   std::string duplicate;
   bool printing = settings.sheets && sheets;
   DataSheetSink* dataSheets = settings.dataSheets;
@@ -219,19 +219,11 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
         appendGivenRow(buffer, layout, reader.columns(), reader.cells(), taken.message(), dialect, duplicate);
       } else {
         const CaseResult computed = computeCase(std::move(c));
-        warnings.clear();
-        appendWarningsText(warnings, computed.warnings, layout);
-        if (!duplicate.empty()) warnings += (warnings.empty() ? "" : "; ") + duplicate;
-        CaseRowSource source{computed.sizing, basis, computed.statusText(), {}};
-        source.warnings = warnings;
-        source.carriedCells = reader.cells();
-        source.result = &computed;
+        appendResultRow(buffer, layout, computed, {{}, duplicate, reader.cells()}, dialect);
         if (!computed.hasResults()) {
           ++outcome.counts.stopped;
-          appendCaseRow(buffer, layout, source, dialect);
         } else {
           ++(computed.computed() ? outcome.counts.computed : outcome.counts.outsideLimits);
-          appendCaseRow(buffer, layout, source, dialect);
           if (dataSheets) {
             const DataSheetContext context{settings.company, sheetDateTime(settings.dateText, settings.timeText), settings.program,
                                            settings.sourceName + " line " + std::to_string(reader.line())};

@@ -138,7 +138,7 @@ std::vector<FoundCase> findNewestCases(std::istream& log, std::span<const std::s
       f.calculatedAt = row.cells[static_cast<std::size_t>(calculatedAtPosition)];
     }
     const std::vector<std::string_view> cells(row.cells.begin(), row.cells.end());
-    const FileStatus status = readCase(reader.columns(), cells, f.sizing, f.basis);
+    const FileStatus status = readLogCase(reader.columns(), cells, f.sizing, f.basis);
     f.status = status.isOk() ? status : status.atLine(f.line);
   }
   return found;
@@ -151,14 +151,6 @@ ColumnLayout logLayoutOfHeader(std::string_view firstLine) {
   ColumnMap map;
   if (!ColumnMap::fromHeader(csv.cells(), map).isOk()) return caseLogLayout();
   return map.layout();
-}
-
-std::string_view lineEndRepair(std::string_view tail) {
-  if (tail.empty() || tail.back() == '\n') return {};
-  if (tail.back() == '\r') return "\n";
-  const std::size_t lineStart = tail.rfind('\n');
-  const std::string_view torn = lineStart == std::string_view::npos ? tail : tail.substr(lineStart + 1);
-  return std::count(torn.begin(), torn.end(), '"') % 2 == 1 ? "\"\r\n" : "\r\n";
 }
 
 }  // namespace orifice

@@ -86,10 +86,4 @@ std::vector<FoundCase> findNewestCases(std::istream& log, std::span<const std::s
 // kept as -1), otherwise caseLogLayout().
 ColumnLayout logLayoutOfHeader(std::string_view firstLine);
 
-// What must be written before a row appended to a non-empty file whose last
-// bytes are `tail`, so that the row stands on its own line: nothing after a
-// line end, "\n" after a CR, else "\r\n", and a closing quote before it when
-// the torn last line was cut inside a quoted cell (an odd number of quotes).
-std::string_view lineEndRepair(std::string_view tail);
-
 }  // namespace orifice

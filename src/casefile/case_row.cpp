@@ -6,9 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "calc/steam.h"
 #include "casefile/csv.h"
-#include "gas/gas_law.h"
+#include "gas/flowing_density.h"
 #include "gas/mixture.h"
 #include "rules/accept_case.h"
 #include "text/number_cell.h"
@@ -130,13 +129,58 @@ FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cell
   return status;
 }
 
+FileStatus readLogCase(const ColumnMap& map, std::span<const std::string_view> cells, SizingCase& c,
+                       DensityBasis& basis) {
+  const bool saysBasis = !trimBlanks(map.cell(cells, Column::kDensityBasis)).empty();
+  if (saysBasis || equalsIgnoringCase(trimBlanks(map.cell(cells, Column::kFluid)), "LIQUID")) {
+    return readCase(map, cells, c, basis);
+  }
+  CaseDraft draft = map.draftOf(cells);
+  const auto readBy = [&](DensityBasis b, SizingCase& k) {
+    draft[CaseField::kDensityBasis].text = densityBasisText(b);
+    return acceptCase(draft, k);
+  };
+  // Whether the case read by a basis writes the row's own density cells again.
+  const auto writesTheRowsDensity = [&](const SizingCase& k, DensityBasis b) {
+    std::string again;
+    appendCaseRow(again, map.layout(), CaseRowSource{k, b, {}, {}});
+    std::vector<std::string> written;
+    if (!logLineCells(again, map.layout(), written)) return false;
+    for (const Column column : {Column::kDensity, Column::kMolecularWeight, Column::kCompressibility,
+                                Column::kBaseDensity, Column::kMixtureBasis, Column::kMixture}) {
+      const int at = map.positionOf(column);
+      if (at < 0) continue;
+      const auto i = static_cast<std::size_t>(at);
+      const std::string_view given = trimBlanks(cells[i]);
+      if (given == written[i]) continue;
+      // The same value written otherwise (by hand, say): the same number, as a float.
+      double a = 0;
+      double w = 0;
+      if (readNumberCell(given, a, map.decimalMark()) != NumberCell::kNumber ||
+          readNumberCell(written[i], w) != NumberCell::kNumber || static_cast<float>(a) != static_cast<float>(w)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (const DensityBasis b : {DensityBasis::kMixture, DensityBasis::kMwZ, DensityBasis::kBaseZ, DensityBasis::kSteam}) {
+    SizingCase k;
+    if (!readBy(b, k).isOk() || !writesTheRowsDensity(k, b)) continue;
+    c = std::move(k);
+    basis = b;
+    return FileStatus::ok();
+  }
+  const FileStatus status = readBy(DensityBasis::kTyped, c);
+  basis = c.densityBasis;
+  return status;
+}
+
 DensityBasis densityBasisOf(const SizingCase& c) {
   // A property standard's basis stands while the case still holds its values.
   if (standardInUse(c)) return c.densityBasis;
   const auto gasLawGives = [&](const SizingCase& k) {
     return k.compressibilityZ > 0.0f &&
-           roundDensity(gasLawDensity(k.molecularWeight, k.compressibilityZ, k.temperatureF, k.pressurePsig)) ==
-               k.densityLbFt3;
+           flowingDensityLbFt3(k, DensityBasis::kMwZ, k.molecularWeight, k.compressibilityZ) == k.densityLbFt3;
   };
   if (isGasOrVapor(c) && !c.mixture.mixtureBasis.empty() && mixtureIsComplete(c.mixture)) {
     SizingCase again = c;
@@ -155,7 +199,7 @@ DensityBasis densityBasisOf(const SizingCase& c) {
     if (fromBase.isOk() && fromBase.value().molecularWeight == c.molecularWeight) return DensityBasis::kBaseZ;
   }
   if (isSteam(c) && c.molecularWeight == 0.0f && c.compressibilityZ == 0.0f &&
-      roundDensity(steamDensity(c.temperatureF, c.pressurePsig)) == c.densityLbFt3) {
+      flowingDensityLbFt3(c, DensityBasis::kSteam, 0, 0) == c.densityLbFt3) {
     return DensityBasis::kSteam;
   }
   return DensityBasis::kTyped;

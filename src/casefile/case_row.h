@@ -26,10 +26,22 @@ namespace orifice {
 FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cells, SizingCase& c,
                     DensityBasis& basis);
 
+// A row of a case log read as readCase reads it, but for a row that does not
+// say its density basis (a log without the density_basis column, or its cell
+// empty for a gas, vapor or steam): its basis is then derived from its stored
+// values, as densityBasisOf derives it, trying the computed bases before a
+// typed density; the first whose reading gives the row's stored density (and
+// that densityBasisOf names for the case it reads) is taken. A row that says
+// its basis is read by that basis, never another.
+FileStatus readLogCase(const ColumnMap& map, std::span<const std::string_view> cells, SizingCase& c,
+                       DensityBasis& basis);
+
 // The basis whose computation gives the density data of the case as stored,
-// for writing a case that was typed: the mixture when its composition gives
+// judged from those values alone: the mixture when its composition gives
 // them, else the molecular weight or base density with Z, the steam
-// correlation, or a typed density.
+// correlation, or a typed density. A row records the case's own basis
+// (SizingCase::densityBasis) instead, as values may stand for two bases (a
+// base density whose molecular weight gives it back is also MW and Z).
 DensityBasis densityBasisOf(const SizingCase& c);
 
 // The given_units cell of a case: each numeric input that was given in a

@@ -1,5 +1,6 @@
 #include "casefile/csv.h"
 
+#include "casefile/row_ends.h"
 #include "text/number_cell.h"
 
 #include <algorithm>
@@ -99,38 +100,24 @@ CsvReader::Scan CsvReader::scanRecord() {
     if (pos < end_ && b[pos] == '"') {
       const std::size_t open = pos;
       const long openLine = line_ + lines;
-      bool doubled = false;
-      std::size_t q = pos + 1;
-      std::size_t close = 0;
-      for (;;) {
-        const void* found = q < end_ ? std::memchr(b + q, '"', end_ - q) : nullptr;
-        if (singleLineRows_) {
-          // A line end before the closing quote: the row is damaged, and ends there.
-          const std::size_t upTo = found ? static_cast<std::size_t>(static_cast<const char*>(found) - b) : end_;
-          if (q < upTo && std::memchr(b + q, '\n', upTo - q) != nullptr) {
-            return fault(FileCode::kUnbalancedQuote, "QUOTE NOT CLOSED", recordLine_, open);
-          }
-        }
-        if (found == nullptr) {
-          if (!eof_) return Scan::kMore;
-          // A quoted cell cut off on its own line is a torn row; one that ran
-          // over line ends to the end of the file lost its closing quote.
-          if (!lastRowMayLackLineEnd_ && std::find(b + open, b + end_, '\n') == b + end_) {
-            return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
-          }
-          return fault(FileCode::kUnbalancedQuote, "QUOTE NOT CLOSED", openLine, open);
-        }
-        const auto p = static_cast<std::size_t>(static_cast<const char*>(found) - b);
-        lines += std::count(b + q, b + p, '\n');
-        if (p + 1 == end_ && !eof_) return Scan::kMore;
-        if (p + 1 < end_ && b[p + 1] == '"') {
-          doubled = true;
-          q = p + 2;
-          continue;
-        }
-        close = p;
-        break;
+      const QuotedCellEnd quoted = quotedCellEnd({b, end_}, open + 1, eof_);
+      const std::size_t close = quoted.close;
+      const bool doubled = quoted.doubledQuotes;
+      const std::size_t upTo = close == std::string_view::npos ? end_ : close;
+      // A line end before the closing quote of a log's row: the row is damaged, and ends there.
+      if (singleLineRows_ && open + 1 < upTo && std::memchr(b + open + 1, '\n', upTo - open - 1) != nullptr) {
+        return fault(FileCode::kUnbalancedQuote, "QUOTE NOT CLOSED", recordLine_, open);
       }
+      if (close == std::string_view::npos) {
+        if (!eof_) return Scan::kMore;
+        // A quoted cell cut off on its own line is a torn row; one that ran
+        // over line ends to the end of the file lost its closing quote.
+        if (!lastRowMayLackLineEnd_ && std::find(b + open, b + end_, '\n') == b + end_) {
+          return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
+        }
+        return fault(FileCode::kUnbalancedQuote, "QUOTE NOT CLOSED", openLine, open);
+      }
+      lines += std::count(b + open + 1, b + close, '\n');
       pos = close + 1;
       if (pos == end_) {
         if (lastRowMayLackLineEnd_) {

@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "batch/batch_run.h"
+#include "casefile/row_ends.h"
 #include "text/echo.h"
 #include "os/posix_file.h"
 #include "os/printer_destination.h"
@@ -153,25 +154,23 @@ class FdOutputBuffer : public std::streambuf {
   int error_ = 0;
 };
 
-// The records of a regular file, for the progress line's total: line ends
-// outside quotes, and a last line without one.
+// The records of a regular file, for the progress line's total: the rows
+// the list's reader ends (a semicolon list's when its first line has a
+// semicolon and no comma), and a last line without a line end.
 std::size_t countRows(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char buffer[1 << 16];
-  std::size_t lines = 0;
-  bool quoted = false;
-  char last = '\n';
+  std::optional<RowEnds> ends;
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    const std::streamsize got = in.gcount();
-    for (std::streamsize i = 0; i < got; ++i) {
-      const char ch = buffer[i];
-      if (ch == '"') quoted = !quoted;
-      if (ch == '\n' && !quoted) ++lines;
-      last = ch;
+    const std::string_view bytes(buffer, static_cast<std::size_t>(in.gcount()));
+    if (!ends) {
+      const std::string_view firstLine = bytes.substr(0, bytes.find('\n'));
+      const bool semicolons = firstLine.find(';') != std::string_view::npos && firstLine.find(',') == std::string_view::npos;
+      ends.emplace(false, semicolons ? ';' : ',');
     }
+    ends->take(bytes);
   }
-  if (last != '\n') ++lines;
-  return lines > 0 ? lines - 1 : 0;  // the header is not a row
+  return ends && ends->rows() > 0 ? ends->rows() - 1 : 0;  // the header is not a row
 }
 
 // The progress line on standard error: rows done of the total, rows per second

@@ -1,5 +1,5 @@
 // The datasheet command: options by getopt_long, each tag's newest row found
-// in one reading of the case log (the place --open and --cases use), computed again, and the
+// in one reading of the case log (readLogCases, as --open reads it), computed again, and the
 // pages written to a PDF file through a temporary file renamed into place.
 #include "commands/datasheet_command.h"
 
@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
@@ -145,13 +144,21 @@ int runDatasheetCommand(int argc, char** argv) {
   Options options;
   if (const std::optional<std::string> complaint = parseOptions(argc, argv, options)) return usageError(*complaint);
   const CaseLogPlace place = caseLogPlace(options.casesFile);
-  if (place.off) return usageError("the case log is off (ORIFICE_CASES=off); name a file with --cases FILE");
-  if (place.path.empty()) return usageError("no case log: HOME is not set");
-  if (std::optional<std::string> why = whyNotARegularFile(place.path)) {
-    if (*why == std::strerror(EISDIR)) why = "it is a directory";
-    say("orifice datasheet: cannot read " + echoText(place.path) + ": " + *why + "\n");
-    return kStatusUsage;
+  // The log is read once for all the tags.
+  const LogCases cases = readLogCases(place, options.tags, true);
+  switch (cases.problem) {
+    case LogCases::Problem::kNone: break;
+    case LogCases::Problem::kOff:
+      return usageError("the case log is off (ORIFICE_CASES=off); name a file with --cases FILE");
+    case LogCases::Problem::kNoPlace: return usageError("no case log: HOME is not set");
+    case LogCases::Problem::kNotRegular: {
+      const std::string why = cases.reason == std::strerror(EISDIR) ? "it is a directory" : cases.reason;
+      say("orifice datasheet: cannot read " + echoText(place.path) + ": " + why + "\n");
+      return kStatusUsage;
+    }
+    case LogCases::Problem::kCannotOpen: return usageError("cannot read " + echoText(place.path) + ": " + cases.reason);
   }
+  const std::vector<FoundCase>& found = cases.found;
 
   const LocalTime now = localTimeNow();
   std::string nowText = isoLocalTime(now);
@@ -159,14 +166,7 @@ int runDatasheetCommand(int argc, char** argv) {
   // Every tag first: a usage error writes nothing, and the page count is known.
   std::vector<DataSheet> sheets;
   int status = kStatusAllDone;
-  // The log is read once for all the tags.
-  std::ifstream in(place.path, std::ios::binary);
-  if (!in) return usageError("cannot read " + echoText(place.path) + ": " + std::strerror(errno));
-  const std::vector<FoundCase> found = findNewestCases(in, options.tags);
-  in.clear();
-  in.seekg(0);
-  const std::vector<std::vector<LoggedRevisionCells>> revisions = loggedRowsOfTags(in, options.tags);
-  in.close();
+  const std::vector<std::vector<LoggedRevisionCells>>& revisions = cases.revisions;
   for (std::size_t i = 0; i < options.tags.size(); ++i) {
     const std::string& tag = options.tags[i];
     TagSheet got = sheetOfTag(place, tag, found[i], revisions[i], options.company, nowText);

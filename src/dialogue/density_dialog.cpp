@@ -10,8 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "calc/steam.h"
-#include "gas/gas_law.h"
+#include "gas/flowing_density.h"
 #include "rules/acceptance.h"
 #include "text/numbers.h"
 #include "dialogue/mix_screen.h"
@@ -142,7 +141,7 @@ Step optionMenu(Console& con) {
 Step basis(SizingCase& c, Console& con) {
   for (;;) {
     if (isSteam(c)) {
-      const float densityLbFt3 = roundDensity(steamDensity(c.temperatureF, c.pressurePsig));
+      const float densityLbFt3 = flowingDensityLbFt3(c, DensityBasis::kSteam, 0, 0);
       if (!usableDensity(densityLbFt3)) {
         // Back to the typed-or-computed choice; row 23 keeps clear of that menu's own message.
         clearRowsFrom(con, 12);
@@ -254,8 +253,7 @@ Step compressibility(SizingCase& c, Console& con) {
       continue;
     }
     const float z = compressibilityZ.value();
-    const float densityLbFt3 =
-        roundDensity(gasLawDensity(c.molecularWeight, z, c.temperatureF, c.pressurePsig));
+    const float densityLbFt3 = flowingDensityLbFt3(c, c.densityBasis, c.molecularWeight, z);
     if (!usableDensity(densityLbFt3)) {
       // No Z helps here: back to the basis menu, where another basis or a typed density can be chosen.
       clearRowsFrom(con, 6);

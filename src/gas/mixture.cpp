@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "gas/gas_law.h"
+#include "gas/flowing_density.h"
 #include "units/seed_constants.h"
 #include "gas/gas_table.h"
 
@@ -142,8 +142,7 @@ MixtureResult evaluateMixture(const SizingCase& c) {
     return result;
   }
   // The gas law with the truncated Z and the gauge pressure and Fahrenheit temperature.
-  result.densityLbFt3 =
-      roundDensity(gasLawDensity(molecularWeight, result.compressibilityZ, c.temperatureF, c.pressurePsig));
+  result.densityLbFt3 = flowingDensityLbFt3(c, DensityBasis::kMixture, molecularWeight, result.compressibilityZ);
   if (!std::isfinite(result.densityLbFt3) || !(result.densityLbFt3 > 0.0f)) {
     result.status = MixtureStatus::kDensityNotPositive;
     return result;

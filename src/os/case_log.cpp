@@ -18,6 +18,8 @@
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
 #include "casefile/csv.h"
+#include "casefile/log_tail.h"
+#include "casefile/result_row.h"
 #include "os/posix_file.h"
 #include "text/echo.h"
 
@@ -30,8 +32,6 @@ constexpr std::string_view kHomeDataDir = ".local/share";
 constexpr mode_t kDirectoryMode = 0700;
 constexpr mode_t kNewFileMode = 0666;       // less the umask
 constexpr int kWriteTimeoutMs = 10'000;     // appendWhole's limit; a regular file never waits on it
-constexpr std::size_t kEndBytes = 64 * 1024;    // read from the start of the file for the header
-constexpr std::size_t kScanBytes = 256 * 1024;  // read at a time to find where the last row ends
 constexpr std::size_t kReasonWidth = kReasonColumns - kCaseNotSaved.size();
 
 std::string environment(const char* name) {
@@ -68,118 +68,16 @@ bool lockForAppend(int fd, const LockWait& wait) {
   return true;
 }
 
-// Where the end of the log stands, found as the case file's reader finds the
-// log's rows: a cell starts unquoted or quoted; a quoted cell runs to its
-// closing quote (a doubled quote is one quote of its text); a quote inside
-// an unquoted cell or text after a closing quote spoils the rest of its line.
-// The program writes no line end inside a cell, so every line end ends a row,
-// even one inside a quote (that row is damaged, and only it).
-class LogEnd {
- public:
-  void take(std::string_view bytes) {
-    for (const char ch : bytes) step(ch);
-    if (!bytes.empty()) last_ = bytes.back();
-  }
-  // What must be written before a row so that it starts a record of its own:
-  // nothing after a whole row; the closing quote of a cell left open on the
-  // last line, however long; the rest of a line end.
-  std::string_view repair() const {
-    switch (state_) {
-      case State::kQuoted: return "\"\r\n";
-      case State::kCloseThenCr: return "\n";
-      case State::kCellStart:
-        if (last_ == '\n' || last_ == '\0') return {};
-        return "\r\n";
-      default: return last_ == '\r' ? "\n" : "\r\n";  // a CR in an unquoted cell ends the line with an LF
-    }
-  }
-
- private:
-  enum class State { kCellStart, kUnquoted, kQuoted, kQuoteInQuoted, kCloseThenCr, kSpoiledLine };
-  void step(char ch) {
-    switch (state_) {
-      case State::kCellStart:
-        state_ = ch == '"' ? State::kQuoted : (ch == ',' || ch == '\n') ? State::kCellStart : State::kUnquoted;
-        break;
-      case State::kUnquoted:
-        if (ch == ',' || ch == '\n') state_ = State::kCellStart;
-        if (ch == '"') state_ = State::kSpoiledLine;
-        break;
-      case State::kQuoted:
-        if (ch == '"') state_ = State::kQuoteInQuoted;
-        if (ch == '\n') state_ = State::kCellStart;
-        break;
-      case State::kQuoteInQuoted:
-        state_ = ch == '"'                 ? State::kQuoted
-                 : ch == ',' || ch == '\n' ? State::kCellStart
-                 : ch == '\r'              ? State::kCloseThenCr
-                                           : State::kSpoiledLine;
-        break;
-      case State::kCloseThenCr:
-        state_ = ch == '\n' ? State::kCellStart : State::kSpoiledLine;
-        break;
-      case State::kSpoiledLine:
-        if (ch == '\n') state_ = State::kCellStart;
-        break;
-    }
-  }
-  State state_ = State::kCellStart;
-  char last_ = '\0';
-};
-
-std::string readAt(int fd, off_t offset, std::size_t size) {
-  std::string bytes(size, '\0');
+// Reads up to size bytes at offset; fewer only at the end of the file or on a failure.
+std::size_t readAt(int fd, std::uint64_t offset, char* into, std::size_t size) {
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t n = ::pread(fd, bytes.data() + got, size - got, offset + static_cast<off_t>(got));
+    const ssize_t n = ::pread(fd, into + got, size - got, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  bytes.resize(got);
-  return bytes;
-}
-
-// The last whole row of the log (of size bytes, its last line torn when
-// tornEnd) whose tag cell is tag, read backward from the end a chunk at a
-// time, so that a tag calculated lately is found after reading little; ""
-// when no row has it. The header (line 1) is not a row.
-std::string lastRowOfTag(int fd, std::size_t size, bool tornEnd, const ColumnLayout& layout, std::string_view tag) {
-  std::size_t tagAt = layout.size();
-  for (std::size_t i = 0; i < layout.size(); ++i) {
-    if (layout[i].column == static_cast<int>(Column::kTag)) tagAt = i;
-  }
-  if (tagAt == layout.size()) return {};
-  std::vector<std::string> cells;
-  std::string text;  // the bytes from the chunk read last to the end of the lines not yet looked at
-  std::size_t start = size;
-  bool dropping = tornEnd;  // the torn last line is no row
-  while (true) {
-    // Every whole line of text after its first line end (or from its start, at the file's start).
-    std::size_t end = text.size();
-    if (dropping) {
-      const std::size_t lastEnd = text.rfind('\n');
-      if (lastEnd != std::string::npos) {
-        end = lastEnd + 1;
-        dropping = false;
-      } else {
-        end = 0;
-      }
-    }
-    while (!dropping && end > 0) {
-      const std::size_t before = end >= 2 ? text.rfind('\n', end - 2) : std::string::npos;
-      if (before == std::string::npos && start > 0) break;  // the line begins in an earlier chunk
-      if (before == std::string::npos) return {};          // the header
-      const std::string_view line = std::string_view(text).substr(before + 1, end - before - 1);
-      if (logLineCells(line, layout, cells) && sameTag(cells[tagAt], tag)) return std::string(line);
-      end = before + 1;
-    }
-    if (start == 0 || end > CsvReader::kMaxRowBytes) return {};
-    text.resize(end);
-    const std::size_t n = std::min(kScanBytes, start);
-    start -= n;
-    text.insert(0, readAt(fd, static_cast<off_t>(start), n));
-  }
+  return got;
 }
 
 }  // namespace
@@ -254,35 +152,20 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
   ::fstat(fd, &st);  // the size as the lock found it
 
-  const auto size = static_cast<std::size_t>(st.st_size);
-  ColumnLayout layout = caseLogLayout();
-  std::string text;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  // Only the log's ends are read: its header, and its tail back to the tag's last row.
+  LogTail tail;
+  tail.layout = caseLogLayout();
   if (size > 0 && readable) {
-    const std::string head = readAt(fd, 0, std::min(size, kEndBytes));
-    const std::size_t lineEnd = head.find('\n');
-    if (lineEnd != std::string::npos) layout = logLayoutOfHeader(head.substr(0, lineEnd + 1));
-    // The whole file is read: a torn row's start may lie any distance back.
-    LogEnd end;
-    for (std::size_t at = 0; at < size; at += kScanBytes) {
-      end.take(readAt(fd, static_cast<off_t>(at), std::min(kScanBytes, size - at)));
-    }
-    text += end.repair();
+    tail = readLogTail(size, [fd](std::uint64_t at, char* into, std::size_t n) { return readAt(fd, at, into, n); },
+                       computed.sizing.tagNumber);
   }
-  if (size == 0) appendHeader(text, layout);
-  const SizingCase& c = computed.sizing;
-  CaseRowSource source{c, densityBasisOf(c), computed.statusText(), calculatedAt};
-  source.result = &computed;
-  std::string warnings;
-  appendWarningsText(warnings, computed.warnings, layout);
-  source.warnings = warnings;
+  std::string text = tail.repair;
+  if (size == 0) appendHeader(text, tail.layout);
   std::string row;
-  appendCaseRow(row, layout, source);
+  appendResultRow(row, tail.layout, computed, {calculatedAt});
   // The same calculation as the tag's last row (recomputed after printing its sheet, say) is there already.
-  if (size > 0 && readable) {
-    const bool tornEnd = !text.empty();  // a repair is needed: the last line has no line end
-    const std::string last = lastRowOfTag(fd, size, tornEnd, layout, c.tagNumber);
-    if (!last.empty() && sameCalculation(last, row, layout)) return std::nullopt;
-  }
+  if (!tail.lastOfTag.empty() && sameCalculation(tail.lastOfTag, row, tail.layout)) return std::nullopt;
   text += row;
 
   const Appended appended = appendWhole(fd, text, true, kWriteTimeoutMs);
@@ -301,28 +184,56 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   return std::nullopt;
 }
 
-OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
-  const std::string what = "cannot open case " + echoText(tag);
-  OpenedCase opened;
+LogCases readLogCases(const CaseLogPlace& place, std::span<const std::string> tags, bool withRevisions) {
+  LogCases cases;
   if (place.off) {
-    opened.error = what + ": the case log is off (ORIFICE_CASES=off); name a file with --cases FILE";
-    return opened;
+    cases.problem = LogCases::Problem::kOff;
+    return cases;
   }
   if (place.path.empty()) {
-    opened.error = what + ": no case log: HOME is not set";
-    return opened;
+    cases.problem = LogCases::Problem::kNoPlace;
+    return cases;
   }
-  const std::string from = what + " from " + echoText(place.path) + ": ";
-  if (const std::optional<std::string> why = whyNotARegularFile(place.path)) {
-    opened.error = from + *why;
-    return opened;
+  if (std::optional<std::string> why = whyNotARegularFile(place.path)) {
+    cases.problem = LogCases::Problem::kNotRegular;
+    cases.reason = std::move(*why);
+    return cases;
   }
   std::ifstream in(place.path, std::ios::binary);
   if (!in) {
-    opened.error = from + std::strerror(errno);
-    return opened;
+    cases.problem = LogCases::Problem::kCannotOpen;
+    cases.reason = std::strerror(errno);
+    return cases;
   }
-  FoundCase found = findNewestCase(in, tag);
+  cases.found = findNewestCases(in, tags);
+  if (withRevisions) {
+    in.clear();
+    in.seekg(0);
+    cases.revisions = loggedRowsOfTags(in, tags);
+  }
+  return cases;
+}
+
+OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
+  const std::string what = "cannot open case " + echoText(tag);
+  OpenedCase opened;
+  const std::string tags[] = {std::string(tag)};
+  LogCases cases = readLogCases(place, tags);
+  const std::string from = what + " from " + echoText(place.path) + ": ";
+  switch (cases.problem) {
+    case LogCases::Problem::kNone: break;
+    case LogCases::Problem::kOff:
+      opened.error = what + ": the case log is off (ORIFICE_CASES=off); name a file with --cases FILE";
+      return opened;
+    case LogCases::Problem::kNoPlace:
+      opened.error = what + ": no case log: HOME is not set";
+      return opened;
+    case LogCases::Problem::kNotRegular:
+    case LogCases::Problem::kCannotOpen:
+      opened.error = from + cases.reason;
+      return opened;
+  }
+  FoundCase& found = cases.found.front();
   for (const FileStatus& damage : found.damaged) {
     opened.notices.push_back(echoText(place.path) + ": damaged row passed over: " + damage.located());
   }

@@ -1,15 +1,18 @@
 // The case log on disk: where it is, appending one row per calculation, and
-// reading a case back for --open. The rows themselves are composed and read by
+// reading the newest row of tags back (--open, the datasheet command). The rows themselves are composed and read by
 // casefile/ from strings and streams; this file only finds, opens, locks,
 // writes and reads the file.
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "case/sizing_case.h"
+#include "casefile/revision_history.h"
+#include "casefile/case_reader.h"
 #include "console/console.h"
 #include "dialogue/main_dialogue.h"
 
@@ -55,6 +58,20 @@ class CaseLog : public CaseRecorder {
   CaseLogPlace place_;
   LockWait lockWait_;
 };
+
+// The newest row of each of tags in the log at place, from one reading of it
+// (findNewestCases), for --open, the datasheet command and any other front
+// end; the file is only read. When the log cannot be read, problem says how
+// and reason why (whyNotARegularFile's words, or the error of opening it).
+struct LogCases {
+  enum class Problem { kNone, kOff, kNoPlace, kNotRegular, kCannotOpen };
+  Problem problem = Problem::kNone;
+  std::string reason;
+  std::vector<FoundCase> found;  // one per tag, in their order, when problem is kNone
+  // With withRevisions: the logged rows of each tag that the revision block takes.
+  std::vector<std::vector<LoggedRevisionCells>> revisions;
+};
+LogCases readLogCases(const CaseLogPlace& place, std::span<const std::string> tags, bool withRevisions = false);
 
 // The newest case of a tag in the log, for --open; the file is only read.
 struct OpenedCase {

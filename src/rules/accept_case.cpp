@@ -9,7 +9,7 @@
 
 #include "calc/iso5167_sheet.h"
 #include "calc/steam.h"
-#include "gas/gas_law.h"
+#include "gas/flowing_density.h"
 #include "gas/mixture.h"
 #include "rules/acceptance.h"
 #include "rules/mixture_cell.h"
@@ -432,7 +432,7 @@ bool CaseAcceptance::densityByGasLaw(DensityBasis basis) {
   if (!input(CaseField::kCompressibility, z, acceptCompressibility, asciiUpperCase(densityBasisText(basis)))) {
     return false;
   }
-  if (!computedDensity(roundDensity(gasLawDensity(c_.molecularWeight, z, c_.temperatureF, c_.pressurePsig)))) {
+  if (!computedDensity(flowingDensityLbFt3(c_, basis, c_.molecularWeight, z))) {
     return false;
   }
   c_.compressibilityZ = z;
@@ -484,7 +484,7 @@ bool CaseAcceptance::density() {
       keepGiven(CaseField::kBaseDensity, &c_.given.baseDensity, typed, Unit::kLbFt3, c_.baseDensity);
       return densityByGasLaw(basis);
     case DensityBasis::kSteam:
-      return computedDensity(roundDensity(steamDensity(c_.temperatureF, c_.pressurePsig)));
+      return computedDensity(flowingDensityLbFt3(c_, DensityBasis::kSteam, 0, 0));
     case DensityBasis::kMixture: {
       std::size_t index = 0;
       if (trimBlanks(cell(CaseField::kMixtureBasis)).empty()) return required(CaseField::kMixtureBasis, "MIXTURE");

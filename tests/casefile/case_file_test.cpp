@@ -12,6 +12,7 @@
 #include "calc/calculation.h"
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
+#include "casefile/row_ends.h"
 #include "text/number_cell.h"
 #include "gas/gas_table.h"
 #include "support/case_fields.h"
@@ -796,6 +797,51 @@ TEST(CaseLogRows, RowsFollowTheHeaderOfTheLog) {
   // A first line that is no header: the program's own columns.
   EXPECT_EQ(logLayoutOfHeader("tag,\"open"), caseLogLayout());
   EXPECT_EQ(logLayoutOfHeader("tag,tag\r\n"), caseLogLayout());
+}
+
+}  // namespace
+}  // namespace orifice
+
+namespace orifice {
+namespace {
+
+// A log whose rows do not say their density basis (no density_basis column,
+// or its cell empty) opens with the basis derived from the stored values, and
+// with the case the basis reads; a row that says its basis keeps it.
+TEST(CaseLogRows, ARowWithoutItsDensityBasisOpensWithTheBasisItsValuesGive) {
+  ColumnLayout withoutBasis;
+  for (const LayoutColumn& l : caseLogLayout()) {
+    if (l.column != static_cast<int>(Column::kDensityBasis)) withoutBasis.push_back(l);
+  }
+  for (const BasisCase& b : basisCases()) {
+    // The property standards came after the logs that do not say their basis;
+    // a row of theirs always says it.
+    if (b.basis == DensityBasis::kAga8 || b.basis == DensityBasis::kIf97) continue;
+    SCOPED_TRACE(b.name);
+    const ReadRow typed = readFirstRow(csvOf(b.cells));
+    ASSERT_TRUE(typed.status.isOk()) << typed.status.located();
+    SizingCase calculated = typed.sizing;
+    ASSERT_TRUE(runCalculation(calculated).isOk());
+    for (const bool emptyCell : {false, true}) {
+      SCOPED_TRACE(emptyCell ? "an empty density_basis cell" : "no density_basis column");
+      std::string log;
+      const ColumnLayout& layout = emptyCell ? caseLogLayout() : withoutBasis;
+      appendHeader(log, layout);
+      std::string row;
+      appendCaseRow(row, layout, {calculated, b.basis, "ok", "2026-12-24T09:41:05"});
+      if (emptyCell) {
+        const std::string said = "," + std::string(densityBasisText(b.basis)) + ",";
+        const std::size_t at = row.find(said);
+        ASSERT_NE(at, std::string::npos);
+        row.replace(at, said.size(), ",,");
+      }
+      std::istringstream in(log + row);
+      const FoundCase found = findNewestCase(in, calculated.tagNumber);
+      ASSERT_TRUE(found.status.isOk()) << found.status.located() << "\n" << log + row;
+      EXPECT_EQ(found.basis, b.basis);
+      test::expectSameCase(typed.sizing, found.sizing, false);
+    }
+  }
 }
 
 }  // namespace

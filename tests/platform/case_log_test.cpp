@@ -21,6 +21,8 @@
 #include "calc/calculation.h"
 #include "casefile/case_columns.h"
 #include "casefile/case_reader.h"
+#include "casefile/case_row.h"
+#include "gas/flowing_density.h"
 #include "console/memory_backend.h"
 #include "dialogue/main_dialogue.h"
 #include "os/case_log.h"
@@ -129,6 +131,27 @@ TEST_F(CaseLogFile, ANewFileGetsTheHeaderAndEveryRowIsAppendedWhole) {
   const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), " fe-101");
   ASSERT_TRUE(opened.sizing) << opened.error;
   EXPECT_EQ(opened.sizing->pressurePsig, 300.0f);
+}
+
+// The log records the basis the case was given, as the data sheet shows it: a
+// base density of 0.0300 lb/ft3 gives a molecular weight that gives that base
+// density back, so the stored values alone would also stand for MW and Z.
+TEST_F(CaseLogFile, TheDensityBasisIsTheCasesOwn) {
+  const fs::path file = dir_ / "cases.csv";
+  SizingCase c = calculatedCase("FE-7");
+  c.densityBasis = DensityBasis::kBaseZ;
+  c.baseDensity = 0.0300f;
+  c.molecularWeight = 11.3844004f;
+  c.compressibilityZ = 0.98f;
+  c.densityLbFt3 = flowingDensityLbFt3(c);
+  ASSERT_TRUE(runCalculation(c).isOk());
+  ASSERT_EQ(densityBasisOf(c), DensityBasis::kMwZ) << "the stored values alone name the other basis";
+  ASSERT_EQ(logAt(file).append(computeCase(c), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_NE(contents(file).find(",base_z,"), std::string::npos) << contents(file);
+  const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), "FE-7");
+  ASSERT_TRUE(opened.sizing) << opened.error;
+  EXPECT_EQ(opened.sizing->densityBasis, DensityBasis::kBaseZ);
+  EXPECT_EQ(opened.sizing->densityLbFt3, c.densityLbFt3);
 }
 
 // A case of the ISO 5167-2 method is kept in the log like any other, but the
