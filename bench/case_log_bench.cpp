@@ -2,11 +2,12 @@
 // (from /proc/self/io) and its time, on a log of 200 MB of another tag's rows.
 // Cases: the tag's last row is the log's last (a calculation repeated
 // unchanged, not appended again); a changed calculation of that tag; a tag
-// the log does not hold, which the unchanged-calculation rule reads the log
-// through for. Measured on a 15-core machine (page cache warm): 8.3 kB read
-// and 32 us for a repeated or a changed calculation; 210 MB and 255 ms for a
-// tag not in the log. Before the log's tail was read from its ends only,
-// every append read the whole file, 210 MB, and a new tag 419 MB.
+// the log does not hold, for which the unchanged-calculation rule looks back
+// through the log's last 64 KiB only. Measured on a 15-core machine (page
+// cache warm): 8.3 kB read and 30 us for a repeated or a changed calculation;
+// 131 kB and 0.2 ms for a tag not among the last rows. Before the log's tail
+// was read from its ends only, every append read the whole file, 210 MB, and
+// a new tag 419 MB.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

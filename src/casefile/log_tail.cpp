@@ -119,7 +119,7 @@ LogTail readLogTail(std::uint64_t sizeBytes, const LogBytesAt& bytesAt, std::str
       }
       end = before + 1;
     }
-    if (start == 0 || end > CsvReader::kMaxRowBytes) return tail;
+    if (start == 0 || end > CsvReader::kMaxRowBytes || sizeBytes - start >= kTagLookBackBytes) return tail;
     text.resize(end);
     readBack();
     end = text.size();

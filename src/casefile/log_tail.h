@@ -19,6 +19,11 @@ namespace orifice {
 // (fewer only at the end of the log or on a failure).
 using LogBytesAt = std::function<std::size_t(std::uint64_t offset, char* into, std::size_t size)>;
 
+// How far back from the log's end the tag's last row is looked for: some
+// sixty rows, so that a calculation repeated at once is found, and an append
+// never reads the whole log.
+inline constexpr std::uint64_t kTagLookBackBytes = 64 * 1024;
+
 struct LogTail {
   ColumnLayout layout;    // the header's columns (logLayoutOfHeader), caseLogLayout() for an empty log
   std::string repair;     // lineEndRepair of the log's last line: "" after a whole row
@@ -29,9 +34,10 @@ struct LogTail {
 // few kilobytes at a time until its line end (at most 64 KiB). Then the log
 // is read backward from its end, a piece at a time (4 KiB first, doubling up
 // to 256 KiB), to the start of its last line for the repair, and on through
-// whole lines to the last row whose tag cell is tag (sameTag): a tag logged
-// lately is found after reading little; one not logged at all reads the log
-// through. A last line longer than a row may be is only scanned for its
+// whole lines to the last row whose tag cell is tag (sameTag), among the
+// rows that begin in the last kTagLookBackBytes: a tag logged lately is found
+// after reading little; one not among them costs at most that and one more
+// piece, however long the log. A last line longer than a row may be is only scanned for its
 // quotes; the search stops at a line longer than a row may be.
 // Example: a log whose last row is the tag's reads the header's and the last
 // row's kilobytes, however long the log.

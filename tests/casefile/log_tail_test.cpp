@@ -75,13 +75,23 @@ TEST(LogTail, ATornLastRowIsRepairedAndIsNoRowOfTheTag) {
   }
 }
 
-TEST(LogTail, TheTagsLastRowIsFoundFarBackAndAMissingTagReadsTheLogThrough) {
-  const std::string log = std::string(kHeader) + row("FE-1", 250) + row("FE-1", 260) + logOf(200'000).substr(kHeader.size());
-  const Read found = tailOf(log, "FE-1");
-  EXPECT_EQ(found.tail.lastOfTag, row("FE-1", 260));
-  const Read missing = tailOf(log, "FE-2");
+// The tag's last row is looked for in the log's last kTagLookBackBytes only:
+// found there behind many other rows, not beyond, and a tag that is not there
+// costs a bounded read however long the log.
+TEST(LogTail, TheTagsLastRowIsLookedForInTheLastRowsOnly) {
+  const std::size_t rowsInLookBack = kTagLookBackBytes / row("FE-9", 100).size();
+  const std::string near =
+      std::string(kHeader) + row("FE-1", 250) + row("FE-1", 260) + logOf(rowsInLookBack - 20).substr(kHeader.size());
+  EXPECT_EQ(tailOf(near, "FE-1").tail.lastOfTag, row("FE-1", 260));
+
+  const std::string far = std::string(kHeader) + row("FE-1", 250) + logOf(200'000).substr(kHeader.size());
+  const Read beyond = tailOf(far, "FE-1");
+  EXPECT_EQ(beyond.tail.lastOfTag, "");
+  EXPECT_EQ(beyond.tail.repair, "");
+  EXPECT_LE(beyond.bytesRead, 2 * kTagLookBackBytes + 4096) << "never the whole log";
+  const Read missing = tailOf(far, "FE-2");
   EXPECT_EQ(missing.tail.lastOfTag, "");
-  EXPECT_EQ(missing.tail.repair, "");
+  EXPECT_LE(missing.bytesRead, 2 * kTagLookBackBytes + 4096);
 }
 
 TEST(LogTail, ALastLineLongerThanARowIsScannedForItsQuotesOnly) {

@@ -22,6 +22,7 @@
 #include "casefile/case_columns.h"
 #include "casefile/case_reader.h"
 #include "casefile/case_row.h"
+#include "casefile/log_tail.h"
 #include "gas/flowing_density.h"
 #include "console/memory_backend.h"
 #include "dialogue/main_dialogue.h"
@@ -192,15 +193,23 @@ TEST_F(CaseLogFile, AnUnchangedCalculationIsLoggedOnce) {
   ASSERT_EQ(log.append(first, "2026-12-24T09:49:00"), std::nullopt);
   EXPECT_EQ(rows(), 4u);
 
-  // The tag's last row found behind more than one chunk (256 KiB) of other rows, and behind a torn row.
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 100.0f + static_cast<float>(i))), "2026-12-24T10:00:00"), std::nullopt);
-  ASSERT_GT(contents(file).size(), 256u * 1024);
+  // The tag's last row found behind a few other rows, and behind a torn row.
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 100.0f + static_cast<float>(i))), "2026-12-24T10:00:00"), std::nullopt);
   std::ofstream(file, std::ios::binary | std::ios::app) << "2026-12-24T10:01:00,FE-10";
   const std::size_t before = rowsIn(contents(file));
   ASSERT_EQ(log.append(first, "2026-12-24T11:00:00"), std::nullopt);
   EXPECT_EQ(rowsIn(contents(file)), before) << "nothing written";
   ASSERT_EQ(log.append(computeCase(calculatedCase("FE-101", 301)), "2026-12-24T11:01:00"), std::nullopt);
   EXPECT_EQ(rowsIn(contents(file)), before + 2) << "the torn row ended, then the new row";
+
+  // Beyond the look-back (more than 64 KiB of other rows since), an unchanged
+  // calculation is appended again: a second identical row, nothing lost.
+  for (int i = 0; i < 400; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 500.0f + static_cast<float>(i))), "2026-12-24T12:00:00"), std::nullopt);
+  const std::string grown = contents(file);
+  ASSERT_GT(grown.size() - grown.rfind("FE-101"), 2 * kTagLookBackBytes);
+  const std::size_t later = rowsIn(contents(file));
+  ASSERT_EQ(log.append(computeCase(calculatedCase("FE-101", 301)), "2026-12-24T13:00:00"), std::nullopt);
+  EXPECT_EQ(rowsIn(contents(file)), later + 1);
 }
 
 TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
