@@ -152,11 +152,12 @@ int runDatasheetCommand(int argc, char** argv) {
       return usageError("the case log is off (ORIFICE_CASES=off); name a file with --cases FILE");
     case LogCases::Problem::kNoPlace: return usageError("no case log: HOME is not set");
     case LogCases::Problem::kNotRegular: {
-      const std::string why = cases.reason == std::strerror(EISDIR) ? "it is a directory" : cases.reason;
+      const std::string why =
+          cases.status.code() == StatusCode::kIsADirectory ? "it is a directory" : cases.status.message();
       say("orifice datasheet: cannot read " + echoText(place.path) + ": " + why + "\n");
       return kStatusUsage;
     }
-    case LogCases::Problem::kCannotOpen: return usageError("cannot read " + echoText(place.path) + ": " + cases.reason);
+    case LogCases::Problem::kCannotOpen: return usageError("cannot read " + echoText(place.path) + ": " + cases.status.message());
   }
   const std::vector<FoundCase>& found = cases.found;
 

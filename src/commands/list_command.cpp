@@ -166,8 +166,8 @@ int runListCommand(const CaseLogPlace& place) {
     return kStatusUsage;
   }
   const std::string from = "orifice: cannot list " + echoText(place.path) + ": ";
-  if (const std::optional<std::string> why = whyNotARegularFile(place.path)) {
-    say(from + *why + "\n");
+  if (const Status regular = regularFileStatus(place.path); !regular.isOk()) {
+    say(from + regular.message() + "\n");
     return kStatusUsage;
   }
   std::ifstream in(place.path, std::ios::binary);

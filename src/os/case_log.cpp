@@ -194,15 +194,15 @@ LogCases readLogCases(const CaseLogPlace& place, std::span<const std::string> ta
     cases.problem = LogCases::Problem::kNoPlace;
     return cases;
   }
-  if (std::optional<std::string> why = whyNotARegularFile(place.path)) {
+  if (Status regular = regularFileStatus(place.path); !regular.isOk()) {
     cases.problem = LogCases::Problem::kNotRegular;
-    cases.reason = std::move(*why);
+    cases.status = std::move(regular);
     return cases;
   }
   std::ifstream in(place.path, std::ios::binary);
   if (!in) {
     cases.problem = LogCases::Problem::kCannotOpen;
-    cases.reason = std::strerror(errno);
+    cases.status = Status::error(StatusCode::kIoFailed, std::strerror(errno));
     return cases;
   }
   cases.found = findNewestCases(in, tags);
@@ -230,7 +230,7 @@ OpenedCase openCaseFromLog(const CaseLogPlace& place, std::string_view tag) {
       return opened;
     case LogCases::Problem::kNotRegular:
     case LogCases::Problem::kCannotOpen:
-      opened.error = from + cases.reason;
+      opened.error = from + cases.status.message();
       return opened;
   }
   FoundCase& found = cases.found.front();

@@ -62,11 +62,12 @@ class CaseLog : public CaseRecorder {
 // The newest row of each of tags in the log at place, from one reading of it
 // (findNewestCases), for --open, the datasheet command and any other front
 // end; the file is only read. When the log cannot be read, problem says how
-// and reason why (whyNotARegularFile's words, or the error of opening it).
+// and status why (regularFileStatus, or the error of opening it: kIoFailed,
+// kIsADirectory, kNotRegularFile, with strerror's words).
 struct LogCases {
   enum class Problem { kNone, kOff, kNoPlace, kNotRegular, kCannotOpen };
   Problem problem = Problem::kNone;
-  std::string reason;
+  Status status;
   std::vector<FoundCase> found;  // one per tag, in their order, when problem is kNone
   // With withRevisions: the logged rows of each tag that the revision block takes.
   std::vector<std::vector<LoggedRevisionCells>> revisions;

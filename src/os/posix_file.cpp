@@ -111,12 +111,12 @@ bool blockingIfRegular(int fd, struct stat& st) {
   return regular;
 }
 
-std::optional<std::string> whyNotARegularFile(const std::string& path) {
+Status regularFileStatus(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::string(std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return std::string(std::strerror(EISDIR));
-  if (!S_ISREG(st.st_mode)) return std::string("not a regular file");
-  return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0) return Status::error(StatusCode::kIoFailed, std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return Status::error(StatusCode::kIsADirectory, std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) return Status::error(StatusCode::kNotRegularFile, "not a regular file");
+  return Status::ok();
 }
 
 Appended appendWhole(int fd, std::string_view text, bool regular, int timeoutMs) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/status.h"
+
 namespace orifice {
 
 // Reasons for the screen: upper case, printable ASCII.
@@ -76,11 +78,12 @@ int openForAppend(const std::string& path, int flags, mode_t mode);
 // non-blocking, for appendWhole to wait on only so long.
 bool blockingIfRegular(int fd, struct stat& st);
 
-// Why path cannot be read as a file of rows, or nothing when it is a regular
-// file: "No such file or directory" (strerror), "Is a directory", or "not a
-// regular file" for a FIFO, device or socket, which a reader would wait on or
-// read without end. Nothing is opened.
-std::optional<std::string> whyNotARegularFile(const std::string& path);
+// Whether path can be read as a file of rows: ok for a regular file, else
+// kIoFailed with strerror's words ("No such file or directory"),
+// kIsADirectory ("Is a directory"), or kNotRegularFile ("not a regular
+// file") for a FIFO, device or socket, which a reader would wait on or read
+// without end. Nothing is opened.
+Status regularFileStatus(const std::string& path);
 
 // How appending went.
 struct Appended {

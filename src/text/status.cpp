@@ -7,13 +7,14 @@ namespace orifice {
 namespace {
 
 // PERSISTED: one name per StatusCode, in its order.
-constexpr std::array<std::string_view, 19> kCodeNames{
+constexpr std::array<std::string_view, 21> kCodeNames{
     "ok",          "unbalanced-quote", "stray-quote",      "torn-row",      "cell-count",
     "row-too-long", "read-failed",     "unknown-column",   "duplicate-column", "not-a-number",
     "bad-enumeration", "required",     "refused",          "bad-text",      "tag-not-found",
-    "io-failed",   "usage",            "stopped",          "not-converged",
+    "io-failed",   "usage",            "stopped",          "not-converged", "is-a-directory",
+    "not-regular-file",
 };
-static_assert(kCodeNames.size() == static_cast<std::size_t>(StatusCode::kNotConverged) + 1,
+static_assert(kCodeNames.size() == static_cast<std::size_t>(StatusCode::kNotRegularFile) + 1,
               "one name per StatusCode, in order");
 
 }  // namespace

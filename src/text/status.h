@@ -53,6 +53,8 @@ enum class StatusCode : std::uint8_t {
   kUsage,            // a command line, option or request that cannot be obeyed as given
   kStopped,          // a calculation stopped by its own rule (a beta or differential stop)
   kNotConverged,     // an iteration that did not reach its tolerance within its cap
+  kIsADirectory,     // a file was wanted and the path names a directory
+  kNotRegularFile,   // a file of rows was wanted and the path names a FIFO, a device or a socket
 };
 
 // "ok", "unbalanced-quote", ..., "not-converged": the code's stable name.
