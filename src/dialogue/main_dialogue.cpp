@@ -279,9 +279,9 @@ void MainDialogue::open(const SizingCase& c) {
 bool MainDialogue::recordCase(const CaseResult& computed) {
   notSaved_.clear();
   if (recorder_ == nullptr) return true;
-  const std::optional<std::string> reason = recorder_->record(computed, con_.localTime());
-  if (!reason) return true;
-  notSaved_ = (std::string(kCaseNotSaved) + *reason).substr(0, kScreenColumns - 1);
+  const Status recorded = recorder_->record(computed, con_.localTime());
+  if (recorded.isOk()) return true;
+  notSaved_ = (std::string(kCaseNotSaved) + recorded.message()).substr(0, kScreenColumns - 1);
   const int row = con_.cursorRow();
   const int column = con_.cursorColumn();
   con_.locate(kNoticeRow, 1);

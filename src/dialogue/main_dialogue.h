@@ -9,6 +9,7 @@
 #include "calc/compute_case.h"
 #include "case/sizing_case.h"
 #include "console/console.h"
+#include "text/status.h"
 #include "text/report_printer.h"
 
 namespace orifice {
@@ -17,10 +18,10 @@ namespace orifice {
 class CaseRecorder {
  public:
   virtual ~CaseRecorder() = default;
-  // Keeps the case just calculated (its result value), at that local time. Nothing when it was
-  // kept; otherwise why not, for the screen: printable ASCII, shown after
+  // Keeps the case just calculated (its result value), at that local time. Ok when it was
+  // kept; otherwise why not, its message for the screen: printable ASCII, shown after
   // kCaseNotSaved on row 24 and cut there at 79 columns.
-  virtual std::optional<std::string> record(const CaseResult& computed, const LocalTime& calculatedAt) = 0;
+  virtual Status record(const CaseResult& computed, const LocalTime& calculatedAt) = 0;
 };
 
 // Row 24 of the results screen, in reverse video, when a case was not kept.

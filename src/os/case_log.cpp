@@ -40,17 +40,20 @@ std::string environment(const char* name) {
 }
 
 // mkdir -p of the directory of path, new directories with mode 0700.
-std::optional<std::string> makeDirectoriesFor(const std::string& path) {
+// Why a row was not saved, as the screen shows it after kCaseNotSaved.
+Status notSaved(std::string reason) { return Status::error(StatusCode::kIoFailed, std::move(reason)); }
+
+Status makeDirectoriesFor(const std::string& path) {
   const std::size_t last = path.rfind('/');
-  if (last == std::string::npos || last == 0) return std::nullopt;
+  if (last == std::string::npos || last == 0) return Status::ok();
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos && slash <= last;
        slash = path.find('/', slash + 1)) {
     const std::string dir = path.substr(0, slash);
     if (::mkdir(dir.c_str(), kDirectoryMode) != 0 && errno != EEXIST) {
-      return withPath("CANNOT CREATE ", dir, ": " + errorText(errno), kReasonWidth);
+      return notSaved(withPath("CANNOT CREATE ", dir, ": " + errorText(errno), kReasonWidth));
     }
   }
-  return std::nullopt;
+  return Status::ok();
 }
 
 // Takes the lock, waiting while another program holds it. False when it was
@@ -119,21 +122,21 @@ std::string isoLocalTime(const LocalTime& t) {
   return text;
 }
 
-std::optional<std::string> CaseLog::record(const CaseResult& computed, const LocalTime& calculatedAt) {
+Status CaseLog::record(const CaseResult& computed, const LocalTime& calculatedAt) {
   return append(computed, isoLocalTime(calculatedAt));
 }
 
-std::optional<std::string> CaseLog::append(const CaseResult& computed, std::string_view calculatedAt) const {
-  if (place_.off) return std::nullopt;
-  if (place_.path.empty()) return place_.problem.substr(0, kReasonWidth);
+Status CaseLog::append(const CaseResult& computed, std::string_view calculatedAt) const {
+  if (place_.off) return Status::ok();
+  if (place_.path.empty()) return notSaved(place_.problem.substr(0, kReasonWidth));
   const std::string& path = place_.path;
   if (place_.createDirectories) {
-    if (auto problem = makeDirectoriesFor(path)) return problem;
+    if (Status made = makeDirectoriesFor(path); !made.isOk()) return made;
   }
   // A FIFO, a device or a socket would swallow the row or block: the log is a regular file or nothing.
   const std::string notRegular = withPath("CANNOT SAVE TO ", path, ": NOT A REGULAR FILE", kReasonWidth);
   struct stat before {};
-  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode)) return notRegular;
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode)) return notSaved(notRegular);
   WriteSignalsHeld held;
   // Read as well as written, for the header and the last row; a log that may
   // only be written is appended to as it is.
@@ -143,13 +146,13 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
     readable = false;
     fd = openForAppend(path, O_WRONLY, kNewFileMode);
   }
-  if (fd < 0) return withPath("CANNOT OPEN ", path, ": " + errorText(errno), kReasonWidth);
+  if (fd < 0) return notSaved(withPath("CANNOT OPEN ", path, ": " + errorText(errno), kReasonWidth));
   FileDescriptor file(fd);
   struct stat st {};
   // Put in the path's place since it was looked at: still not written to.
-  if (!blockingIfRegular(fd, st)) return notRegular;
+  if (!blockingIfRegular(fd, st)) return notSaved(notRegular);
   // Released when the descriptor closes.
-  if (!lockForAppend(fd, lockWait_)) return std::string(kLogLocked);
+  if (!lockForAppend(fd, lockWait_)) return notSaved(std::string(kLogLocked));
   ::fstat(fd, &st);  // the size as the lock found it
 
   const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -165,23 +168,23 @@ std::optional<std::string> CaseLog::append(const CaseResult& computed, std::stri
   std::string row;
   appendResultRow(row, tail.layout, computed, {calculatedAt});
   // The same calculation as the tag's last row (recomputed after printing its sheet, say) is there already.
-  if (!tail.lastOfTag.empty() && sameCalculation(tail.lastOfTag, row, tail.layout)) return std::nullopt;
+  if (!tail.lastOfTag.empty() && sameCalculation(tail.lastOfTag, row, tail.layout)) return Status::ok();
   text += row;
 
   const Appended appended = appendWhole(fd, text, true, kWriteTimeoutMs);
-  if (appended.timedOut) return withPath("TIMED OUT WRITING TO ", path, "", kReasonWidth);
+  if (appended.timedOut) return notSaved(withPath("TIMED OUT WRITING TO ", path, "", kReasonWidth));
   if (!appended.whole()) {
     if (appended.written > 0) {
-      return withPath("ONLY " + std::to_string(appended.written) + " OF " + std::to_string(text.size()) +
+      return notSaved(withPath("ONLY " + std::to_string(appended.written) + " OF " + std::to_string(text.size()) +
                           " BYTES WRITTEN TO ",
-                      path, ": " + errorText(appended.error), kReasonWidth);
+                      path, ": " + errorText(appended.error), kReasonWidth));
     }
-    return withPath("CANNOT WRITE TO ", path, ": " + errorText(appended.error), kReasonWidth);
+    return notSaved(withPath("CANNOT WRITE TO ", path, ": " + errorText(appended.error), kReasonWidth));
   }
   if (const int closeError = file.reset(); closeError != 0) {
-    return withPath("CANNOT WRITE TO ", path, ": " + errorText(closeError), kReasonWidth);
+    return notSaved(withPath("CANNOT WRITE TO ", path, ": " + errorText(closeError), kReasonWidth));
   }
-  return std::nullopt;
+  return Status::ok();
 }
 
 LogCases readLogCases(const CaseLogPlace& place, std::span<const std::string> tags, bool withRevisions) {

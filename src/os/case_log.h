@@ -44,15 +44,16 @@ inline constexpr std::string_view kLogLocked = "LOG LOCKED BY ANOTHER PROGRAM";
 class CaseLog : public CaseRecorder {
  public:
   explicit CaseLog(CaseLogPlace place, LockWait lockWait = {}) : place_(std::move(place)), lockWait_(lockWait) {}
-  std::optional<std::string> record(const CaseResult& computed, const LocalTime& calculatedAt) override;
+  Status record(const CaseResult& computed, const LocalTime& calculatedAt) override;
   // Appends the row of a calculated case: one write on an O_APPEND descriptor
   // under an advisory lock (flock), after the header when the file is empty
   // and after a line end when its last row is torn, in the columns of the
   // file's header. A write cut short is taken back. A lock another program
   // holds is waited for up to lockWait.limitMs; then nothing is written and
-  // the reason is kLogLocked. Nothing when the row was written (or the
-  // log is off), otherwise the reason, sized to follow kCaseNotSaved on row 24.
-  std::optional<std::string> append(const CaseResult& computed, std::string_view calculatedAt) const;
+  // the reason is kLogLocked. Ok when the row was written, was there already
+  // (an unchanged calculation) or the log is off; otherwise kIoFailed with the
+  // reason as its message, sized to follow kCaseNotSaved on row 24.
+  Status append(const CaseResult& computed, std::string_view calculatedAt) const;
 
  private:
   CaseLogPlace place_;

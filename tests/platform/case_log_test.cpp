@@ -121,11 +121,11 @@ std::size_t rowsIn(const std::string& text) {
 TEST_F(CaseLogFile, ANewFileGetsTheHeaderAndEveryRowIsAppendedWhole) {
   const fs::path file = dir_ / "cases.csv";
   const CaseLog log = logAt(file);
-  EXPECT_EQ(log.append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_TRUE(log.append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05").isOk());
   const std::string first = contents(file);
   EXPECT_TRUE(first.starts_with("calculated_at,tag,fluid_name,option,")) << first;
   EXPECT_NE(first.find("\r\n2026-12-24T09:41:05,FE-101,\"NATURAL GAS, DRY\",1,1,GAS,250,"), std::string::npos);
-  EXPECT_EQ(log.append(computeCase(calculatedCase("FE-101", 300)), "2026-12-24T09:42:00"), std::nullopt);
+  EXPECT_TRUE(log.append(computeCase(calculatedCase("FE-101", 300)), "2026-12-24T09:42:00").isOk());
   const std::string both = contents(file);
   EXPECT_TRUE(both.starts_with(first)) << "earlier rows are never rewritten";
   EXPECT_EQ(rowsIn(both), 3u);
@@ -147,7 +147,7 @@ TEST_F(CaseLogFile, TheDensityBasisIsTheCasesOwn) {
   c.densityLbFt3 = flowingDensityLbFt3(c);
   ASSERT_TRUE(runCalculation(c).isOk());
   ASSERT_EQ(densityBasisOf(c), DensityBasis::kMwZ) << "the stored values alone name the other basis";
-  ASSERT_EQ(logAt(file).append(computeCase(c), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_TRUE(logAt(file).append(computeCase(c), "2026-12-24T09:41:05").isOk());
   EXPECT_NE(contents(file).find(",base_z,"), std::string::npos) << contents(file);
   const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), "FE-7");
   ASSERT_TRUE(opened.sizing) << opened.error;
@@ -163,7 +163,7 @@ TEST_F(CaseLogFile, ACaseOfTheIsoMethodIsLoggedButNotOpenedOnTheScreens) {
   iso.method = CalcMethod::kIso5167;
   const CaseResult computed = computeCase(iso);
   ASSERT_TRUE(computed.hasResults()) << computed.statusText();
-  EXPECT_EQ(logAt(file).append(computed, "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_TRUE(logAt(file).append(computed, "2026-12-24T09:41:05").isOk());
   EXPECT_NE(contents(file).find(",FE-300,\"NATURAL GAS, DRY\",1,3,GAS,"), std::string::npos) << contents(file);
   const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), "FE-300");
   EXPECT_FALSE(opened.sizing);
@@ -182,33 +182,33 @@ TEST_F(CaseLogFile, AnUnchangedCalculationIsLoggedOnce) {
   const CaseResult changed = computeCase(calculatedCase("FE-101", 300));
   const CaseResult other = computeCase(calculatedCase("FE-102"));
   const auto rows = [&] { return rowsIn(contents(file)) - 1; };
-  ASSERT_EQ(log.append(first, "2026-12-24T09:41:05"), std::nullopt);
-  ASSERT_EQ(log.append(first, "2026-12-24T09:45:00"), std::nullopt) << "not saved again, and no failure";
+  ASSERT_TRUE(log.append(first, "2026-12-24T09:41:05").isOk());
+  ASSERT_TRUE(log.append(first, "2026-12-24T09:45:00").isOk()) << "not saved again, and no failure";
   EXPECT_EQ(rows(), 1u);
   EXPECT_EQ(contents(file).find("09:45:00"), std::string::npos) << "the row keeps its first time";
-  ASSERT_EQ(log.append(other, "2026-12-24T09:46:00"), std::nullopt);
-  ASSERT_EQ(log.append(first, "2026-12-24T09:47:00"), std::nullopt) << "the tag's last row, behind another tag's";
+  ASSERT_TRUE(log.append(other, "2026-12-24T09:46:00").isOk());
+  ASSERT_TRUE(log.append(first, "2026-12-24T09:47:00").isOk()) << "the tag's last row, behind another tag's";
   EXPECT_EQ(rows(), 2u);
-  ASSERT_EQ(log.append(changed, "2026-12-24T09:48:00"), std::nullopt);
-  ASSERT_EQ(log.append(first, "2026-12-24T09:49:00"), std::nullopt);
+  ASSERT_TRUE(log.append(changed, "2026-12-24T09:48:00").isOk());
+  ASSERT_TRUE(log.append(first, "2026-12-24T09:49:00").isOk());
   EXPECT_EQ(rows(), 4u);
 
   // The tag's last row found behind a few other rows, and behind a torn row.
-  for (int i = 0; i < 10; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 100.0f + static_cast<float>(i))), "2026-12-24T10:00:00"), std::nullopt);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(log.append(computeCase(calculatedCase("FE-9", 100.0f + static_cast<float>(i))), "2026-12-24T10:00:00").isOk());
   std::ofstream(file, std::ios::binary | std::ios::app) << "2026-12-24T10:01:00,FE-10";
   const std::size_t before = rowsIn(contents(file));
-  ASSERT_EQ(log.append(first, "2026-12-24T11:00:00"), std::nullopt);
+  ASSERT_TRUE(log.append(first, "2026-12-24T11:00:00").isOk());
   EXPECT_EQ(rowsIn(contents(file)), before) << "nothing written";
-  ASSERT_EQ(log.append(computeCase(calculatedCase("FE-101", 301)), "2026-12-24T11:01:00"), std::nullopt);
+  ASSERT_TRUE(log.append(computeCase(calculatedCase("FE-101", 301)), "2026-12-24T11:01:00").isOk());
   EXPECT_EQ(rowsIn(contents(file)), before + 2) << "the torn row ended, then the new row";
 
   // Beyond the look-back (more than 64 KiB of other rows since), an unchanged
   // calculation is appended again: a second identical row, nothing lost.
-  for (int i = 0; i < 400; ++i) ASSERT_EQ(log.append(computeCase(calculatedCase("FE-9", 500.0f + static_cast<float>(i))), "2026-12-24T12:00:00"), std::nullopt);
+  for (int i = 0; i < 400; ++i) ASSERT_TRUE(log.append(computeCase(calculatedCase("FE-9", 500.0f + static_cast<float>(i))), "2026-12-24T12:00:00").isOk());
   const std::string grown = contents(file);
   ASSERT_GT(grown.size() - grown.rfind("FE-101"), 2 * kTagLookBackBytes);
   const std::size_t later = rowsIn(contents(file));
-  ASSERT_EQ(log.append(computeCase(calculatedCase("FE-101", 301)), "2026-12-24T13:00:00"), std::nullopt);
+  ASSERT_TRUE(log.append(computeCase(calculatedCase("FE-101", 301)), "2026-12-24T13:00:00").isOk());
   EXPECT_EQ(rowsIn(contents(file)), later + 1);
 }
 
@@ -237,10 +237,10 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
     SCOPED_TRACE(t.name);
     const fs::path file = dir_ / "torn.csv";
     fs::remove(file);
-    ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-100")), "2026-12-24T08:00:00"), std::nullopt);
+    ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-100")), "2026-12-24T08:00:00").isOk());
     { std::ofstream(file, std::ios::app | std::ios::binary) << t.tail; }
     const std::string before = contents(file);
-    ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
+    ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05").isOk());
     const std::string after = contents(file);
     ASSERT_TRUE(after.starts_with(before));
     EXPECT_TRUE(after.substr(before.size()).starts_with(t.repair + "2026-12-24T09:41:05,FE-101,"))
@@ -255,9 +255,9 @@ TEST_F(CaseLogFile, ATornLastRowIsEndedBeforeTheNewRow) {
 
 TEST_F(CaseLogFile, AStrayQuoteCostsOnlyItsRowAndIsNamed) {
   const fs::path file = dir_ / "stray.csv";
-  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-100")), "2026-12-24T08:00:00"), std::nullopt);
+  ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-100")), "2026-12-24T08:00:00").isOk());
   { std::ofstream(file, std::ios::app | std::ios::binary) << "x,\"\r\n"; }
-  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05").isOk());
   for (const char* tag : {"FE-100", "FE-101"}) {
     const OpenedCase opened = openCaseFromLog(caseLogPlace(file.c_str()), tag);
     EXPECT_TRUE(opened.sizing) << tag << ": " << opened.error;
@@ -269,7 +269,7 @@ TEST_F(CaseLogFile, AStrayQuoteCostsOnlyItsRowAndIsNamed) {
 TEST_F(CaseLogFile, RowsFollowTheColumnsOfTheLogsHeader) {
   const fs::path file = dir_ / "older.csv";
   std::ofstream(file, std::ios::binary) << "tag,calculated_at,pressure_psig,retired_column\r\nFE-1,2026-01-01T00:00:00,5,x\r\n";
-  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:05").isOk());
   EXPECT_EQ(contents(file),
             "tag,calculated_at,pressure_psig,retired_column\r\nFE-1,2026-01-01T00:00:00,5,x\r\n"
             "FE-2,2026-12-24T09:41:05,250,\r\n");
@@ -277,34 +277,34 @@ TEST_F(CaseLogFile, RowsFollowTheColumnsOfTheLogsHeader) {
 
 TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
   const fs::path missing = dir_ / "n" / "c.csv";
-  EXPECT_EQ(logAt(missing).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt(missing).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").message(),
             "CANNOT OPEN " + missing.string() + ": NO SUCH FILE OR DIRECTORY");
   EXPECT_FALSE(fs::exists(missing.parent_path()));
-  EXPECT_EQ(logAt("/dev/full").append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt("/dev/full").append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").message(),
             "CANNOT SAVE TO /dev/full: NOT A REGULAR FILE");
-  EXPECT_EQ(logAt(dir_).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt(dir_).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").message(),
             "CANNOT OPEN " + dir_.string() + ": IS A DIRECTORY");
 
   // A row cut short by a file-size limit is taken back.
   const fs::path file = dir_ / "l.csv";
-  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").isOk());
   const std::string before = contents(file);
   rlimit previous{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
   rlimit limited = previous;
   limited.rlim_cur = before.size() + 40;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::optional<std::string> reason = logAt(file).append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:06");
+  const Status reason = logAt(file).append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:06");
   ::setrlimit(RLIMIT_FSIZE, &previous);
-  EXPECT_EQ(reason, "CANNOT WRITE TO " + file.string() + ": FILE TOO LARGE");
+  EXPECT_EQ(reason.message(), "CANNOT WRITE TO " + file.string() + ": FILE TOO LARGE");
   EXPECT_EQ(contents(file), before) << "no part of a row is left behind";
 
   // A long path loses its beginning so that the reason fits row 24 after "CASE NOT SAVED: ".
   const fs::path deep = dir_ / std::string(80, 'd') / "cases.csv";
-  const std::optional<std::string> shortened = logAt(deep).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05");
-  ASSERT_TRUE(shortened);
-  EXPECT_EQ(shortened->size() + kCaseNotSaved.size(), 79u);
-  EXPECT_TRUE(shortened->ends_with("ddd/cases.csv: NO SUCH FILE OR DIRECTORY")) << *shortened;
+  const Status shortened = logAt(deep).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05");
+  ASSERT_FALSE(shortened.isOk());
+  EXPECT_EQ(shortened.message().size() + kCaseNotSaved.size(), 79u);
+  EXPECT_TRUE(shortened.message().ends_with("ddd/cases.csv: NO SUCH FILE OR DIRECTORY")) << shortened.message();
 }
 
 // A FIFO as the log is refused at once, whether or not something reads it:
@@ -312,11 +312,11 @@ TEST_F(CaseLogFile, FailuresSayWhyAndLeaveTheFileAsItWas) {
 TEST_F(CaseLogFile, AFifoAsTheLogIsRefusedAtOnce) {
   const fs::path fifo = dir_ / "cases.csv";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").message(),
             "CANNOT SAVE TO " + fifo.string() + ": NOT A REGULAR FILE");
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"),
+  EXPECT_EQ(logAt(fifo).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").message(),
             "CANNOT SAVE TO " + fifo.string() + ": NOT A REGULAR FILE");
   char byte = 0;
   EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
@@ -335,7 +335,7 @@ TEST_F(CaseLogFile, TwoProgramsAppendingAtOnceNeverInterleave) {
       bool ok = true;
       // Each row a calculation of its own: an unchanged one is not logged again.
       for (int i = 0; i < kRowsEach; ++i) {
-        ok = ok && !log.append(computeCase(calculatedCase(tag, 100.0f + static_cast<float>(i))), "2026-12-24T09:41:05");
+        ok = ok && log.append(computeCase(calculatedCase(tag, 100.0f + static_cast<float>(i))), "2026-12-24T09:41:05").isOk();
       }
       ::_exit(ok ? 0 : 1);
     }
@@ -378,12 +378,12 @@ class HeldLock {
 
 TEST_F(CaseLogFile, ALockHeldPastTheWaitLeavesTheRowUnwritten) {
   const fs::path file = dir_ / "locked.csv";
-  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").isOk());
   const std::string before = contents(file);
   const CaseLog log(caseLogPlace(file.c_str()), LockWait{150, 5});
   {
     HeldLock other(file);
-    EXPECT_EQ(log.append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:06"), "LOG LOCKED BY ANOTHER PROGRAM");
+    EXPECT_EQ(log.append(computeCase(calculatedCase("FE-2")), "2026-12-24T09:41:06").message(), "LOG LOCKED BY ANOTHER PROGRAM");
     EXPECT_EQ(contents(file), before) << "nothing written past another program's lock";
   }
   // A lock given up within the wait is waited for.
@@ -395,8 +395,7 @@ TEST_F(CaseLogFile, ALockHeldPastTheWaitLeavesTheRowUnwritten) {
     ::_exit(0);
   }
   ::usleep(50'000);  // the child has the lock by now, most likely; either way the row is written
-  EXPECT_EQ(CaseLog(caseLogPlace(file.c_str()), LockWait{5'000, 5}).append(computeCase(calculatedCase("FE-3")), "2026-12-24T09:41:07"),
-            std::nullopt);
+  EXPECT_TRUE(CaseLog(caseLogPlace(file.c_str()), LockWait{5'000, 5}).append(computeCase(calculatedCase("FE-3")), "2026-12-24T09:41:07").isOk());
   int status = 0;
   ::waitpid(holder, &status, 0);
   EXPECT_EQ(rowsIn(contents(file)), 3u);
@@ -434,7 +433,7 @@ TEST_F(CaseLogFile, TheDefaultPlaceIsMadeWithPrivateDirectories) {
   const std::string home = (dir_ / "home").string();
   fs::create_directories(home);
   const ScopedEnvironment env{{"ORIFICE_CASES", nullptr}, {"XDG_DATA_HOME", nullptr}, {"HOME", home.c_str()}};
-  ASSERT_EQ(CaseLog(caseLogPlace(nullptr)).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_TRUE(CaseLog(caseLogPlace(nullptr)).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").isOk());
   EXPECT_TRUE(fs::exists(home + "/.local/share/orifice/cases.csv"));
   for (const char* dir : {"/.local", "/.local/share", "/.local/share/orifice"}) {
     SCOPED_TRACE(dir);
@@ -445,13 +444,13 @@ TEST_F(CaseLogFile, TheDefaultPlaceIsMadeWithPrivateDirectories) {
   // Off: nothing is written, and nothing is said.
   const ScopedEnvironment off{{"ORIFICE_CASES", "off"}};
   fs::remove_all(home + "/.local");
-  EXPECT_EQ(CaseLog(caseLogPlace(nullptr)).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05"), std::nullopt);
+  EXPECT_TRUE(CaseLog(caseLogPlace(nullptr)).append(computeCase(calculatedCase("FE-1")), "2026-12-24T09:41:05").isOk());
   EXPECT_FALSE(fs::exists(home + "/.local"));
 }
 
 TEST_F(CaseLogFile, OpenSaysWhyItFindsNoCase) {
   const fs::path file = dir_ / "cases.csv";
-  ASSERT_EQ(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05"), std::nullopt);
+  ASSERT_TRUE(logAt(file).append(computeCase(calculatedCase("FE-101")), "2026-12-24T09:41:05").isOk());
   std::string damaged = contents(file);
   damaged.replace(damaged.find(",250,"), 5, ",abc,");
   std::ofstream(dir_ / "damaged.csv", std::ios::binary) << damaged;
@@ -548,14 +547,14 @@ TEST_F(CaseLogFile, ATypedCaseOpensAsTheDialogsStoredItBitForBit) {
 
 // Records nothing and says why.
 struct FailingRecorder : CaseRecorder {
-  std::optional<std::string> record(const CaseResult&, const LocalTime&) override { return reason; }
+  Status record(const CaseResult&, const LocalTime&) override { return Status::error(StatusCode::kIoFailed, reason); }
   std::string reason = "CANNOT OPEN /x/cases.csv: NO SUCH FILE OR DIRECTORY";
 };
 struct KeepingRecorder : CaseRecorder {
-  std::optional<std::string> record(const CaseResult& computed, const LocalTime& at) override {
+  Status record(const CaseResult& computed, const LocalTime& at) override {
     kept.push_back(computed.sizing);
     times.push_back(isoLocalTime(at));
-    return std::nullopt;
+    return Status::ok();
   }
   std::vector<SizingCase> kept;
   std::vector<std::string> times;
@@ -631,8 +630,8 @@ TEST(CaseNotSaved, ALockedLogIsNamedOnRow24AndTheNextCalculationSaves) {
   // The other program lets go once the first row has been refused.
   struct LockGoesAway : CaseRecorder {
     explicit LockGoesAway(const fs::path& f) : log(caseLogPlace(f.c_str()), LockWait{100, 5}), other(f) {}
-    std::optional<std::string> record(const CaseResult& c, const LocalTime& at) override {
-      std::optional<std::string> reason = log.record(c, at);
+    Status record(const CaseResult& c, const LocalTime& at) override {
+      Status reason = log.record(c, at);
       if (++calls == 1) other.release();
       return reason;
     }

@@ -511,8 +511,7 @@ TEST_F(DataSheetPdfTest, ALoggedCaseKeepsTheUnitsItWasGivenIn) {
   SizingCase sizing;
   DensityBasis basis{};
   ASSERT_TRUE(reader.readCase(sizing, basis).isOk());
-  ASSERT_EQ(CaseLog(caseLogPlace(path("log.csv").c_str())).append(computeCase(sizing), "2026-12-24T09:41:05"),
-            std::nullopt);
+  ASSERT_TRUE(CaseLog(caseLogPlace(path("log.csv").c_str())).append(computeCase(sizing), "2026-12-24T09:41:05").isOk());
   ASSERT_EQ(run(datasheet("--cases log.csv FE-9")).status, 0);
   const std::string page = pageText("FE-9.pdf", 1);
   for (const char* shown : {"9.5 BARG", "20 DEG C", "DN 100", "MBAR"}) {
