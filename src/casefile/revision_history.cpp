@@ -10,13 +10,14 @@
 #include "rules/accept_sheet_inputs.h"
 #include "text/echo.h"
 #include "text/number_cell.h"
+#include "text/utf8.h"
 
 namespace orifice {
 namespace {
 
 // A cell as the sheet shows it: as given when it is a well-formed text, else escaped.
 std::string shownCell(const std::string& cell) {
-  if (textInputRefusal(cell)) return echoText(cell, cell.size());
+  if (!textCellStatus(cell).isOk()) return echoText(cell, cell.size());
   return std::string(trimBlanks(cell));
 }
 

@@ -105,9 +105,8 @@ ListedLog listTags(std::istream& log) {
     // Text a batch run refuses is flagged as it names it, whatever the status cell says.
     if (read != CsvRead::kFault) {
       for (const Column text : {Column::kTag, Column::kFluidName}) {
-        if (std::string fault = textCellFault(columns.cell(cells, text)); !fault.empty()) {
-          entry.tag.status = FileStatus::error(FileCode::kBadText, columnName(text),
-                                               std::move(fault), reader.line())
+        if (const Status checked = textCellStatus(columns.cell(cells, text)); !checked.isOk()) {
+          entry.tag.status = FileStatus::error(checked.code(), columnName(text), checked.text(), reader.line())
                                  .located();
           break;
         }

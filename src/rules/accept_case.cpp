@@ -216,7 +216,7 @@ class CaseAcceptance {
 
   bool text(CaseField field, std::string& stored) {
     const std::string_view value = cell(field);
-    if (std::string fault = textCellFault(value); !fault.empty()) return fail(field, FileCode::kBadText, std::move(fault));
+    if (const Status checked = textCellStatus(value); !checked.isOk()) return fail(field, checked.code(), checked.text());
     stored = value;
     return true;
   }

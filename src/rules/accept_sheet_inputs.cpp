@@ -82,8 +82,8 @@ class SheetAcceptance {
   }
 
   bool text(CaseField field, std::string& stored) {
-    if (std::optional<std::string> refusal = textInputRefusal(cell(field))) {
-      return fail(field, FileCode::kBadText, std::move(*refusal));
+    if (const Status checked = textCellStatus(cell(field)); !checked.isOk()) {
+      return fail(field, checked.code(), checked.text());
     }
     stored = trimBlanks(cell(field)).empty() ? std::string() : std::string(cell(field));
     return true;
@@ -166,17 +166,6 @@ class SheetAcceptance {
 };
 
 }  // namespace
-
-std::optional<std::string> textInputRefusal(std::string_view text) {
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if (byte < 0x20 || byte == 0x7F) return std::string("CONTROL CHARACTER IN THE TEXT");
-  }
-  if (const std::size_t bad = firstNonUtf8Byte(text); bad != std::string_view::npos) {
-    return "NOT UTF-8 AT BYTE " + std::to_string(bad + 1);
-  }
-  return std::nullopt;
-}
 
 FileStatus acceptSheetInputs(const CaseDraft& draft, SheetInputs& sheet) {
   sheet = SheetInputs{};

@@ -18,8 +18,4 @@ namespace orifice {
 // 150, 300, 600, 900, 1500 OR 2500").
 FileStatus acceptSheetInputs(const CaseDraft& draft, SheetInputs& sheet);
 
-// Why a text input cannot be taken, or nothing: a control character, or a
-// byte that is not part of a well-formed UTF-8 character ("NOT UTF-8 AT BYTE 4").
-std::optional<std::string> textInputRefusal(std::string_view text);
-
 }  // namespace orifice

@@ -51,20 +51,20 @@ std::size_t firstNonUtf8Byte(std::string_view text) {
   return std::string_view::npos;
 }
 
-std::string textCellFault(std::string_view text) {
+Status textCellStatus(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x20 || byte == 0x7F) return "CONTROL CHARACTER IN THE TEXT";
+    if (byte < 0x20 || byte == 0x7F) return Status::error(StatusCode::kBadText, "CONTROL CHARACTER IN THE TEXT");
     // A C1 control is the well-formed pair C2 80 to C2 9F; a lone byte 0x80 to 0x9F is not UTF-8.
     if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F &&
         static_cast<unsigned char>(text[at + 1]) >= 0x80) {
-      return "CONTROL CHARACTER IN THE TEXT";
+      return Status::error(StatusCode::kBadText, "CONTROL CHARACTER IN THE TEXT");
     }
   }
   if (const std::size_t bad = firstNonUtf8Byte(text); bad != std::string_view::npos) {
-    return "NOT UTF-8 AT BYTE " + std::to_string(bad + 1);
+    return Status::error(StatusCode::kBadText, "NOT UTF-8 AT BYTE " + std::to_string(bad + 1));
   }
-  return {};
+  return Status::ok();
 }
 
 }  // namespace orifice

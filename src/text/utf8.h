@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/status.h"
+
 namespace orifice {
 
 // The length of the well-formed UTF-8 character at the start of text (1 to 4),
@@ -19,12 +21,13 @@ std::size_t utf8CharacterLength(std::string_view text);
 // Example: firstNonUtf8Byte("FE-\xFF") is 3.
 std::size_t firstNonUtf8Byte(std::string_view text);
 
-// Why a text cell (a tag, a fluid name) cannot be taken, or "" when it can:
-// "CONTROL CHARACTER IN THE TEXT" for a C0 control (below 0x20), DEL or a C1
-// control (U+0080 to U+009F, which a terminal may act on), looked for first;
-// then "NOT UTF-8 AT BYTE 4", counting bytes from 1. The one check of every
-// reader: a batch run refuses what --list flags.
-// Example: textCellFault("FE\u0085") is "CONTROL CHARACTER IN THE TEXT".
-std::string textCellFault(std::string_view text);
+// Whether a text cell (a tag, a fluid name, a note) can be taken: ok, or
+// kBadText with "CONTROL CHARACTER IN THE TEXT" for a C0 control (below
+// 0x20), DEL or a C1 control (U+0080 to U+009F, which a terminal may act on),
+// looked for first; then "NOT UTF-8 AT BYTE 4", counting bytes from 1. The
+// one check of every reader: a batch run refuses what --list flags, and the
+// data sheet escapes.
+// Example: textCellStatus("FE\u0085") says "CONTROL CHARACTER IN THE TEXT".
+Status textCellStatus(std::string_view text);
 
 }  // namespace orifice

@@ -30,7 +30,12 @@ TEST(TextCellFault, ControlCharactersAndBrokenUtf8AreNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(textCellFault(c.text), c.fault);
+    const Status status = textCellStatus(c.text);
+    EXPECT_EQ(status.text(), c.fault);
+    EXPECT_EQ(status.isOk(), std::string(c.fault).empty());
+    if (!status.isOk()) {
+      EXPECT_EQ(status.code(), StatusCode::kBadText);
+    }
   }
 }
 
