@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "calc/iso5167_solve.h"
+#include "text/status.h"
 #include "units/seed_constants.h"
 #include "units/units.h"
 
@@ -468,17 +469,20 @@ IsoRoot iso5167SolveDiff(const IsoFlowInputs& in) {
 
 namespace {
 
-// The first input check that fails, as its status text; empty when all pass.
-std::string checkPositive(std::string_view symbol, double value) {
-  if (!std::isfinite(value)) return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " not finite";
-  if (!(value > 0)) return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " <= 0";
-  return {};
+// A stop of the cross-check's own input checks, its status text the message.
+Status stop(std::string text) { return Status::error(StatusCode::kStopped, std::move(text)); }
+
+// The first input check that fails, its status text the message; ok when all pass.
+Status checkPositive(std::string_view symbol, double value) {
+  if (!std::isfinite(value)) return stop(std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " not finite");
+  if (!(value > 0)) return stop(std::string(isotext::kNotComputablePrefix) + std::string(symbol) + " <= 0");
+  return Status::ok();
 }
 
 // The record's values the cross-check cannot take, in its own order and
 // words: the flowing values in, the temperature and the method's result
-// (caseResult, in the unit of IsoAnswer::result). Empty when all pass.
-std::string checkInputs(const IsoFlowInputs& in, double temperatureF, double caseResult) {
+// (caseResult, in the unit of IsoAnswer::result). Ok when all pass.
+Status checkInputs(const IsoFlowInputs& in, double temperatureF, double caseResult) {
   struct Needed {
     std::string_view symbol;
     double value;
@@ -494,16 +498,15 @@ std::string checkInputs(const IsoFlowInputs& in, double temperatureF, double cas
       {"kappa", in.kappa, in.gas},
       {"p1", in.p1, true},
   };
-  if (!std::isfinite(temperatureF)) return std::string(isotext::kNotComputablePrefix) + "T not finite";
-  if (!std::isfinite(caseResult)) return std::string(isotext::kNotComputablePrefix) + "case result not finite";
+  if (!std::isfinite(temperatureF)) return stop(std::string(isotext::kNotComputablePrefix) + "T not finite");
+  if (!std::isfinite(caseResult)) return stop(std::string(isotext::kNotComputablePrefix) + "case result not finite");
   for (const Needed& n : needed) {
     if (!n.needed) continue;
-    std::string failure = checkPositive(n.symbol, n.value);
-    if (!failure.empty()) return failure;
+    if (Status positive = checkPositive(n.symbol, n.value); !positive.isOk()) return positive;
   }
-  if (!(in.bore < in.pipe)) return std::string(isotext::kBoreNotBelowPipe);
-  if (!(in.dp < in.p1)) return std::string(isotext::kNoDownstreamPressure);
-  return {};
+  if (!(in.bore < in.pipe)) return stop(std::string(isotext::kBoreNotBelowPipe));
+  if (!(in.dp < in.p1)) return stop(std::string(isotext::kNoDownstreamPressure));
+  return Status::ok();
 }
 
 IsoSolution stopped(IsoStatus status, std::string text) {
@@ -563,8 +566,8 @@ IsoSolution crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs)
     case CalcOption::kMaxFlow: caseResult = static_cast<double>(c.massFlowLbHr); break;
     default: caseResult = static_cast<double>(c.maxDiffInWc); break;
   }
-  if (std::string failure = checkInputs(in, temperatureF, caseResult); !failure.empty()) {
-    return stopped(IsoStatus::kNotComputable, std::move(failure));
+  if (const Status usable = checkInputs(in, temperatureF, caseResult); !usable.isOk()) {
+    return stopped(IsoStatus::kNotComputable, usable.text());
   }
 
   // The ISO flow through the case's bore at the case's differential, which

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/iso5167_solve.h"
+#include "text/status.h"
 #include "units/seed_constants.h"
 #include "case/sizing_case.h"
 
@@ -22,12 +23,13 @@ IsoSolution refused(IsoStatus status, std::string text) {
   return s;
 }
 
-std::string notComputable(std::string_view symbol, std::string_view why) {
-  return std::string(isotext::kNotComputablePrefix) + std::string(symbol) + std::string(why);
+Status notComputable(std::string_view symbol, std::string_view why) {
+  return Status::error(StatusCode::kStopped,
+                       std::string(isotext::kNotComputablePrefix) + std::string(symbol) + std::string(why));
 }
 
-// The text of the first input the equations cannot take; empty when all pass.
-std::string firstUnusableInput(const IsoCase& c) {
+// The first input the equations cannot take, its status text the message; ok when all pass.
+Status firstUnusableInput(const IsoCase& c) {
   const bool boreKnown = c.option != CalcOption::kBoreSize;
   const bool diffKnown = c.option != CalcOption::kDiffPressure;
   const bool flowKnown = c.option != CalcOption::kMaxFlow;
@@ -63,8 +65,10 @@ std::string firstUnusableInput(const IsoCase& c) {
     if (n.value < 0) return notComputable(n.symbol, " < 0");
   }
   // A liquid too: no differential reaches the absolute upstream pressure.
-  if (diffKnown && !(c.maxDiffPa < c.pressurePa)) return std::string(isotext::kNoDownstreamPressure);
-  return {};
+  if (diffKnown && !(c.maxDiffPa < c.pressurePa)) {
+    return Status::error(StatusCode::kStopped, std::string(isotext::kNoDownstreamPressure));
+  }
+  return Status::ok();
 }
 
 bool knownTaps(IsoTaps taps) {
@@ -113,7 +117,7 @@ IsoSolution iso5167SizeCase(const IsoCase& c, double temperatureF, const IsoWord
   const double plateExpansion = isoExpansionFactor(c.plateMaterial, temperatureF);
   IsoFlowInputs in = isoFlowInputsOf(c, temperatureF);
   const bool gas = in.gas;
-  if (!std::isfinite(in.pipe) || !(in.pipe > 0)) return refused(IsoStatus::kNotComputable, notComputable("D", " not finite"));
+  if (!std::isfinite(in.pipe) || !(in.pipe > 0)) return refused(IsoStatus::kNotComputable, notComputable("D", " not finite").text());
   if (c.option != CalcOption::kBoreSize && !(in.bore < in.pipe)) {
     return refused(IsoStatus::kNotComputable, std::string(isotext::kBoreNotBelowPipe));
   }
@@ -194,8 +198,8 @@ IsoSolution solveIso5167(const IsoCase& c) {
   if (!knownMaterial(c.plateMaterial) || !knownMaterial(c.pipeMaterial)) {
     return refused(IsoStatus::kNotComputable, std::string(isotext::kMaterial));
   }
-  if (std::string failure = firstUnusableInput(c); !failure.empty()) {
-    return refused(IsoStatus::kNotComputable, std::move(failure));
+  if (const Status usable = firstUnusableInput(c); !usable.isOk()) {
+    return refused(IsoStatus::kNotComputable, usable.text());
   }
   const double temperatureF = fahrenheitOfKelvin(c.temperatureK);
   // D at the flowing temperature first, then d < D as listed (and, in the sizing, as flowing).
