@@ -162,8 +162,11 @@ std::optional<double> brentRoot(F&& f, double a, double b, double fa, double fb)
 
 // A root, or why there is none.
 using Root = IsoRoot;
-Root found(std::optional<double> x) { return x ? Root{x, {}} : Root{std::nullopt, isotext::kNotConverged}; }
-Root none(std::string_view failure) { return Root{std::nullopt, failure}; }
+Root found(std::optional<double> x) {
+  if (x) return *x;
+  return Status::error(StatusCode::kNotConverged, std::string(isotext::kNotConverged));
+}
+Root none(std::string_view failure) { return Status::error(StatusCode::kStopped, std::string(failure)); }
 
 // The golden section of [a, c], for a function below 0 at a and c that rises
 // to one maximum between them: a bracket [x-, x+] with excess(x-) < 0 <=
@@ -464,7 +467,7 @@ IsoRoot iso5167SolveDiff(const IsoFlowInputs& in) {
   if (!std::isfinite(dp)) return none(isotext::kOutOfRange);
   // As for a gas, the downstream pressure p2 = p1 - dp stays above 0.
   if (!(dp < in.p1)) return none(isotext::kDiffNotReached);
-  return Root{dp, {}};
+  return dp;
 }
 
 namespace {
@@ -575,8 +578,8 @@ IsoSolution crossCheckIso5167(const SizingCase& c, const IsoCheckInputs& inputs)
   std::optional<double> caseFlow;
   if (c.option != CalcOption::kMaxFlow) {
     const IsoRoot flow = iso5167SolveMassFlow(in);
-    if (!flow.x) return stopped(IsoStatus::kNoSolution, std::string(flow.failure));
-    caseFlow = *flow.x;
+    if (!flow.isOk()) return stopped(IsoStatus::kNoSolution, flow.status().text());
+    caseFlow = flow.value();
   }
   IsoSolution check = iso5167SizeCase(k, temperatureF, kCrossCheckWording);
   if (!check.answer) return check;

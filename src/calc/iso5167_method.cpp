@@ -125,16 +125,16 @@ IsoSolution iso5167SizeCase(const IsoCase& c, double temperatureF, const IsoWord
   // The option's unknown.
   if (c.option == CalcOption::kBoreSize) {
     const IsoRoot beta = iso5167SolveBeta(in, iso5167ReynoldsD(in.qm, in.pipe, in.mu));
-    if (!beta.x) return refused(IsoStatus::kNoSolution, std::string(beta.failure));
-    in.bore = *beta.x * in.pipe;
+    if (!beta.isOk()) return refused(IsoStatus::kNoSolution, beta.status().text());
+    in.bore = beta.value() * in.pipe;
   } else if (c.option == CalcOption::kMaxFlow) {
     const IsoRoot flow = iso5167SolveMassFlow(in);
-    if (!flow.x) return refused(IsoStatus::kNoSolution, std::string(flow.failure));
-    in.qm = *flow.x;
+    if (!flow.isOk()) return refused(IsoStatus::kNoSolution, flow.status().text());
+    in.qm = flow.value();
   } else {
     const IsoRoot diff = iso5167SolveDiff(in);
-    if (!diff.x) return refused(IsoStatus::kNoSolution, std::string(diff.failure));
-    in.dp = *diff.x;
+    if (!diff.isOk()) return refused(IsoStatus::kNoSolution, diff.status().text());
+    in.dp = diff.value();
   }
 
   IsoAnswer a;
@@ -156,8 +156,8 @@ IsoSolution iso5167SizeCase(const IsoCase& c, double temperatureF, const IsoWord
     IsoFlowInputs normal = in;
     normal.qm = c.normalMassFlowKgS;
     const IsoRoot diff = iso5167SolveDiff(normal);
-    if (!diff.x) return refused(IsoStatus::kNoSolution, std::string(diff.failure));
-    a.normalDiffPa = *diff.x;
+    if (!diff.isOk()) return refused(IsoStatus::kNoSolution, diff.status().text());
+    a.normalDiffPa = diff.value();
     a.normalReynoldsD = iso5167ReynoldsD(normal.qm, in.pipe, in.mu);
   }
   a.cUncertaintyPct = iso5167CUncertaintyPct(a.beta, in.pipe, a.reynoldsD);

@@ -11,6 +11,7 @@
 
 #include "calc/iso5167.h"
 #include "calc/iso5167_method.h"
+#include "text/status.h"
 
 namespace orifice {
 
@@ -28,11 +29,9 @@ struct IsoFlowInputs {
   double qm = 0;      // kg/s (the bore and the differential)
 };
 
-// A root, or the status text (isotext) of why there is none.
-struct IsoRoot {
-  std::optional<double> x;
-  std::string_view failure;  // when x is empty
-};
+// A root, or why there is none: kNotConverged or kStopped, the status text
+// (isotext) its message.
+using IsoRoot = Result<double>;
 
 // Each closed to a relative 1e-12 by Brent's method on a bracket widened
 // from an estimate; the inputs are positive and finite, d < D, and dp < p1
