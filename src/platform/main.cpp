@@ -23,6 +23,7 @@
 #include "platform/list_command.h"
 #include "platform/printer_destination.h"
 #include "platform/program_text.h"
+#include "platform/serve_command.h"
 #include "platform/terminal_backend.h"
 #include "text/echo.h"
 
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
   // A batch run needs no terminal: its own command line, files and exit status.
   if (argc > 1 && std::string_view(argv[1]) == "batch") return orifice::runBatchCommand(argc - 1, argv + 1);
   if (argc > 1 && std::string_view(argv[1]) == "datasheet") return orifice::runDatasheetCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "serve") return orifice::runServeCommand(argc - 1, argv + 1);
   CommandLine line;
   if (const std::optional<std::string> complaint = parse(argc, argv, line)) return usageError(*complaint);
   if (line.help) {

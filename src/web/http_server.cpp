@@ -1,0 +1,113 @@
+#include "web/http_server.h"
+
+#include <atomic>
+#include <exception>
+
+#include <httplib.h>
+
+namespace orifice::web {
+namespace {
+
+// Enough threads that every keep-alive connection of a few browsers and
+// clients has its own.
+constexpr std::size_t kThreads = 64;
+constexpr std::size_t kKeepAliveRequests = 100000;
+
+Request requestOf(const httplib::Request& req) {
+  Request r;
+  r.method = req.method;
+  r.path = req.path;
+  for (const auto& [key, value] : req.params) r.query.emplace_back(key, value);
+  r.host = req.get_header_value("Host");
+  if (req.has_header("Origin")) r.origin = req.get_header_value("Origin");
+  r.cookie = req.get_header_value("Cookie");
+  r.authorization = req.get_header_value("Authorization");
+  r.body = req.body;
+  return r;
+}
+
+void answer(const Response& from, httplib::Response& res) {
+  res.status = from.status;
+  for (const auto& [name, value] : from.headers) res.set_header(name, value);
+  res.set_content(from.body, from.contentType);
+}
+
+}  // namespace
+
+struct HttpServer::Impl {
+  httplib::Server server;
+  std::atomic<bool> stopped{false};
+  int port = 0;
+};
+
+HttpServer::HttpServer() : impl_(std::make_unique<Impl>()) {}
+HttpServer::~HttpServer() = default;
+
+bool HttpServer::bind(const std::string& address, int port, std::string& error) {
+  httplib::Server& s = impl_->server;
+  const int got = port == 0 ? s.bind_to_any_port(address) : (s.bind_to_port(address, port) ? port : -1);
+  if (got <= 0) {
+    error = "cannot listen on " + address + (port == 0 ? std::string() : " port " + std::to_string(port));
+    return false;
+  }
+  impl_->port = got;
+  return true;
+}
+
+int HttpServer::port() const { return impl_->port; }
+
+void HttpServer::serve(const App& app) {
+  httplib::Server& s = impl_->server;
+  s.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  s.set_keep_alive_max_count(kKeepAliveRequests);
+  s.set_payload_max_length(kListBodyLimit);
+  s.set_tcp_nodelay(true);
+  const auto handler = [&app](const httplib::Request& req, httplib::Response& res) {
+    answer(app.handle(requestOf(req)), res);
+  };
+  for (const char* pattern : {".*"}) {
+    s.Get(pattern, handler);
+    s.Post(pattern, handler);
+    s.Put(pattern, handler);
+    s.Delete(pattern, handler);
+    s.Patch(pattern, handler);
+    s.Options(pattern, handler);
+  }
+  // What the library answers itself (a body beyond the limit, a request it
+  // cannot read) is JSON too.
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    Response e = res.status == 413 ? errorResponse(413, "too_large", "a body is at most 33554432 bytes")
+                                   : errorResponse(res.status, "bad_request", "the request could not be read");
+    res.set_content(e.body, e.contentType);
+  });
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    const Response e = errorResponse(500, "internal", "the request could not be answered");
+    res.status = 500;
+    res.set_content(e.body, e.contentType);
+  });
+  if (impl_->stopped) return;
+  s.listen_after_bind();
+}
+
+void HttpServer::stop() {
+  impl_->stopped = true;
+  impl_->server.stop();
+}
+
+std::vector<std::string> servedHosts(const std::string& address, int port) {
+  const std::string p = ":" + std::to_string(port);
+  std::vector<std::string> hosts{"127.0.0.1" + p, "localhost" + p};
+  const std::string own = urlHost(address) + p;
+  if (own != hosts[0]) hosts.insert(hosts.begin(), own);
+  return hosts;
+}
+
+std::string urlHost(const std::string& address) {
+  if (address == "0.0.0.0" || address.empty()) return "127.0.0.1";
+  if (address == "::") return "[::1]";
+  if (address.find(':') != std::string::npos) return "[" + address + "]";
+  return address;
+}
+
+}  // namespace orifice::web
