@@ -125,6 +125,18 @@ Json flowUnits() {
   return byFluid;
 }
 
+// Each flow unit's kind: a standard volume needs the molecular weight.
+Json flowUnitKinds() {
+  Json kinds = Json::object();
+  for (const UnitRow& row : unitTable()) {
+    if (row.quantity != Quantity::kFlow) continue;
+    kinds[std::string(row.name)] = row.flowKind == FlowKind::kMass             ? "mass"
+                                   : row.flowKind == FlowKind::kStandardVolume ? "standard_volume"
+                                                                               : "liquid_volume";
+  }
+  return kinds;
+}
+
 }  // namespace
 
 std::string tablesJson() {
@@ -136,6 +148,7 @@ std::string tablesJson() {
       {"pipe_sizes", pipeTable()},
       {"gases", gases()},
       {"flow_units", flowUnits()},
+      {"flow_unit_kinds", flowUnitKinds()},
       {"taps",
        {{"1", TapLocation::kMenu},
         {"2", TapLocation::kMenu},
