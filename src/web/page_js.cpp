@@ -498,7 +498,7 @@ async function history(tag) {
         if (r.fault) b.disabled = true;
         return el("tr", {}, el("td", {text: (r.cells.calculated_at || "").replace("T", " ")}),
           el("td", {text: r.fault || r.cells.status || ""}), el("td", {}, b));
-      })))));
+      }))));
   } catch (e) { notice(e.message, true); }
 }
 
