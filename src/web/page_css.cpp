@@ -37,7 +37,7 @@ button:focus-visible, input:focus-visible, select:focus-visible { outline: 2px s
 fieldset { border: 0; border-top: 1px solid var(--line); margin: 10px 0 0; padding: 8px 0 0; }
 fieldset:first-child { border-top: 0; }
 legend { font-weight: 600; font-size: 12px; text-transform: uppercase; letter-spacing: .06em; color: var(--muted); padding: 0 6px 0 0; }
-.row { display: grid; grid-template-columns: 140px minmax(0, 1fr) 96px; gap: 2px 8px; align-items: center; margin: 4px 0; }
+.row { display: grid; grid-template-columns: 140px minmax(0, 1fr) 118px; gap: 2px 8px; align-items: center; margin: 4px 0; }
 .row > label { color: var(--ink); }
 .row > label { grid-column: 1; }
 .row > input, .row > select { grid-column: 2; }

@@ -12,6 +12,7 @@ std::string_view pageHtml() {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>orifice: plate sizing</title>
+<link rel="icon" href="data:,">
 <link rel="stylesheet" href="/app.css">
 <script src="/app.js" defer></script>
 </head>
@@ -96,7 +97,7 @@ std::string_view pageHtml() {
   <ul id="warnings" class="warnings" aria-label="Warnings"></ul>
   <div id="answer" class="answer"></div>
   <div id="result-groups"></div>
-  <figure class="plot"><div id="plot"></div><figcaption>Differential against flow</figcaption></figure>
+  <figure class="plot" id="plot-figure" hidden><div id="plot"></div><figcaption>Differential against flow</figcaption></figure>
   <div id="sheet-iso"></div>
 </section>
 </main>

@@ -306,6 +306,7 @@ function show(a) {
   }
   $("#result-groups").replaceChildren(...groups);
   $("#plot").replaceChildren(...(a.plot ? [plot(a.plot)] : []));
+  $("#plot-figure").hidden = !a.plot;
   const iso = a.sections.find((s) => s.title === "ISO 5167-2:2003");
   const sheet = [];
   if (iso) {
