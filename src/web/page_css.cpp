@@ -56,7 +56,7 @@ input.warned { border-color: #d39a3a; }
 [hidden] { display: none !important; }
 .mixture { margin: 4px 0 4px 148px; }
 @media (max-width: 520px) { .row { grid-template-columns: 1fr 90px; } .row > label { grid-column: 1 / span 2; }
-  .row > input { grid-column: 1 !important; } .row:not(.q) > input, .row:not(.q) > select { grid-column: 1 / span 2 !important; }
+  .row > input { grid-column: 1 !important; } .row.q > select, .row.q > .unit { grid-column: 2 !important; } .row:not(.q) > input, .row:not(.q) > select { grid-column: 1 / span 2 !important; }
   .row .msg { grid-column: 1 / span 2; } .mixture { margin-left: 0; } }
 table { border-collapse: collapse; width: 100%; }
 .composition td, .composition th { padding: 2px 4px; text-align: left; font-weight: 400; color: var(--muted); font-size: 12px; }
@@ -73,9 +73,10 @@ table { border-collapse: collapse; width: 100%; }
 .warnings { margin: 0 0 8px; padding: 0; list-style: none; }
 .warnings li { padding: 4px 10px; border-left: 3px solid #d39a3a; background: var(--warn-bg); margin: 3px 0; color: #5b3b00; font-size: 13px; }
 .answer { display: flex; flex-wrap: wrap; gap: 10px; margin: 6px 0 10px; }
-.answer .big { flex: 1 1 170px; border: 1px solid var(--line); border-radius: 8px; padding: 8px 12px; }
+.answer .big:first-child { flex-basis: 100%; }
+.answer .big { flex: 1 1 40%; border: 1px solid var(--line); border-radius: 8px; padding: 8px 12px; }
 .answer .big .what { color: var(--muted); font-size: 12px; }
-.answer .big .v { font-size: 22px; font-weight: 600; font-variant-numeric: tabular-nums; }
+.answer .big .v { font-size: 20px; overflow-wrap: anywhere; font-weight: 600; font-variant-numeric: tabular-nums; }
 .answer .big .u { color: var(--muted); margin-left: 4px; }
 .group { margin: 10px 0 0; }
 .group h3, #sheet-iso h3 { font-size: 12px; text-transform: uppercase; letter-spacing: .06em; color: var(--muted); margin: 0 0 4px;

@@ -96,8 +96,8 @@ std::string_view pageHtml() {
   <div id="status-box" class="status"><span class="label">Status</span> <span id="status" data-column="status"></span></div>
   <ul id="warnings" class="warnings" aria-label="Warnings"></ul>
   <div id="answer" class="answer"></div>
-  <div id="result-groups"></div>
   <figure class="plot" id="plot-figure" hidden><div id="plot"></div><figcaption>Differential against flow</figcaption></figure>
+  <div id="result-groups"></div>
   <div id="sheet-iso"></div>
 </section>
 </main>

@@ -268,8 +268,17 @@ function valueRow(name, row) {
     el("td", {cls: "u", text: unit}));
 }
 
+// The suffixes a stem's columns take: its quantity's, or those of the quantity it is written like.
+function suffixesOf(stem) {
+  if (stem === "mass_flow") return ["lbhr", "kgh"];
+  const like = {normal_diff: "max_diff", pressure_loss: "max_diff", thickness_e_min: "bore", thickness_e_max: "bore",
+    thickness_plate_max: "bore"}[stem] || stem;
+  const q = quantity(like);
+  return q ? q.units.map((u) => u.suffix) : [];
+}
 function columnOf(row, stem) {
-  return Object.keys(row).find((k) => k === stem || (k.startsWith(stem + "_") && columnParts(k, row)[0] === stem));
+  const suffixes = suffixesOf(stem);
+  return Object.keys(row).find((k) => k === stem || suffixes.some((x) => k === stem + "_" + x));
 }
 
 function show(a) {
@@ -392,8 +401,9 @@ function plot(p) {
     s.append(svg("circle", {cx: x(q), cy: y(d), r: 4.5, class: cls}));
     s.append(svg("text", {x: x(q) - 8, y: y(d) - 8, "text-anchor": "end"}, label));
   };
-  if (p.normal) point(p.normal.flow, p.normal.diff, "pt-normal", `normal ${tickText(p.normal.flow)}, ${tickText(p.normal.diff)}`);
-  point(p.max.flow, p.max.diff, "pt-max", `max ${tickText(p.max.flow)}, ${tickText(p.max.diff)}`);
+  const short = (v) => String(Number(v.toPrecision(5)));
+  if (p.normal) point(p.normal.flow, p.normal.diff, "pt-normal", `normal ${short(p.normal.flow)}, ${short(p.normal.diff)}`);
+  point(p.max.flow, p.max.diff, "pt-max", `max ${short(p.max.flow)}, ${short(p.max.diff)}`);
   s.append(svg("text", {x: L + (W - L - R) / 2, y: H - 8, "text-anchor": "middle"}, `Flow, ${p.flow_unit}`));
   s.append(svg("text", {x: 14, y: Tp + (H - Tp - B) / 2, "text-anchor": "middle",
     transform: `rotate(-90 14 ${Tp + (H - Tp - B) / 2})`}, `Differential, ${p.diff_unit}`));
