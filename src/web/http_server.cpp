@@ -45,6 +45,12 @@ HttpServer::~HttpServer() = default;
 
 bool HttpServer::bind(const std::string& address, int port, std::string& error) {
   httplib::Server& s = impl_->server;
+  // The address alone, without SO_REUSEPORT: a port another server holds is
+  // refused, not shared.
+  s.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   const int got = port == 0 ? s.bind_to_any_port(address) : (s.bind_to_port(address, port) ? port : -1);
   if (got <= 0) {
     error = "cannot listen on " + address + (port == 0 ? std::string() : " port " + std::to_string(port));
