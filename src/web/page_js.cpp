@@ -556,7 +556,7 @@ async function start() {
   $("#list-sheets").addEventListener("click", () => batch(true));
   for (const b of $$("[data-close]")) b.addEventListener("click", () => { $("#" + b.dataset.close).hidden = true; });
   document.addEventListener("keydown", (e) => { if (e.key === "Escape") for (const p of $$(".panel")) p.hidden = true; });
-  changed();
+  compute();
 }
 start();
 })();
