@@ -140,7 +140,10 @@ class LogStore : public web::CaseStore {
     const std::lock_guard<std::mutex> hold(appending_);
     return log_.append(computed, calculatedAt);
   }
+  // The whole log as it stands between two appends, so that a reader never
+  // meets a row half written by this server.
   std::unique_ptr<std::istream> read(std::string& error) override {
+    const std::lock_guard<std::mutex> hold(appending_);
     if (place_.path.empty()) {
       error = place_.problem;
       return nullptr;
@@ -155,12 +158,17 @@ class LogStore : public web::CaseStore {
       error = "cannot read " + place_.path + ": it is a directory";
       return nullptr;
     }
-    auto in = std::make_unique<std::ifstream>(place_.path, std::ios::binary);
-    if (!*in) {
+    std::ifstream in(place_.path, std::ios::binary);
+    if (!in) {
       error = "cannot read " + place_.path + ": " + std::strerror(errno);
       return nullptr;
     }
-    return in;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      error = "cannot read " + place_.path + ": " + std::strerror(errno);
+      return nullptr;
+    }
+    return std::make_unique<std::istringstream>(std::move(text));
   }
 
  private:
@@ -176,7 +184,8 @@ class PdfPrinter : public web::SheetPrinter {
 
   class Pdf : public Document {
    public:
-    Pdf(DataSheetPdf pdf, std::string path) : pdf_(std::move(pdf)), path_(std::move(path)) {}
+    Pdf(std::unique_lock<std::mutex> turn, DataSheetPdf pdf, std::string path)
+        : turn_(std::move(turn)), pdf_(std::move(pdf)), path_(std::move(path)) {}
     ~Pdf() override { ::unlink(path_.c_str()); }
     bool add(const DataSheet& sheet, std::string& error) override { return pdf_->addPage(sheet, error); }
     bool finish(std::string& bytes, std::string& error) override {
@@ -192,21 +201,24 @@ class PdfPrinter : public web::SheetPrinter {
     }
 
    private:
+    std::unique_lock<std::mutex> turn_;  // one document at a time: cairo's fonts are set up once, not per thread
     std::optional<DataSheetPdf> pdf_;
     std::string path_;
   };
 
   std::unique_ptr<Document> start(int totalPages, std::string& error) override {
+    std::unique_lock<std::mutex> turn(drawing_);
     const std::string path = directory_ + "/sheet-" + std::to_string(++count_) + ".pdf";
     std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path, paper_, totalPages, error);
     if (!pdf) return nullptr;
-    return std::make_unique<Pdf>(std::move(*pdf), path);
+    return std::make_unique<Pdf>(std::move(turn), std::move(*pdf), path);
   }
 
  private:
   std::string directory_;
   Paper paper_;
-  std::atomic<unsigned long> count_{0};
+  std::mutex drawing_;
+  unsigned long count_ = 0;
 };
 
 web::Now nowOfClock() {

@@ -453,6 +453,7 @@ function loadCells(cells) {
   for (const [name, v] of later) if (name === "pipe_size_in" || name === "density_basis") setVal(name, v);
   updateChoices();
   for (const [name, v] of later) setVal(name, v);
+  for (const u of $$("[data-unit-of=flow_units]")) u.textContent = val("flow_units");
   showFields();
   mixtureTyped();
   changed();

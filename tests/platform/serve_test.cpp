@@ -296,8 +296,8 @@ TEST(Serve, UsageErrorsAndAPortInUse) {
   EXPECT_EQ(first.end(), 0);
 }
 
-// Thousands of computes from many threads at once, and saves among them: every
-// request answered, every save a whole row of the log.
+// Thousands of computes from many threads at once, and saves and data sheets
+// among them: every request answered, every save a whole row of the log.
 TEST(ServeLoad, ManyClientsComputeAndSaveAtOnceAndTheLogIsWhole) {
   constexpr int kComputeThreads = 16;
   constexpr int kComputesEach = 250;
@@ -343,7 +343,20 @@ TEST(ServeLoad, ManyClientsComputeAndSaveAtOnceAndTheLogIsWhole) {
       }
     });
   }
+  std::atomic<int> sheets{0};
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&] {
+      httplib::Client client("127.0.0.1", a.port);
+      client.set_read_timeout(60, 0);
+      for (int i = 0; i < 5; ++i) {
+        const auto r = client.Post("/api/datasheet", bearer(a), cases[static_cast<std::size_t>(i) % cases.size()].dump(),
+                                   "application/json");
+        if (r && r->status == 200 && r->body.rfind("%PDF-", 0) == 0) ++sheets;
+      }
+    });
+  }
   for (std::thread& t : threads) t.join();
+  EXPECT_EQ(sheets, 10);
   EXPECT_EQ(answered, kComputeThreads * kComputesEach);
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(saved, kSaveThreads * kSavesEach);
