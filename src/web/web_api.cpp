@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -596,8 +595,7 @@ Response App::datasheetOfTag(const Request& request) const {
     return errorResponse(422, "not_computed",
                          "no sheet for " + echoText(*tag) + ": " + source + ": " + computeJson(run)["status"].get<std::string>());
   }
-  // The sheet's time: the row's own, as orifice datasheet gives it (a time that
-  // is not a whole date and time is the request's).
+  // The sheet's time is the row's own and its source the log's line, as orifice datasheet gives them.
   run.sheet->source = source;
   return pdfOf(printer_, {*run.sheet});
 }

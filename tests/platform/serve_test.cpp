@@ -221,6 +221,45 @@ TEST(Serve, PrintsItsUrlFirstServesTheApiAndEndsOnEachSignalWithStatusZero) {
   }
 }
 
+// The text of a PDF, as pdftotext reads it.
+std::string pdfText(const fs::path& pdf) {
+  const std::string command = "pdftotext -layout " + pdf.string() + " - 2>/dev/null";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+TEST(Serve, ASavedCasesDataSheetIsThePageOrificeDatasheetDraws) {
+  TempDir dir;
+  const fs::path log = dir.path() / "cases.csv";
+  Server server({"serve", "--port", "0", "--cases", log.string(), "--company", "Acme Refining", "--paper", "letter"});
+  const Address a = addressOf(server.firstLine());
+  ASSERT_GT(a.port, 0);
+  httplib::Client client("127.0.0.1", a.port);
+  const auto saved = client.Post("/api/cases", bearer(a), threeCases()[0].dump(), "application/json");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->status, 200) << saved->body;
+  const auto sheet = client.Get("/api/datasheet?tag=fe-402", bearer(a));
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->status, 200) << sheet->body;
+  std::ofstream(dir.path() / "served.pdf", std::ios::binary) << sheet->body;
+  EXPECT_EQ(server.end(), 0);
+
+  const std::string command = std::string(ORIFICE_BINARY) + " datasheet --cases " + log.string() +
+                              " --company 'Acme Refining' --paper letter -o " + (dir.path() / "made.pdf").string() +
+                              " FE-402 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string served = pdfText(dir.path() / "served.pdf");
+  EXPECT_NE(served.find("FE-402"), std::string::npos);
+  EXPECT_NE(served.find("cases.csv line 2"), std::string::npos);
+  EXPECT_EQ(served, pdfText(dir.path() / "made.pdf"));
+}
+
 TEST(Serve, ABodyBeyondTheListLimitIsRefusedAsJson) {
   TempDir dir;
   Server server({"serve", "--port", "0", "--cases", (dir.path() / "cases.csv").string()});
