@@ -8,15 +8,17 @@
 // Goals: median under 10 ms and 99th percentile under 100 ms with 16 clients,
 // 1,000 computes a second or more, the page loaded in under 200 ms.
 //
-// Figures (Release, g++ 12, on this shared 15-core machine with other builds
-// running; the clients run on the same machine):
+// Figures (Release, g++ 12, on this shared 15-core machine while other builds
+// ran, load average 11 to 16; the clients run on the same machine):
 // - 16 clients x 2,000 computes of the three cases of tests/web/fixtures:
-//   median 0.33 ms, 99th percentile 1.9 ms, 31,000 computes a second;
-//   the server 14 MB resident after them (peak 15 MB).
-// - the page and everything it asks for before its first result: 1.1 ms
+//   median 1.07 ms, 99th percentile 7.1 ms, 3,490 computes a second; the
+//   server 33 MB resident after them (the peak). In-process a compute is some
+//   2 million instructions: a third the one-row batch run and its data sheet,
+//   the rest building and writing the answer's JSON (nlohmann-json).
+// - the page and everything it asks for before its first result: 2.4 ms
 //   (median of 50 loads); in headless Chromium (bench/web_page_load.py) the
-//   load event comes at 25 ms and the first result is shown at 200 ms, the
-//   150 ms pause of the live compute included.
+//   load event comes at 130 to 150 ms and the first result at about 250 ms,
+//   each of the page's requests taking 50 to 70 ms inside the loaded browser.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <poll.h>
