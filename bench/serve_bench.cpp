@@ -9,16 +9,18 @@
 // 1,000 computes a second or more, the page loaded in under 200 ms.
 //
 // Figures (Release, g++ 12, on this shared 15-core machine while other builds
-// ran, load average 11 to 16; the clients run on the same machine):
-// - 16 clients x 2,000 computes of the three cases of tests/web/fixtures:
-//   median 1.07 ms, 99th percentile 7.1 ms, 3,490 computes a second; the
-//   server 33 MB resident after them (the peak). In-process a compute is some
-//   2 million instructions: a third the one-row batch run and its data sheet,
-//   the rest building and writing the answer's JSON (nlohmann-json).
-// - the page and everything it asks for before its first result: 2.4 ms
+// ran, load average 8 to 11; the clients run on the same machine):
+// - 16 clients x 2,000 computes of the three cases of tests/web/fixtures over
+//   kept connections: median 0.43 ms, 99th percentile 1.5 ms, 23,400 computes
+//   a second; the server 24 MB resident after them (the peak). In-process a
+//   compute is some 2 million instructions: a third the one-row batch run and
+//   its data sheet, the rest building and writing the answer's JSON.
+// - Before the listening socket had TCP_NODELAY, every answer on a kept
+//   connection waited 40 ms for the client's delayed acknowledgement of its
+//   headers (Nagle): 11 s instead of 0.5 s for the load test.
+// - the page and everything it asks for before its first result: 2.9 ms
 //   (median of 50 loads); in headless Chromium (bench/web_page_load.py) the
-//   load event comes at 130 to 150 ms and the first result at about 250 ms,
-//   each of the page's requests taking 50 to 70 ms inside the loaded browser.
+//   load event comes at about 80 ms and the first result at about 150 ms.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <poll.h>
@@ -111,6 +113,8 @@ void BM_ServeUnderLoad(benchmark::State& state) {
     for (int c = 0; c < kClients; ++c) {
       clients.emplace_back([&, c] {
         httplib::Client client("127.0.0.1", s.port);
+        client.set_keep_alive(true);  // as a browser keeps its connection, and sends at once
+        client.set_tcp_nodelay(true);
         times[static_cast<std::size_t>(c)].reserve(kEach);
         for (int i = 0; i < kEach; ++i) {
           const auto t0 = Clock::now();

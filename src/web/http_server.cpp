@@ -1,5 +1,9 @@
 #include "web/http_server.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <atomic>
 #include <exception>
 
@@ -47,14 +51,30 @@ bool HttpServer::bind(const std::string& address, int port, std::string& error) 
   httplib::Server& s = impl_->server;
   // The address alone, without SO_REUSEPORT: a port another server holds is
   // refused, not shared.
-  s.set_socket_options([](socket_t sock) {
+  int listening = -1;
+  s.set_socket_options([&listening](socket_t sock) {
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    listening = sock;
   });
   const int got = port == 0 ? s.bind_to_any_port(address) : (s.bind_to_port(address, port) ? port : -1);
   if (got <= 0) {
     error = "cannot listen on " + address + (port == 0 ? std::string() : " port " + std::to_string(port));
     return false;
+  }
+  // The library listens with a queue of 5 connections; clients that connect
+  // faster than they are accepted would be dropped. Listening again sets the
+  // queue's length.
+  if (listening >= 0) ::listen(listening, SOMAXCONN);
+  s.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  // Answers go out at once: a response written as its headers and then its
+  // body must not wait for the client's delayed acknowledgement (Nagle).
+  if (listening >= 0) {
+    int yes = 1;
+    ::setsockopt(listening, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
   }
   impl_->port = got;
   return true;
@@ -67,7 +87,6 @@ void HttpServer::serve(const App& app) {
   s.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   s.set_keep_alive_max_count(kKeepAliveRequests);
   s.set_payload_max_length(kListBodyLimit);
-  s.set_tcp_nodelay(true);
   const auto handler = [&app](const httplib::Request& req, httplib::Response& res) {
     answer(app.handle(requestOf(req)), res);
   };

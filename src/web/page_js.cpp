@@ -372,7 +372,7 @@ function niceStep(max) {
   const raw = max / 5, p = Math.pow(10, Math.floor(Math.log10(raw)));
   return [1, 2, 2.5, 5, 10].map((m) => m * p).find((s) => s >= raw);
 }
-function tickText(v) { return Math.abs(v) >= 1e5 ? v.toExponential(1) : String(Math.round(v * 1e6) / 1e6); }
+function tickText(v) { return Math.abs(v) >= 1e7 ? v.toExponential(1) : String(Number(v.toPrecision(6))); }
 function plot(p) {
   const W = 560, H = 300, L = 62, R = 18, Tp = 14, B = 44;
   const xStep = niceStep(p.max.flow * 1.05), yStep = niceStep(p.max.diff * 1.08);

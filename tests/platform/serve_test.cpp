@@ -361,10 +361,18 @@ TEST(ServeLoad, ManyClientsComputeAndSaveAtOnceAndTheLogIsWhole) {
     threads.emplace_back([&, t] {
       httplib::Client client("127.0.0.1", a.port);
       client.set_read_timeout(60, 0);
+      // Half the clients keep their connection, as a browser does; the others
+      // connect anew for every request.
+      client.set_keep_alive(t % 2 == 0);
+      client.set_tcp_nodelay(true);
       for (int i = 0; i < kComputesEach; ++i) {
         const std::size_t which = static_cast<std::size_t>(t + i) % cases.size();
         const auto r = client.Post("/api/compute", bearer(a), cases[which].dump(), "application/json");
         if (r && r->status == 200) ++answered;
+        if (!r || r->status != 200) {
+          std::fprintf(stderr, "compute: client %d request %d: %s %d\n", t, i,
+                       r ? "status" : httplib::to_string(r.error()).c_str(), r ? r->status : 0);
+        }
         // Each answer is the one the case always gets (its data sheet's time aside).
         if (!r || Json::parse(r->body)["row"] != Json::parse(expected[which])["row"]) ++wrong;
       }

@@ -10,8 +10,9 @@ fills, and the schedule warning when the I.D. is overtyped; then saves a case
 and finds it in the Cases panel. The server and the browser are always ended.
 
 Usage: browser_test.py ORIFICE_BINARY SOURCE_DIR
-Exit 0 when every check holds, 1 when one fails, 77 (skipped) only when
-Chromium cannot start here.
+Exit 0 when every check holds, 1 when one fails (or the packages
+scripts/ensure-deps installs are missing), 77 (skipped) only when Chromium is
+installed but cannot start here.
 """
 import csv
 import io
@@ -39,13 +40,13 @@ def main():
         from selenium.webdriver.common.by import By
         from selenium.webdriver.support.ui import Select
     except ImportError as e:
-        say("skipped: python3-selenium is not installed (%s); scripts/ensure-deps installs it" % e)
-        return SKIPPED
+        say("FAIL: python3-selenium is not installed (%s); scripts/ensure-deps installs it" % e)
+        return 1
     chromium = shutil.which("chromium")
     driver_path = shutil.which("chromedriver")
     if not chromium or not driver_path:
-        say("skipped: chromium or chromedriver is not installed; scripts/ensure-deps installs them")
-        return SKIPPED
+        say("FAIL: chromium or chromedriver is not installed; scripts/ensure-deps installs them")
+        return 1
 
     with open(os.path.join(source, "tests/web/fixtures/three_cases.json")) as f:
         cases = json.load(f)
