@@ -6,8 +6,8 @@ cases of fixtures/three_cases.json by the inputs' names (a gas in SI by
 ISO 5167-2, a steam line by Spink, a liquid by Miller), and checks that every
 element with data-column holds exactly the cell `orifice batch` writes for the
 row the page sent; then picks a pipe from the table and checks the I.D. it
-fills, and the schedule warning when the I.D. is overtyped; then saves a case
-and finds it in the Cases panel. The server and the browser are always ended.
+fills, and the schedule warning when the I.D. is overtyped; saves a case and
+finds it in the Cases panel; runs two of the cases as a list in the List panel. The server and the browser are always ended.
 
 Usage: browser_test.py ORIFICE_BINARY SOURCE_DIR
 Exit 0 when every check holds, 1 when one fails (or the packages
@@ -52,6 +52,7 @@ def main():
         cases = json.load(f)
     work = tempfile.mkdtemp(prefix="orifice-browser-")
     log = os.path.join(work, "cases.csv")
+    WORK["log"] = log
     env = dict(os.environ)
     env.pop("ORIFICE_CASES", None)
     server = subprocess.Popen([binary, "serve", "--port", "0", "--cases", log], stdout=subprocess.PIPE,
@@ -173,6 +174,13 @@ def shown_columns(driver):
         ".map(e => [e.getAttribute('data-column'), e.textContent]);")
 
 
+WORK = {}
+
+
+def log_path(_driver):
+    return WORK["log"]
+
+
 def run_checks(driver, url, binary, cases, By, Select):
     failures = Failures()
     driver.get(url)
@@ -221,6 +229,27 @@ def run_checks(driver, url, binary, cases, By, Select):
     listed = [e.text for e in driver.find_elements(By.CSS_SELECTOR, "#case-list li button strong")]
     failures.check(listed == ["FT-202"], "the Cases panel lists %s" % listed)
     driver.find_element(By.CSS_SELECTOR, "[data-close=cases-panel]").click()
+
+    # The List panel takes a CSV file and runs it as orifice batch does.
+    listing = os.path.join(os.path.dirname(log_path(driver)), "instruments.csv")
+    out = io.StringIO()
+    w = csv.writer(out, lineterminator="\r\n")
+    us = [entry["case"] for entry in cases[1:]]  # the two cases in US units: one list
+    keys = sorted({k for c in us for k in c})
+    w.writerow(keys)
+    for c in us:
+        w.writerow([c.get(k, "") for k in keys])
+    with open(listing, "w", newline="") as f:
+        f.write(out.getvalue())
+    driver.find_element(By.ID, "act-list").click()
+    driver.find_element(By.ID, "list-file").send_keys(listing)
+    driver.find_element(By.ID, "list-csv").click()
+    deadline = time.time() + 10
+    while not driver.find_element(By.ID, "list-summary").text and time.time() < deadline:
+        time.sleep(0.05)
+    failures.check(driver.find_element(By.ID, "list-summary").text == "2 rows: 2 computed, 0 refused, 0 stopped",
+                   "the List panel says %r" % driver.find_element(By.ID, "list-summary").text)
+    driver.find_element(By.CSS_SELECTOR, "[data-close=list-panel]").click()
 
     # The pipe table fills the I.D.; an overtyped I.D. is warned beside its field.
     driver.find_element(By.ID, "act-new").click()
