@@ -226,6 +226,8 @@ std::optional<Response> caseOfRequest(const Request& request, std::string& csv) 
     body = Json::parse(request.body);
   } catch (const Json::parse_error& e) {
     return errorResponse(400, "bad_json", "the body is not JSON: byte " + std::to_string(e.byte));
+  } catch (const Json::exception&) {
+    return errorResponse(400, "bad_json", "the body is not JSON that can be read (a number out of range?)");
   }
   std::string reason;
   if (!caseCsv(body, csv, reason)) return errorResponse(400, "bad_case", reason);

@@ -301,6 +301,41 @@ TEST_F(Api, EveryErrorIsJsonWithItsCode) {
   }
 }
 
+// Bodies no form sends: each is refused with a JSON error or answered, never a crash.
+TEST_F(Api, HostileBodiesAreRefusedOrAnswered) {
+  std::string manyKeys = "{";
+  for (int i = 0; i < 3000; ++i) manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": \"1\"";
+  manyKeys += "}";
+  struct Case {
+    const char* what;
+    std::string body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"nested 20000 deep", std::string(20000, '[') + std::string(20000, ']'), 400},
+      {"a number beyond double", "{\"pressure_psig\": 1e400}", 400},
+      {"not UTF-8", "{\"tag\": \"\xff\xfe\"}", 400},
+      {"a NUL and an escape in a key", "{\"ta\\u0000g\\u001b[2J\": \"x\", \"tag\": \"FE-1\"}", 200},
+      {"quotes and line ends in a cell", "{\"tag\": \"FE\\\"1\\r\\n2,3\", \"fluid\": \"GAS\"}", 200},
+      {"3000 unknown columns", manyKeys, 200},
+      {"a duplicated key", "{\"tag\": \"A\", \"tag\": \"B\"}", 200},
+      {"a huge exponent as text", "{\"pressure_psig\": \"1e999999\"}", 200},
+      {"an empty key", "{\"\": \"x\"}", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Response r = app.handle(request("POST", "/api/compute", c.body));
+    EXPECT_EQ(r.status, c.status) << r.body.substr(0, 300);
+    const Json body = bodyOf(r);
+    if (r.status == 200) {
+      EXPECT_TRUE(body["row"].is_object());
+      EXPECT_EQ(r.body.find('\x1b'), std::string::npos);
+    } else {
+      EXPECT_TRUE(body["error"]["code"].is_string());
+    }
+  }
+}
+
 TEST_F(Api, AnOwnOriginAndAnyOriginOnAGetAreServed) {
   Request r = request("POST", "/api/compute", threeCases()[0]["case"].dump());
   r.origin = "http://127.0.0.1:8765";
