@@ -136,14 +136,30 @@ std::string_view outcomeOf(const BatchCounts& counts) {
   return "refused";
 }
 
+// Built member by member: nlohmann-json's brace lists copy every value they hold.
 Json sectionsJson(const DataSheet& sheet) {
   Json sections = Json::array();
   for (const DataSheetSection& s : sheet.sections) {
     Json rows = Json::array();
-    for (const DataSheetRow& r : s.rows) rows.push_back({{"label", r.label}, {"value", r.value}, {"unit", r.unit}});
+    for (const DataSheetRow& r : s.rows) {
+      Json row = Json::object();
+      row["label"] = r.label;
+      row["value"] = r.value;
+      row["unit"] = r.unit;
+      rows.push_back(std::move(row));
+    }
     Json tables = Json::array();
-    for (const DataSheetTable& t : s.tables) tables.push_back({{"headings", t.headings}, {"rows", t.rows}});
-    sections.push_back({{"title", s.title}, {"rows", rows}, {"tables", tables}});
+    for (const DataSheetTable& t : s.tables) {
+      Json table = Json::object();
+      table["headings"] = t.headings;
+      table["rows"] = t.rows;
+      tables.push_back(std::move(table));
+    }
+    Json section = Json::object();
+    section["title"] = s.title;
+    section["rows"] = std::move(rows);
+    section["tables"] = std::move(tables);
+    sections.push_back(std::move(section));
   }
   return sections;
 }
@@ -196,7 +212,7 @@ Json computeJson(const RowRun& run) {
   for (auto& [name, cell] : csvRow(run.output)) {
     if (name == "status") status = cell;
     if (name == "warnings") warnings = cell;
-    row[name] = cell;
+    row[name] = std::move(cell);
   }
   Json warningList = Json::array();
   for (std::string_view rest = warnings; !rest.empty();) {
@@ -206,13 +222,14 @@ Json computeJson(const RowRun& run) {
     rest.remove_prefix(end + 2);
   }
   const std::string_view outcome = outcomeOf(run.outcome.counts);
-  Json body = {{"row", row},
-               {"status", status},
-               {"outcome", outcome},
-               {"status_column", outcome == "refused" ? columnNamedBy(status) : std::string()},
-               {"warnings", warningList},
-               {"sections", run.sheet ? sectionsJson(*run.sheet) : Json::array()},
-               {"plot", run.sheet && run.sheet->plot ? plotJson(*run.sheet->plot) : Json(nullptr)}};
+  Json body = Json::object();
+  body["row"] = std::move(row);
+  body["status"] = status;
+  body["outcome"] = outcome;
+  body["status_column"] = outcome == "refused" ? columnNamedBy(status) : std::string();
+  body["warnings"] = std::move(warningList);
+  body["sections"] = run.sheet ? sectionsJson(*run.sheet) : Json::array();
+  body["plot"] = run.sheet && run.sheet->plot ? plotJson(*run.sheet->plot) : Json(nullptr);
   return body;
 }
 
