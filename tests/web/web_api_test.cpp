@@ -440,6 +440,40 @@ TEST_F(Api, ABatchIsTheBatchRunsOutputByteForByteAndItsSheets) {
   EXPECT_EQ(summary, "3 rows: 2 computed, 1 refused, 0 stopped, 2 pages");
 }
 
+TEST_F(Api, ThePageItsStyleAndScriptAreServedFromTheProgramAndAskNoOtherHost) {
+  struct Case {
+    const char* path;
+    const char* type;
+    const char* holds;
+  };
+  for (const Case& c : {Case{"/", "text/html; charset=utf-8", "name=\"pressure_unit\""},
+                        Case{"/app.css", "text/css; charset=utf-8", "[data-column]"},
+                        Case{"/app.js", "text/javascript; charset=utf-8", "/api/compute"}}) {
+    SCOPED_TRACE(c.path);
+    const Response r = get(c.path);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.contentType, c.type);
+    EXPECT_NE(r.body.find(c.holds), std::string::npos);
+    // No address of another host; the SVG namespace is a name, not a request.
+    std::string text = r.body;
+    for (std::size_t at; (at = text.find("http://www.w3.org/2000/svg")) != std::string::npos;) text.erase(at, 26);
+    EXPECT_EQ(text.find("http://"), std::string::npos);
+    EXPECT_EQ(text.find("https://"), std::string::npos);
+    std::string policy;
+    for (const auto& [name, value] : r.headers) {
+      if (name == "Content-Security-Policy") policy = value;
+    }
+    EXPECT_NE(policy.find("default-src 'none'"), std::string::npos);
+    EXPECT_NE(policy.find("connect-src 'self'"), std::string::npos);
+  }
+}
+
+TEST_F(Api, AnEmptyLogHasNoCases) {
+  const Response r = get("/api/cases");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(bodyOf(r)["cases"], Json::array());
+}
+
 TEST_F(Api, TheTablesAreTheProgramsOwn) {
   const Json t = bodyOf(get("/api/tables"));
   bool pressure = false;
