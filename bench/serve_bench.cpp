@@ -20,7 +20,10 @@
 //   headers (Nagle): 11 s instead of 0.5 s for the load test.
 // - the page and everything it asks for before its first result: 2.9 ms
 //   (median of 50 loads); in headless Chromium (bench/web_page_load.py) the
-//   load event comes at about 80 ms and the first result at about 150 ms.
+//   load event comes at about 40 ms and the first result at about 60 ms. The
+//   library compressed every answer to a browser with brotli at its slowest
+//   setting until the server stopped it: then the load event came at 130 ms,
+//   55 ms of it compressing the 28 KB page, and each compute took 7 ms.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <poll.h>

@@ -4,8 +4,8 @@
 Starts `orifice serve --port 0`, opens its URL, then loads the page again
 twenty times, each time reading the Navigation Timing of the load (from the
 start of the navigation to the load event) and the time until the first
-result is on the page (window.orifice.computed > 0, which includes the live
-compute's pause after the form is filled). Prints the medians. Also saves a
+result is on the page (window.orifice.computed > 0: the page computes its
+first case at once; later ones wait 150 ms after the last key). Prints the medians. Also saves a
 screenshot of the page at 1280 x 800 with the gas case of the test fixtures
 typed in, when given a file name.
 
@@ -66,8 +66,7 @@ def main():
             loads.append(timing[0])
             firsts.append(timing[1])
         print("page load event: median %.1f ms, max %.1f ms (20 loads)" % (statistics.median(loads), max(loads)))
-        print("first result shown: median %.1f ms after navigation (the live compute waits 150 ms after input)" %
-              statistics.median(firsts))
+        print("first result shown: median %.1f ms after navigation" % statistics.median(firsts))
         if shot:
             with open(os.path.join(HERE, "..", "tests", "web", "fixtures", "three_cases.json")) as f:
                 case = json.load(f)[0]["case"]

@@ -90,6 +90,14 @@ void HttpServer::serve(const App& app) {
   const auto handler = [&app](const httplib::Request& req, httplib::Response& res) {
     answer(app.handle(requestOf(req)), res);
   };
+  // Answers go uncompressed. The library would compress every text and JSON
+  // answer for a browser, with brotli at its slowest setting: 55 ms for the
+  // 28 KB page, where sending it over loopback takes 1 ms. The request is the
+  // server's own object, handed over as const.
+  s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   for (const char* pattern : {".*"}) {
     s.Get(pattern, handler);
     s.Post(pattern, handler);

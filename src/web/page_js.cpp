@@ -528,7 +528,8 @@ async function batch(sheets) {
 // ---- start ------------------------------------------------------------------------------
 async function start() {
   try {
-    T = await (await api("GET", "/api/tables")).json();
+    const held = document.getElementById("tables");
+    T = held ? JSON.parse(held.textContent) : await (await api("GET", "/api/tables")).json();
   } catch (e) { notice("The tables could not be read: " + e.message, true); return; }
   setUpChoices();
   resetForm();

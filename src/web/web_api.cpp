@@ -384,7 +384,17 @@ Response errorResponse(int status, std::string_view code, std::string_view messa
 }
 
 App::App(Settings settings, CaseStore& store, SheetPrinter& printer, Now (*now)())
-    : settings_(std::move(settings)), store_(store), printer_(printer), now_(now), tables_(tablesJson()) {}
+    : settings_(std::move(settings)), store_(store), printer_(printer), now_(now), tables_(tablesJson()) {
+  // The tables go into the page as data (never run): a "</" in them could end
+  // the element early, so it is written "<\/", which JSON reads the same.
+  std::string data = tables_;
+  for (std::size_t at = 0; (at = data.find("</", at)) != std::string::npos; at += 3) data.replace(at, 2, "<\\/");
+  const std::string_view html = pageHtml();
+  const std::string_view mark = "</body>";
+  const std::size_t end = html.rfind(mark);
+  page_ = std::string(html.substr(0, end)) + "<script type=\"application/json\" id=\"tables\">" + data + "</script>\n" +
+          std::string(html.substr(end));
+}
 
 bool App::authorized(const Request& request) const {
   const std::string_view bearer = "Bearer ";
@@ -450,7 +460,7 @@ Response App::route(const Request& request) const {
       return r;
     });
   };
-  if (path == "/") return page(pageHtml(), "text/html; charset=utf-8");
+  if (path == "/") return page(page_, "text/html; charset=utf-8");
   if (path == "/app.css") return page(pageCss(), "text/css; charset=utf-8");
   if (path == "/app.js") return page(pageJs(), "text/javascript; charset=utf-8");
   if (path == "/api/compute") return only(post, [&] { return compute(request); });

@@ -111,6 +111,7 @@ class App {
   SheetPrinter& printer_;
   Now (*now_)();
   std::string tables_;  // GET /api/tables, made once
+  std::string page_;    // the page with the tables in it, so that its first result needs one request less
 };
 
 // The JSON error body and status.

@@ -205,6 +205,14 @@ TEST(Serve, PrintsItsUrlFirstServesTheApiAndEndsOnEachSignalWithStatusZero) {
     }
     EXPECT_EQ(header + "\r\n" + rowCsv + "\r\n", runBatch(csvOf(gas), dir.path()));
 
+    // A browser's Accept-Encoding gets the answer as it is: compressing it would cost more than sending it.
+    httplib::Headers asBrowser = bearer(a);
+    asBrowser.emplace("Accept-Encoding", "gzip, deflate, br");
+    const auto plain = client.Post("/api/compute", asBrowser, gas.dump(), "application/json");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->has_header("Content-Encoding"));
+    EXPECT_EQ(plain->body, computed->body);
+
     const auto sheet = client.Post("/api/datasheet", bearer(a), gas.dump(), "application/json");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->status, 200);
