@@ -27,6 +27,7 @@
 #include "os/printer_destination.h"
 #include "commands/program_text.h"
 #include "os/terminal_backend.h"
+#include "commands/serve_command.h"
 #include "text/echo.h"
 
 namespace {
@@ -38,7 +39,8 @@ constexpr std::string_view kUsageLine =
     "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
     "                     [--company TEXT] [--quiet] IN.csv\n"
-    "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n";
+    "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
+    "       orifice serve [--port N] [--listen ADDR] [--cases FILE] [--company TEXT] [--paper a4|letter]\n";
 
 constexpr std::string_view kHelpText =
     "usage: orifice [--help | --version]\n"
@@ -47,6 +49,7 @@ constexpr std::string_view kHelpText =
     "       orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
     "                     [--company TEXT] [--quiet] IN.csv\n"
     "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
+    "       orifice serve [--port N] [--listen ADDR] [--cases FILE] [--company TEXT] [--paper a4|letter]\n"
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
     "differential, the maximum flow for a known bore and differential, or the\n"
@@ -106,6 +109,14 @@ constexpr std::string_view kHelpText =
     "Exit status 0: every tag has its page; 1: some tag's row was refused or its\n"
     "method stopped (no page for it); 2: a usage error, such as a tag not in the\n"
     "log, or an output that cannot be written (left as it was).\n"
+    "\n"
+    "orifice serve serves the calculator as a web page on this machine; its first\n"
+    "line of output is the address to open, with the run's token:\n"
+    "  --port N         the port, 8765 by default; 0 takes a free one\n"
+    "  --listen ADDR    the address, 127.0.0.1 by default (this machine only);\n"
+    "                   another address opens the page and the log to the network\n"
+    "  --cases, --company, --paper  the case log and the data sheets, as above\n"
+    "It serves until Ctrl+C or SIGTERM, then exits with status 0.\n"
     "\n"
     "The manual page orifice(1) has the rest: man orifice, or before installing,\n"
     "man ./docs/orifice.1\n";
@@ -228,6 +239,7 @@ int main(int argc, char** argv) {
   // A batch run needs no terminal: its own command line, files and exit status.
   if (argc > 1 && std::string_view(argv[1]) == "batch") return orifice::runBatchCommand(argc - 1, argv + 1);
   if (argc > 1 && std::string_view(argv[1]) == "datasheet") return orifice::runDatasheetCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == "serve") return orifice::runServeCommand(argc - 1, argv + 1);
   CommandLine line;
   if (const std::optional<std::string> complaint = parse(argc, argv, line)) return usageError(*complaint);
   if (line.help) return printOnStandardOutput(kHelpText);
