@@ -1,9 +1,8 @@
-// The datasheet command: options by getopt_long, each tag's newest row found
+// The datasheet command: options by the one option parser (command_options.h), each tag's newest row found
 // in one reading of the case log (readLogCases, as --open reads it), computed again, and the
 // pages written to a PDF file through a temporary file renamed into place.
 #include "commands/datasheet_command.h"
 
-#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "calc/compute_case.h"
 #include "casefile/case_reader.h"
 #include "casefile/revision_history.h"
+#include "commands/command_options.h"
 #include "os/case_log.h"
 #include "commands/command_messages.h"
 #include "pdf/pdf_data_sheet.h"
@@ -52,37 +52,32 @@ struct Options {
   std::vector<std::string> tags;
 };
 
-// Parses argv; a complaint for a usage error.
-std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
-  enum : int { kCases = 1000, kCompany, kPaper };
-  static const option kLongOptions[] = {
-      {"output", required_argument, nullptr, 'o'},   {"cases", required_argument, nullptr, kCases},
-      {"company", required_argument, nullptr, kCompany}, {"paper", required_argument, nullptr, kPaper},
-      {nullptr, 0, nullptr, 0},
+// Parses argv; the complaint of a usage error.
+Status parseOptions(int argc, char** argv, Options& options) {
+  enum : int { kOutput = 1000, kCases, kCompany, kPaper };
+  static constexpr CommandOption kOptions[] = {
+      {"output", 'o', true, kOutput},  {"cases", 0, true, kCases},
+      {"company", 0, true, kCompany}, {"paper", 0, true, kPaper},
   };
-  opterr = 0;
-  optind = 1;
-  for (;;) {
-    const int got = getopt_long(argc, argv, ":o:", kLongOptions, nullptr);
-    if (got == -1) break;
-    switch (got) {
-      case 'o': options.outputPath = optarg; break;
-      case kCases: options.casesFile = optarg; break;
-      case kCompany: options.company = optarg; break;
-      case kPaper: {
-        const std::optional<Paper> paper = paperNamed(optarg);
-        if (!paper) return paperComplaint(optarg);
-        options.paper = *paper;
-        break;
-      }
-      case ':': return "option '" + echoText(argv[optind - 1]) + "' needs a value";
-      default:
-        if (optopt != 0) return "unexpected option '-" + echoText(std::string(1, static_cast<char>(optopt))) + "'";
-        return "unexpected option '" + echoText(argv[optind - 1]) + "'";
-    }
-  }
-  for (int i = optind; i < argc; ++i) options.tags.emplace_back(argv[i]);
-  if (options.tags.empty()) return "name at least one tag";
+  const Result<std::vector<std::string>> operands =
+      readCommandOptions(argc, argv, kOptions, [&](int key, const char* value) -> Status {
+        switch (key) {
+          case kOutput: options.outputPath = value; break;
+          case kCases: options.casesFile = value; break;
+          case kCompany: options.company = value; break;
+          case kPaper: {
+            const std::optional<Paper> paper = paperNamed(value);
+            if (!paper) return Status::error(StatusCode::kUsage, paperComplaint(value));
+            options.paper = *paper;
+            break;
+          }
+          default: break;
+        }
+        return Status::ok();
+      });
+  if (!operands.isOk()) return operands.status();
+  options.tags = operands.value();
+  if (options.tags.empty()) return Status::error(StatusCode::kUsage, "name at least one tag");
   if (options.outputPath.empty()) {
     if (options.tags.size() > 1) {
       options.outputPath = kSeveralTagsOutput;
@@ -95,7 +90,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& options)
       options.outputPath = name + ".pdf";
     }
   }
-  return std::nullopt;
+  return Status::ok();
 }
 
 // One tag's page, or why it has none.
@@ -142,7 +137,7 @@ TagSheet sheetOfTag(const CaseLogPlace& place, const std::string& tag, const Fou
 
 int runDatasheetCommand(int argc, char** argv) {
   Options options;
-  if (const std::optional<std::string> complaint = parseOptions(argc, argv, options)) return usageError(*complaint);
+  if (const Status parsed = parseOptions(argc, argv, options); !parsed.isOk()) return usageError(parsed.message());
   const CaseLogPlace place = caseLogPlace(options.casesFile);
   // The log is read once for all the tags.
   const LogCases cases = readLogCases(place, options.tags, true);

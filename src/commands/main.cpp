@@ -6,7 +6,6 @@
 // case among them), when standard input or output is not a terminal, when
 // TERM names no terminal that can place the cursor, or when --help or
 // --version cannot be written.
-#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +20,7 @@
 #include "console/console.h"
 #include "dialogue/main_dialogue.h"
 #include "commands/batch_command.h"
+#include "commands/command_options.h"
 #include "os/case_log.h"
 #include "commands/datasheet_command.h"
 #include "commands/list_command.h"
@@ -198,39 +198,39 @@ struct CommandLine {
 
 // Parses the options; a complaint for a usage error. Options stop at the first
 // word that is not one, so that a subcommand can take the rest.
-std::optional<std::string> parse(int argc, char** argv, CommandLine& line) {
-  enum Option { kHelp = 1, kVersion, kOpen, kCases, kList };
-  const option options[] = {
-      {"help", no_argument, nullptr, kHelp},      {"version", no_argument, nullptr, kVersion},
-      {"open", required_argument, nullptr, kOpen}, {"cases", required_argument, nullptr, kCases},
-      {"list", no_argument, nullptr, kList},      {nullptr, 0, nullptr, 0},
+orifice::Status parse(int argc, char** argv, CommandLine& line) {
+  using orifice::Status;
+  using orifice::StatusCode;
+  enum Option { kHelp = 1000, kVersion, kOpen, kCases, kList };
+  static constexpr orifice::CommandOption kOptions[] = {
+      {"help", 0, false, kHelp},  {"version", 0, false, kVersion}, {"open", 0, true, kOpen},
+      {"cases", 0, true, kCases}, {"list", 0, false, kList},
   };
-  opterr = 0;
-  optind = 1;
-  for (;;) {
-    const int got = getopt_long(argc, argv, "+:", options, nullptr);
-    if (got == -1) break;
-    switch (got) {
-      case kHelp: line.help = true; break;
-      case kVersion: line.version = true; break;
-      case kOpen: line.openTag = optarg; break;
-      case kCases: line.casesFile = optarg; break;
-      case kList: line.list = true; break;
-      case ':': return "option '" + orifice::echoText(argv[optind - 1]) + "' needs a value";
-      default:
-        if (optopt != 0) return "unexpected argument '-" + orifice::echoText(std::string(1, static_cast<char>(optopt))) + "'";
-        return "unexpected argument '" + orifice::echoText(argv[optind - 1]) + "'";
-    }
+  const orifice::Result<std::vector<std::string>> operands = orifice::readCommandOptions(
+      argc, argv, kOptions,
+      [&](int key, const char* value) -> Status {
+        switch (key) {
+          case kHelp: line.help = true; break;
+          case kVersion: line.version = true; break;
+          case kOpen: line.openTag = value; break;
+          case kCases: line.casesFile = value; break;
+          case kList: line.list = true; break;
+          default: break;
+        }
+        return Status::ok();
+      },
+      true);
+  if (!operands.isOk()) return operands.status();
+  if (!operands.value().empty()) return orifice::unexpectedArgument(operands.value().front());
+  if (line.list && line.openTag != nullptr) {
+    return Status::error(StatusCode::kUsage, "--list and --open cannot be given together");
   }
-  if (optind < argc) return "unexpected argument '" + orifice::echoText(argv[optind]) + "'";
-  if (line.list && line.openTag != nullptr) return "--list and --open cannot be given together";
   // --help and --version stand alone.
   if ((line.help || line.version) && argc > 2) {
     const std::string_view first = argv[1];
-    return "unexpected argument '" + orifice::echoText(first == "--help" || first == "--version" ? argv[2] : argv[1]) +
-           "'";
+    return orifice::unexpectedArgument(first == "--help" || first == "--version" ? argv[2] : argv[1]);
   }
-  return std::nullopt;
+  return Status::ok();
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "datasheet") return orifice::runDatasheetCommand(argc - 1, argv + 1);
   if (argc > 1 && std::string_view(argv[1]) == "serve") return orifice::runServeCommand(argc - 1, argv + 1);
   CommandLine line;
-  if (const std::optional<std::string> complaint = parse(argc, argv, line)) return usageError(*complaint);
+  if (const orifice::Status parsed = parse(argc, argv, line); !parsed.isOk()) return usageError(parsed.message());
   if (line.help) return printOnStandardOutput(kHelpText);
   if (line.version) return printOnStandardOutput(std::string(orifice::kProgramText) + "\n");
   const orifice::CaseLogPlace logPlace = orifice::caseLogPlace(line.casesFile);

@@ -1,12 +1,13 @@
-// The serve command: options by getopt_long, the token from the kernel's
+// The serve command: options by the one option parser (command_options.h), the token from the kernel's
 // random source, the case log and the PDF writer handed to web/ through its
 // two interfaces, and the signals waited for on the main thread while the
 // server's threads answer.
 #include "commands/serve_command.h"
 
+#include "commands/command_options.h"
+
 #include "text/echo.h"
 
-#include <getopt.h>
 #include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -56,47 +57,43 @@ struct Options {
   Paper paper = Paper::kA4;
 };
 
-std::optional<std::string> parseOptions(int argc, char** argv, Options& options) {
+// Parses argv; the complaint of a usage error.
+Status parseOptions(int argc, char** argv, Options& options) {
   enum : int { kPort = 1000, kListen, kCases, kCompany, kPaper };
-  static const option kLongOptions[] = {
-      {"port", required_argument, nullptr, kPort},       {"listen", required_argument, nullptr, kListen},
-      {"cases", required_argument, nullptr, kCases},     {"company", required_argument, nullptr, kCompany},
-      {"paper", required_argument, nullptr, kPaper},     {nullptr, 0, nullptr, 0},
+  static constexpr CommandOption kOptions[] = {
+      {"port", 0, true, kPort},       {"listen", 0, true, kListen}, {"cases", 0, true, kCases},
+      {"company", 0, true, kCompany}, {"paper", 0, true, kPaper},
   };
-  opterr = 0;
-  optind = 1;
-  for (;;) {
-    const int got = getopt_long(argc, argv, ":", kLongOptions, nullptr);
-    if (got == -1) break;
-    switch (got) {
-      case kPort: {
-        const std::string_view text = optarg;
-        char* end = nullptr;
-        errno = 0;
-        const long port = std::strtol(optarg, &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || port < 0 || port > 65535) {
-          return "--port takes a number from 0 to 65535, not '" + echoText(text) + "'";
+  const Result<std::vector<std::string>> operands =
+      readCommandOptions(argc, argv, kOptions, [&](int key, const char* value) -> Status {
+        switch (key) {
+          case kPort: {
+            const std::string_view text = value;
+            char* end = nullptr;
+            errno = 0;
+            const long port = std::strtol(value, &end, 10);
+            if (text.empty() || *end != '\0' || errno != 0 || port < 0 || port > 65535) {
+              return Status::error(StatusCode::kUsage, "--port takes a number from 0 to 65535, not '" + echoText(text) + "'");
+            }
+            options.port = static_cast<int>(port);
+            break;
+          }
+          case kListen: options.listen = value; break;
+          case kCases: options.casesFile = value; break;
+          case kCompany: options.company = value; break;
+          case kPaper: {
+            const std::optional<Paper> paper = paperNamed(value);
+            if (!paper) return Status::error(StatusCode::kUsage, paperComplaint(value));
+            options.paper = *paper;
+            break;
+          }
+          default: break;
         }
-        options.port = static_cast<int>(port);
-        break;
-      }
-      case kListen: options.listen = optarg; break;
-      case kCases: options.casesFile = optarg; break;
-      case kCompany: options.company = optarg; break;
-      case kPaper: {
-        const std::optional<Paper> paper = paperNamed(optarg);
-        if (!paper) return paperComplaint(optarg);
-        options.paper = *paper;
-        break;
-      }
-      case ':': return "option '" + echoText(argv[optind - 1]) + "' needs a value";
-      default:
-        if (optopt != 0) return "unexpected option '-" + std::string(1, static_cast<char>(optopt)) + "'";
-        return "unexpected option '" + echoText(argv[optind - 1]) + "'";
-    }
-  }
-  if (optind < argc) return "unexpected argument '" + echoText(argv[optind]) + "'";
-  return std::nullopt;
+        return Status::ok();
+      });
+  if (!operands.isOk()) return operands.status();
+  if (!operands.value().empty()) return unexpectedArgument(operands.value().front());
+  return Status::ok();
 }
 
 // 32 bytes of the kernel's random source as base64url without padding: 43
@@ -227,7 +224,7 @@ web::Now nowOfClock() {
 
 int runServeCommand(int argc, char** argv) {
   Options options;
-  if (const std::optional<std::string> complaint = parseOptions(argc, argv, options)) return usageError(*complaint);
+  if (const Status parsed = parseOptions(argc, argv, options); !parsed.isOk()) return usageError(parsed.message());
   const CaseLogPlace place = caseLogPlace(options.casesFile);
   const std::string token = randomToken();
   if (token.empty()) {

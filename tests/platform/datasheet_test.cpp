@@ -481,7 +481,7 @@ TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {
   const Usage usages[] = {
       {"--cases log.csv", "orifice datasheet: name at least one tag\n"},
       {"--cases log.csv --paper a3 FW-3", "orifice datasheet: --paper takes a4 or letter, not 'a3'\n"},
-      {"--cases log.csv --colour FW-3", "orifice datasheet: unexpected option '--colour'\n"},
+      {"--cases log.csv --colour FW-3", "orifice datasheet: unknown option '--colour'\n"},
       {"--cases log.csv FW-3 -o", "orifice datasheet: option '-o' needs a value\n"},
       {"--cases nothere.csv FW-3", "orifice datasheet: cannot read nothere.csv: No such file or directory\n"},
       {"--cases log.csv -o no/dir/x.pdf FW-3", "orifice datasheet: cannot write no/dir/x.pdf: No such file or directory\n"},
