@@ -172,6 +172,46 @@ TEST_F(Api, ComputeGivesTheBatchRunsRowForTheSameInputRow) {
   }
 }
 
+// A natural gas by AGA-8 and a steam line by IAPWS-IF97 computed through the
+// API: the row is the batch run's, the filled heat ratio and viscosity and the
+// isentropic exponent among its cells.
+TEST_F(Api, ThePropertyStandardsAreComputedAsABatchRunComputesThem) {
+  const Json gas = {{"tag", "FE-801"}, {"fluid_name", "NATURAL GAS"}, {"option", "1"}, {"method", "3"},
+                    {"fluid", "GAS"}, {"pressure_barg", "69"}, {"temperature_c", "15"}, {"viscosity_cp", "0.011"},
+                    {"heat_ratio", ""}, {"flow_units", "NM3/H"}, {"max_flow", "20000"}, {"normal_flow", "15000"},
+                    {"pipe_size_in", "6"}, {"pipe_schedule", "40"}, {"pipe_id_mm", ""}, {"plate_material", "304/316 SS"},
+                    {"taps", "FLANGE"}, {"max_diff_mbar", "250"}, {"density_basis", "aga8"}, {"mixture_basis", "VOLUME"},
+                    {"mixture", "Methane 96.5; Nitrogen 0.3; Carbon Dioxide 0.6; Ethane 1.8; Propane 0.45; "
+                                "I-Butane 0.1; N-Butane 0.1; I-Pentane 0.05; N-Pentane 0.05; N-Hexane 0.05"}};
+  const Json steam = {{"tag", "FE-802"}, {"fluid_name", "STEAM"}, {"option", "1"}, {"method", "1"},
+                      {"fluid", "STEAM"}, {"pressure_psig", "150"}, {"temperature_f", "500"}, {"viscosity_cp", ""},
+                      {"heat_ratio", ""}, {"flow_units", "#/HR"}, {"max_flow", "20000"}, {"normal_flow", "15000"},
+                      {"pipe_size_in", "6"}, {"pipe_schedule", "40"}, {"pipe_id_in", "6.065"},
+                      {"plate_material", "304/316 SS"}, {"taps", "FLANGE"}, {"max_diff_inwc", "100"},
+                      {"density_basis", "if97"}};
+  for (const Json& c : {gas, steam}) {
+    SCOPED_TRACE(c["tag"].get<std::string>());
+    const Response r = post("/api/compute", c);
+    ASSERT_EQ(r.status, 200) << r.body;
+    const Json body = bodyOf(r);
+    EXPECT_EQ(body["status"], "ok") << r.body;
+    std::istringstream out(batchOutput(csvOfCase(c)));
+    std::string headerLine, rowLine;
+    std::getline(out, headerLine);
+    std::getline(out, rowLine);
+    const std::vector<std::string> names = split(headerLine), cells = split(rowLine);
+    ASSERT_EQ(names.size(), body["row"].size());
+    std::size_t i = 0;
+    for (const auto& [name, cell] : body["row"].items()) {
+      EXPECT_EQ(cell.get<std::string>(), cells[i]) << name;
+      ++i;
+    }
+    EXPECT_NE(body["row"]["heat_ratio"], "") << "filled from the isentropic exponent";
+    EXPECT_NE(body["row"]["isentropic_exponent"], "");
+  }
+  EXPECT_NE(bodyOf(post("/api/compute", steam))["row"]["viscosity_cp"], "") << "the IAPWS 2008 viscosity";
+}
+
 TEST_F(Api, TheGasInSiIsAnsweredInItsUnitsWithTheIsoSection) {
   const Json body = bodyOf(post("/api/compute", threeCases()[0]["case"]));
   EXPECT_TRUE(body["row"].contains("bore_mm"));
