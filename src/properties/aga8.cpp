@@ -309,7 +309,7 @@ State properties(const Mixture& m, double temperatureK, double molarDensityMolL)
 DensitySolution molarDensity(const Mixture& m, double pressureKpa, double temperatureK) {
   DensitySolution out;
   if (!finitePositive(pressureKpa) || !finitePositive(temperatureK)) {
-    out.status = PropertyStatus::make(PropertyCode::kNotPositive, "AGA-8: pressure and temperature must be above 0");
+    out.status = Status::error(StatusCode::kNotPositive, "AGA-8: pressure and temperature must be above 0");
     return out;
   }
   const double ideal = pressureKpa / (kR * temperatureK);
@@ -333,7 +333,7 @@ DensitySolution molarDensity(const Mixture& m, double pressureKpa, double temper
       return out;
     }
   }
-  out.status = PropertyStatus::make(PropertyCode::kNoConvergence, "AGA-8: the density solver did not converge");
+  out.status = Status::error(StatusCode::kNotConverged, "AGA-8: the density solver did not converge");
   out.molarDensityMolL = ideal;
   return out;
 }
@@ -343,22 +343,22 @@ CompositionResult normalised(const Composition& amounts) {
   double total = 0;
   for (double a : amounts) {
     if (!std::isfinite(a) || a < 0) {
-      r.status = PropertyStatus::make(PropertyCode::kBadComposition, "AGA-8: a mole fraction below 0");
+      r.status = Status::error(StatusCode::kBadComposition, "AGA-8: a mole fraction below 0");
       return r;
     }
     total += a;
   }
   if (!(total > 0) || !std::isfinite(total)) {
-    r.status = PropertyStatus::make(PropertyCode::kBadComposition, "AGA-8: no component above 0");
+    r.status = Status::error(StatusCode::kBadComposition, "AGA-8: no component above 0");
     return r;
   }
   for (int i = 0; i < kComponentCount; ++i) r.x[i] = amounts[i] / total;
   return r;
 }
 
-PropertyStatus checkRange(const Composition& x, double pressurePa, double temperatureK) {
+Status checkRange(const Composition& x, double pressurePa, double temperatureK) {
   if (!finitePositive(pressurePa) || !finitePositive(temperatureK)) {
-    return PropertyStatus::make(PropertyCode::kNotPositive, "AGA-8: pressure and temperature must be above 0");
+    return Status::error(StatusCode::kNotPositive, "AGA-8: pressure and temperature must be above 0");
   }
   std::string outsideNormal, outsideExtended;
   // The limits are the report's US figures; a state converted from them is
@@ -404,12 +404,12 @@ PropertyStatus checkRange(const Composition& x, double pressurePa, double temper
     }
   }
   if (!outsideExtended.empty()) {
-    return PropertyStatus::make(PropertyCode::kOutsideRange, "outside the AGA-8 range: " + outsideExtended);
+    return Status::error(StatusCode::kOutsideRange, "outside the AGA-8 range: " + outsideExtended);
   }
   if (!outsideNormal.empty()) {
-    return PropertyStatus::make(PropertyCode::kOutsideNormalRange, "AGA-8 normal range: " + outsideNormal);
+    return Status::error(StatusCode::kOutsideNormalRange, "AGA-8 normal range: " + outsideNormal);
   }
-  return PropertyStatus::ok();
+  return Status::ok();
 }
 
 Result atPressureTemperature(const Composition& x, double pressurePa, double temperatureK) {
@@ -427,7 +427,7 @@ Result atPressureTemperature(const Composition& x, double pressurePa, double tem
   const State& s = r.state;
   if (!(finitePositive(s.densityKgM3) && finitePositive(s.z) && finitePositive(s.speedOfSoundMS) &&
         finitePositive(s.isentropicExponent) && finitePositive(s.cvJMolK) && finitePositive(s.cpJMolK))) {
-    r.status = PropertyStatus::make(PropertyCode::kNoConvergence, "AGA-8: no finite properties at this state");
+    r.status = Status::error(StatusCode::kNotConverged, "AGA-8: no finite properties at this state");
     r.state = State();
   }
   return r;
@@ -441,7 +441,7 @@ Base baseConditions(const Mixture& m, double basePressurePa, double baseTemperat
   b.z = equationOfState(m, baseTemperatureK, d.molarDensityMolL).z;
   b.densityKgM3 = d.molarDensityMolL * m.molarMassGMol;
   if (!(finitePositive(b.z) && finitePositive(b.densityKgM3))) {
-    b.status = PropertyStatus::make(PropertyCode::kNoConvergence, "AGA-8: no finite base values");
+    b.status = Status::error(StatusCode::kNotConverged, "AGA-8: no finite base values");
     b.z = b.densityKgM3 = 0;
   }
   return b;

@@ -130,7 +130,7 @@ State properties(const Mixture& m, double temperatureK, double molarDensityMolL)
 inline constexpr double kDensityTolerance = 1e-12;
 inline constexpr int kDensityPasses = 50;
 struct DensitySolution {
-  PropertyStatus status;        // kOk, kNoConvergence or kNotPositive
+  Status status;        // kOk, kNoConvergence or kNotPositive
   double molarDensityMolL = 0;  // meaningful when the status is ok
   int passes = 0;
 };
@@ -192,13 +192,13 @@ inline constexpr double kNormalMethaneLowPercent = 45;
 // kOutsideRange (refused) naming everything outside the extended range, as
 // "outside the AGA-8 range: temperature above 400 deg F". A pressure or
 // temperature not above 0 is kNotPositive.
-PropertyStatus checkRange(const Composition& x, double pressurePa, double temperatureK);
+Status checkRange(const Composition& x, double pressurePa, double temperatureK);
 
 // A composition from mole fractions (or percentages: any positive total is
 // normalised to 1): kBadComposition when a fraction is below 0 or not finite,
 // or the total is not above 0.
 struct CompositionResult {
-  PropertyStatus status;
+  Status status;
   Composition x{};
 };
 CompositionResult normalised(const Composition& amounts);
@@ -208,7 +208,7 @@ CompositionResult normalised(const Composition& amounts);
 // kNoConvergence, also for a state whose properties are not all finite and
 // positive) has no values; a warned one has them.
 struct Result {
-  PropertyStatus status;
+  Status status;
   State state;
 };
 Result atPressureTemperature(const Composition& x, double pressurePa, double temperatureK);
@@ -219,7 +219,7 @@ Result atPressureTemperature(const Composition& x, double pressurePa, double tem
 // Worked value: pure methane at 288.15 K and 101325 Pa gives Z = 0.9980243 and
 // 0.6798386 kg/m3.
 struct Base {
-  PropertyStatus status;
+  Status status;
   double z = 0;
   double densityKgM3 = 0;
 };

@@ -197,7 +197,7 @@ Region3Point region3(double densityKgM3, double temperatureK) {
 Region3Solution region3Density(double pressureMpa, double temperatureK, Phase phase) {
   Region3Solution out;
   if (!finitePositive(pressureMpa) || !finitePositive(temperatureK)) {
-    out.status = PropertyStatus::make(PropertyCode::kNotPositive, "IF97: pressure and temperature must be above 0");
+    out.status = Status::error(StatusCode::kNotPositive, "IF97: pressure and temperature must be above 0");
     return out;
   }
   const bool liquid = temperatureK < kCriticalTemperatureK
@@ -238,7 +238,7 @@ Region3Solution region3Density(double pressureMpa, double temperatureK, Phase ph
     out.densityKgM3 = rho;
     return out;
   }
-  out.status = PropertyStatus::make(PropertyCode::kNoConvergence, "IF97: the region 3 density did not converge");
+  out.status = Status::error(StatusCode::kNotConverged, "IF97: the region 3 density did not converge");
   return out;
 }
 
@@ -271,11 +271,11 @@ double b23TemperatureK(double pressureMpa) { return kB23[3] + std::sqrt((pressur
 RegionChoice regionOf(double pressureMpa, double temperatureK, Phase phase) {
   RegionChoice r;
   if (!finitePositive(pressureMpa) || !finitePositive(temperatureK)) {
-    r.status = PropertyStatus::make(PropertyCode::kNotPositive, "IF97: pressure and temperature must be above 0");
+    r.status = Status::error(StatusCode::kNotPositive, "IF97: pressure and temperature must be above 0");
     return r;
   }
   if (temperatureK < kTemperatureLowK || temperatureK > kTemperatureHighK || pressureMpa > kPressureHighMpa) {
-    r.status = PropertyStatus::make(PropertyCode::kOutsideRange,
+    r.status = Status::error(StatusCode::kOutsideRange,
                                     "outside IAPWS-IF97 regions 1 to 3: 273.15 K to 1073.15 K, up to 100 MPa");
     return r;
   }
@@ -285,7 +285,7 @@ RegionChoice regionOf(double pressureMpa, double temperatureK, Phase phase) {
     const double ts = saturationTemperatureK(pressureMpa);
     if (phase == Phase::kVapour && aboveLine) {
       if (temperatureK < ts - kSaturationToleranceK) {
-        r.status = PropertyStatus::make(PropertyCode::kOutsideRange,
+        r.status = Status::error(StatusCode::kOutsideRange,
                                         "IF97: steam below the saturation temperature " + mpaText(ts) + " K");
         return;
       }
@@ -295,7 +295,7 @@ RegionChoice regionOf(double pressureMpa, double temperatureK, Phase phase) {
     }
     if (phase == Phase::kLiquid && !aboveLine) {
       if (temperatureK > ts + kSaturationToleranceK) {
-        r.status = PropertyStatus::make(PropertyCode::kOutsideRange,
+        r.status = Status::error(StatusCode::kOutsideRange,
                                         "IF97: water above the saturation temperature " + mpaText(ts) + " K");
         return;
       }
@@ -358,7 +358,7 @@ Result atPressureTemperature(double pressurePa, double temperatureK, Phase phase
     case Region::kNone: break;
   }
   if (!(finitePositive(s.densityKgM3) && finitePositive(s.speedOfSoundMS))) {
-    out.status = PropertyStatus::make(PropertyCode::kNoConvergence, "IF97: no finite density at this state");
+    out.status = Status::error(StatusCode::kNotConverged, "IF97: no finite density at this state");
     out.state = State();
     return out;
   }

@@ -100,7 +100,7 @@ inline constexpr double kRegion3Tolerance = 1e-13;
 inline constexpr int kRegion3Passes = 200;
 inline constexpr double kRegion3BracketStep = 1.05;
 struct Region3Solution {
-  PropertyStatus status;
+  Status status;
   double densityKgM3 = 0;
   int passes = 0;
 };
@@ -145,7 +145,7 @@ enum class Region : std::uint8_t { kNone = 0, k1 = 1, k2 = 2, k3 = 3 };
 //  - above 863.15 K, region 2.
 inline constexpr double kSaturationToleranceK = 0.06;
 struct RegionChoice {
-  PropertyStatus status;
+  Status status;
   Region region = Region::kNone;
   Phase side = Phase::kAny;  // for region 3 below the critical temperature: the branch
 };
@@ -163,7 +163,7 @@ struct State {
   double isentropicExponent = 0;
 };
 struct Result {
-  PropertyStatus status;
+  Status status;
   State state;
 };
 Result atPressureTemperature(double pressurePa, double temperatureK, Phase phase);

@@ -7,14 +7,15 @@ namespace orifice {
 namespace {
 
 // PERSISTED: one name per StatusCode, in its order.
-constexpr std::array<std::string_view, 21> kCodeNames{
+constexpr std::array<std::string_view, 26> kCodeNames{
     "ok",          "unbalanced-quote", "stray-quote",      "torn-row",      "cell-count",
     "row-too-long", "read-failed",     "unknown-column",   "duplicate-column", "not-a-number",
     "bad-enumeration", "required",     "refused",          "bad-text",      "tag-not-found",
     "io-failed",   "usage",            "stopped",          "not-converged", "is-a-directory",
-    "not-regular-file",
+    "not-regular-file", "outside-normal-range", "outside-range", "not-positive", "unknown-component",
+    "bad-composition",
 };
-static_assert(kCodeNames.size() == static_cast<std::size_t>(StatusCode::kNotRegularFile) + 1,
+static_assert(kCodeNames.size() == static_cast<std::size_t>(StatusCode::kBadComposition) + 1,
               "one name per StatusCode, in order");
 
 }  // namespace

@@ -55,6 +55,11 @@ enum class StatusCode : std::uint8_t {
   kNotConverged,     // an iteration that did not reach its tolerance within its cap
   kIsADirectory,     // a file was wanted and the path names a directory
   kNotRegularFile,   // a file of rows was wanted and the path names a FIFO, a device or a socket
+  kOutsideNormalRange,  // computed, with a warning: outside a standard's normal range (see isUsable)
+  kOutsideRange,     // refused: outside the range a standard covers at all
+  kNotPositive,      // a pressure, temperature or density not above 0, or not finite
+  kUnknownComponent, // a component a standard does not have
+  kBadComposition,   // a mole fraction below 0, or fractions not adding up to 1
 };
 
 // "ok", "unbalanced-quote", ..., "not-converged": the code's stable name.
@@ -70,6 +75,10 @@ class Status {
   static Status error(StatusCode code, std::string text) { return error(code, {}, std::move(text)); }
 
   bool isOk() const { return code_ == StatusCode::kOk; }
+  // A value computed with a warning (kOutsideNormalRange): it is there and may be used.
+  bool isWarning() const { return code_ == StatusCode::kOutsideNormalRange; }
+  // The values are there: ok, or a warning.
+  bool isUsable() const { return isOk() || isWarning(); }
   StatusCode code() const { return code_; }
   std::string_view name() const { return statusCodeName(code_); }
   long line() const { return line_; }

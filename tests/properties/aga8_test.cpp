@@ -77,7 +77,7 @@ TEST(Aga8CheckValues, TheReportsCheckGasAt400KAnd50MPa) {
 TEST(Aga8CheckValues, TheStateFunctionInSIGivesTheSameWithAWarning) {
   const Result r = atPressureTemperature(kCheckGas, 50e6, 400);
   // 50 MPa and 400 K are beyond the normal range, within the extended one.
-  EXPECT_EQ(r.status.code(), PropertyCode::kOutsideNormalRange);
+  EXPECT_EQ(r.status.code(), StatusCode::kOutsideNormalRange);
   EXPECT_NEAR(r.state.z / 1.173801364147326 - 1, 0, 1e-8);
   EXPECT_NEAR(r.state.isentropicExponent / 2.672509225184606 - 1, 0, 1e-8);
 }
@@ -148,10 +148,10 @@ TEST(Aga8DensitySolver, GivesBackThePressureAcrossTheRange) {
 
 TEST(Aga8DensitySolver, RefusesWhatItCannotSolve) {
   const Mixture m = mixture(pipelineGas());
-  EXPECT_EQ(molarDensity(m, 0, 300).status.code(), PropertyCode::kNotPositive);
-  EXPECT_EQ(molarDensity(m, 100, -1).status.code(), PropertyCode::kNotPositive);
-  EXPECT_EQ(molarDensity(m, std::nan(""), 300).status.code(), PropertyCode::kNotPositive);
-  EXPECT_EQ(molarDensity(m, 100, INFINITY).status.code(), PropertyCode::kNotPositive);
+  EXPECT_EQ(molarDensity(m, 0, 300).status.code(), StatusCode::kNotPositive);
+  EXPECT_EQ(molarDensity(m, 100, -1).status.code(), StatusCode::kNotPositive);
+  EXPECT_EQ(molarDensity(m, std::nan(""), 300).status.code(), StatusCode::kNotPositive);
+  EXPECT_EQ(molarDensity(m, 100, INFINITY).status.code(), StatusCode::kNotPositive);
 }
 
 TEST(Aga8Base, TheFlowUnitsStandardConditions) {
@@ -197,11 +197,11 @@ TEST(Aga8Components, AmountsAreNormalisedOrRefused) {
   EXPECT_DOUBLE_EQ(r.x[3], 0.1);
   Composition negative = percent;
   negative[1] = -1;
-  EXPECT_EQ(normalised(negative).status.code(), PropertyCode::kBadComposition);
-  EXPECT_EQ(normalised(Composition{}).status.code(), PropertyCode::kBadComposition);
+  EXPECT_EQ(normalised(negative).status.code(), StatusCode::kBadComposition);
+  EXPECT_EQ(normalised(Composition{}).status.code(), StatusCode::kBadComposition);
   Composition notANumber = percent;
   notANumber[2] = std::nan("");
-  EXPECT_EQ(normalised(notANumber).status.code(), PropertyCode::kBadComposition);
+  EXPECT_EQ(normalised(notANumber).status.code(), StatusCode::kBadComposition);
 }
 
 // Each edge of the ranges, just inside and just outside: ok, warned (naming
@@ -213,39 +213,39 @@ TEST(Aga8Range, EachEdgeOfTheNormalAndExtendedRanges) {
     double f;
     int component;     // -1: the pipeline gas as it is
     double percent;    // the component's mole percent, the rest methane
-    PropertyCode code;
+    StatusCode code;
     const char* says;  // a part of the message
   };
   const Case cases[] = {
-      {"normal state", 500, 60, -1, 0, PropertyCode::kOk, ""},
-      {"1750 psia", 1750, 60, -1, 0, PropertyCode::kOk, ""},
-      {"1750.1 psia", 1750.1, 60, -1, 0, PropertyCode::kOutsideNormalRange, "pressure above 1750 psia (12.0658 MPa)"},
-      {"40000 psia", 40000, 60, -1, 0, PropertyCode::kOutsideNormalRange, "pressure above 1750 psia"},
-      {"40001 psia", 40001, 60, -1, 0, PropertyCode::kOutsideRange, "outside the AGA-8 range: pressure above 40000 psia (275.79 MPa)"},
-      {"17 F", 500, 17, -1, 0, PropertyCode::kOk, ""},
-      {"16.9 F", 500, 16.9, -1, 0, PropertyCode::kOutsideNormalRange, "temperature below 17 deg F (264.817 K)"},
-      {"143 F", 500, 143, -1, 0, PropertyCode::kOk, ""},
-      {"143.1 F", 500, 143.1, -1, 0, PropertyCode::kOutsideNormalRange, "temperature above 143 deg F"},
-      {"-200 F", 500, -200, -1, 0, PropertyCode::kOutsideNormalRange, "temperature below 17 deg F"},
-      {"-200.1 F", 500, -200.1, -1, 0, PropertyCode::kOutsideRange, "temperature below -200 deg F (144.261 K)"},
-      {"400 F", 500, 400, -1, 0, PropertyCode::kOutsideNormalRange, "temperature above 143 deg F"},
-      {"400.1 F", 500, 400.1, -1, 0, PropertyCode::kOutsideRange, "temperature above 400 deg F (477.594 K)"},
-      {"methane 45 %", 500, 60, 1, 55, PropertyCode::kOutsideNormalRange, "nitrogen above 50 %"},
-      {"nitrogen 50 %", 500, 60, 1, 50, PropertyCode::kOk, ""},
-      {"methane 44.9 %", 500, 60, 2, 55.1, PropertyCode::kOutsideNormalRange, "methane below 45 %"},
-      {"helium 0.2 %", 500, 60, 19, 0.2, PropertyCode::kOk, ""},
-      {"helium 0.21 %", 500, 60, 19, 0.21, PropertyCode::kOutsideNormalRange, "AGA-8 normal range: helium above 0.2 %"},
-      {"helium 3 %", 500, 60, 19, 3, PropertyCode::kOutsideNormalRange, "helium above 0.2 %"},
-      {"helium 3.1 %", 500, 60, 19, 3.1, PropertyCode::kOutsideRange, "outside the AGA-8 range: helium above 3 %"},
-      {"propane 12.1 %", 500, 60, 4, 12.1, PropertyCode::kOutsideRange, "propane above 12 %"},
-      {"oxygen 0.01 %", 500, 60, 15, 0.01, PropertyCode::kOutsideNormalRange, "oxygen above 0 %"},
-      {"oxygen 21.1 %", 500, 60, 15, 21.1, PropertyCode::kOutsideRange, "oxygen above 21 %"},
-      {"carbon monoxide 3.1 %", 500, 60, 16, 3.1, PropertyCode::kOutsideRange, "carbon monoxide above 3 %"},
-      {"argon 1.1 %", 500, 60, 20, 1.1, PropertyCode::kOutsideRange, "argon above 1 %"},
-      {"water 0.05 %", 500, 60, 17, 0.05, PropertyCode::kOk, ""},
-      {"water 5 %: dew point not checked", 500, 60, 17, 5, PropertyCode::kOutsideNormalRange, "water above 0.05 %"},
-      {"n-decane 2 %: dew point not checked", 500, 60, 13, 2, PropertyCode::kOutsideNormalRange, "hexanes plus above 0.2 %"},
-      {"hydrogen sulfide 100 %", 500, 60, 18, 100, PropertyCode::kOutsideNormalRange, "hydrogen sulfide above 0.02 %"},
+      {"normal state", 500, 60, -1, 0, StatusCode::kOk, ""},
+      {"1750 psia", 1750, 60, -1, 0, StatusCode::kOk, ""},
+      {"1750.1 psia", 1750.1, 60, -1, 0, StatusCode::kOutsideNormalRange, "pressure above 1750 psia (12.0658 MPa)"},
+      {"40000 psia", 40000, 60, -1, 0, StatusCode::kOutsideNormalRange, "pressure above 1750 psia"},
+      {"40001 psia", 40001, 60, -1, 0, StatusCode::kOutsideRange, "outside the AGA-8 range: pressure above 40000 psia (275.79 MPa)"},
+      {"17 F", 500, 17, -1, 0, StatusCode::kOk, ""},
+      {"16.9 F", 500, 16.9, -1, 0, StatusCode::kOutsideNormalRange, "temperature below 17 deg F (264.817 K)"},
+      {"143 F", 500, 143, -1, 0, StatusCode::kOk, ""},
+      {"143.1 F", 500, 143.1, -1, 0, StatusCode::kOutsideNormalRange, "temperature above 143 deg F"},
+      {"-200 F", 500, -200, -1, 0, StatusCode::kOutsideNormalRange, "temperature below 17 deg F"},
+      {"-200.1 F", 500, -200.1, -1, 0, StatusCode::kOutsideRange, "temperature below -200 deg F (144.261 K)"},
+      {"400 F", 500, 400, -1, 0, StatusCode::kOutsideNormalRange, "temperature above 143 deg F"},
+      {"400.1 F", 500, 400.1, -1, 0, StatusCode::kOutsideRange, "temperature above 400 deg F (477.594 K)"},
+      {"methane 45 %", 500, 60, 1, 55, StatusCode::kOutsideNormalRange, "nitrogen above 50 %"},
+      {"nitrogen 50 %", 500, 60, 1, 50, StatusCode::kOk, ""},
+      {"methane 44.9 %", 500, 60, 2, 55.1, StatusCode::kOutsideNormalRange, "methane below 45 %"},
+      {"helium 0.2 %", 500, 60, 19, 0.2, StatusCode::kOk, ""},
+      {"helium 0.21 %", 500, 60, 19, 0.21, StatusCode::kOutsideNormalRange, "AGA-8 normal range: helium above 0.2 %"},
+      {"helium 3 %", 500, 60, 19, 3, StatusCode::kOutsideNormalRange, "helium above 0.2 %"},
+      {"helium 3.1 %", 500, 60, 19, 3.1, StatusCode::kOutsideRange, "outside the AGA-8 range: helium above 3 %"},
+      {"propane 12.1 %", 500, 60, 4, 12.1, StatusCode::kOutsideRange, "propane above 12 %"},
+      {"oxygen 0.01 %", 500, 60, 15, 0.01, StatusCode::kOutsideNormalRange, "oxygen above 0 %"},
+      {"oxygen 21.1 %", 500, 60, 15, 21.1, StatusCode::kOutsideRange, "oxygen above 21 %"},
+      {"carbon monoxide 3.1 %", 500, 60, 16, 3.1, StatusCode::kOutsideRange, "carbon monoxide above 3 %"},
+      {"argon 1.1 %", 500, 60, 20, 1.1, StatusCode::kOutsideRange, "argon above 1 %"},
+      {"water 0.05 %", 500, 60, 17, 0.05, StatusCode::kOk, ""},
+      {"water 5 %: dew point not checked", 500, 60, 17, 5, StatusCode::kOutsideNormalRange, "water above 0.05 %"},
+      {"n-decane 2 %: dew point not checked", 500, 60, 13, 2, StatusCode::kOutsideNormalRange, "hexanes plus above 0.2 %"},
+      {"hydrogen sulfide 100 %", 500, 60, 18, 100, StatusCode::kOutsideNormalRange, "hydrogen sulfide above 0.02 %"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,7 +255,7 @@ TEST(Aga8Range, EachEdgeOfTheNormalAndExtendedRanges) {
       x[c.component] = c.percent / 100;
       x[0] += 1 - c.percent / 100;
     }
-    const PropertyStatus s = checkRange(x, c.psia * kPaPerPsi, kelvinOfF(c.f));
+    const Status s = checkRange(x, c.psia * kPaPerPsi, kelvinOfF(c.f));
     EXPECT_EQ(s.code(), c.code) << s.message();
     EXPECT_NE(s.message().find(c.says), std::string::npos) << s.message();
   }
@@ -267,12 +267,12 @@ TEST(Aga8Range, EverythingOutsideIsNamedAndARefusedStateHasNoValues) {
   x[19] = 0.05;  // helium beyond 3 %
   x[20] = 0.05;  // argon beyond 1 %
   const Result r = atPressureTemperature(x, 50000 * kPaPerPsi, kelvinOfF(500));
-  EXPECT_EQ(r.status.code(), PropertyCode::kOutsideRange);
+  EXPECT_EQ(r.status.code(), StatusCode::kOutsideRange);
   EXPECT_EQ(r.status.message(),
             "outside the AGA-8 range: pressure above 40000 psia (275.79 MPa); temperature above 400 deg F (477.594 K); "
             "helium above 3 %; argon above 1 %");
   EXPECT_EQ(r.state.densityKgM3, 0);
-  EXPECT_EQ(checkRange(x, 0, 300).code(), PropertyCode::kNotPositive);
+  EXPECT_EQ(checkRange(x, 0, 300).code(), StatusCode::kNotPositive);
 }
 
 }  // namespace

@@ -267,31 +267,31 @@ TEST(If97Range, RefusalsAtEachEdge) {
     const char* name;
     double pressureMpa, temperatureK;
     Phase phase;
-    PropertyCode code;
+    StatusCode code;
     Region region;
     const char* says;
   };
   const double ts1 = saturationTemperatureK(1);
   const Case cases[] = {
-      {"273.15 K", 1, 273.15, Phase::kAny, PropertyCode::kOk, Region::k1, ""},
-      {"273.14 K", 1, 273.14, Phase::kAny, PropertyCode::kOutsideRange, Region::kNone, "273.15 K to 1073.15 K"},
-      {"1073.15 K", 1, 1073.15, Phase::kAny, PropertyCode::kOk, Region::k2, ""},
-      {"1073.16 K: region 5", 1, 1073.16, Phase::kAny, PropertyCode::kOutsideRange, Region::kNone, "regions 1 to 3"},
-      {"100 MPa", 100, 500, Phase::kAny, PropertyCode::kOk, Region::k1, ""},
-      {"100.001 MPa", 100.001, 500, Phase::kAny, PropertyCode::kOutsideRange, Region::kNone, "up to 100 MPa"},
-      {"0 MPa", 0, 500, Phase::kAny, PropertyCode::kNotPositive, Region::kNone, "above 0"},
-      {"steam at saturation", 1, ts1, Phase::kVapour, PropertyCode::kOk, Region::k2, ""},
-      {"steam 0.05 K below saturation", 1, ts1 - 0.05, Phase::kVapour, PropertyCode::kOk, Region::k2, ""},
-      {"steam 0.1 K below saturation", 1, ts1 - 0.1, Phase::kVapour, PropertyCode::kOutsideRange, Region::kNone,
+      {"273.15 K", 1, 273.15, Phase::kAny, StatusCode::kOk, Region::k1, ""},
+      {"273.14 K", 1, 273.14, Phase::kAny, StatusCode::kOutsideRange, Region::kNone, "273.15 K to 1073.15 K"},
+      {"1073.15 K", 1, 1073.15, Phase::kAny, StatusCode::kOk, Region::k2, ""},
+      {"1073.16 K: region 5", 1, 1073.16, Phase::kAny, StatusCode::kOutsideRange, Region::kNone, "regions 1 to 3"},
+      {"100 MPa", 100, 500, Phase::kAny, StatusCode::kOk, Region::k1, ""},
+      {"100.001 MPa", 100.001, 500, Phase::kAny, StatusCode::kOutsideRange, Region::kNone, "up to 100 MPa"},
+      {"0 MPa", 0, 500, Phase::kAny, StatusCode::kNotPositive, Region::kNone, "above 0"},
+      {"steam at saturation", 1, ts1, Phase::kVapour, StatusCode::kOk, Region::k2, ""},
+      {"steam 0.05 K below saturation", 1, ts1 - 0.05, Phase::kVapour, StatusCode::kOk, Region::k2, ""},
+      {"steam 0.1 K below saturation", 1, ts1 - 0.1, Phase::kVapour, StatusCode::kOutsideRange, Region::kNone,
        "steam below the saturation temperature 453.036 K"},
-      {"water 0.05 K above saturation", 1, ts1 + 0.05, Phase::kLiquid, PropertyCode::kOk, Region::k1, ""},
-      {"water 0.1 K above saturation", 1, ts1 + 0.1, Phase::kLiquid, PropertyCode::kOutsideRange, Region::kNone,
+      {"water 0.05 K above saturation", 1, ts1 + 0.05, Phase::kLiquid, StatusCode::kOk, Region::k1, ""},
+      {"water 0.1 K above saturation", 1, ts1 + 0.1, Phase::kLiquid, StatusCode::kOutsideRange, Region::kNone,
        "water above the saturation temperature 453.036 K"},
-      {"region 3 steam on the liquid side", 21, 640, Phase::kVapour, PropertyCode::kOutsideRange, Region::kNone,
+      {"region 3 steam on the liquid side", 21, 640, Phase::kVapour, StatusCode::kOutsideRange, Region::kNone,
        "steam below the saturation temperature"},
-      {"region 3 water on the vapour side", 20, 640, Phase::kLiquid, PropertyCode::kOutsideRange, Region::kNone,
+      {"region 3 water on the vapour side", 20, 640, Phase::kLiquid, StatusCode::kOutsideRange, Region::kNone,
        "water above the saturation temperature"},
-      {"supercritical steam", 25, 660, Phase::kVapour, PropertyCode::kOk, Region::k3, ""},
+      {"supercritical steam", 25, 660, Phase::kVapour, StatusCode::kOk, Region::k3, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
