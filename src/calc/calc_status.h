@@ -1,11 +1,20 @@
 // How a calculation step ended: go on, or stop with a stable code whose text is
 // the warning the screen shows on row 20.
+//
+// CalcStatus is the program's status value (text/status.h) in its one
+// compact form: every step of the seed's single-precision methods returns
+// one, so it is a byte, constexpr, with its message in a table instead of a
+// string. It has Status's shape (isOk, code, name, message) and becomes a
+// Status (kStopped, the warning as its message) through status().
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "text/status.h"
 
 namespace orifice {
 
@@ -138,6 +147,10 @@ class CalcStatus {
   constexpr std::string_view message() const { return kCalcStops[static_cast<std::size_t>(code_)].message; }
   // The stable name of the code ("ok" when ok).
   constexpr std::string_view name() const { return kCalcStops[static_cast<std::size_t>(code_)].name; }
+  // The program's status value of this one: ok, or kStopped with the warning as its message.
+  Status status() const {
+    return isOk() ? Status::ok() : Status::error(StatusCode::kStopped, std::string(message()));
+  }
 
  private:
   explicit constexpr CalcStatus(CalcCode code) : code_(code) {}

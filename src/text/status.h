@@ -6,6 +6,8 @@
 //     give) or a Result<T> (its value, or the Status of why there is none).
 //     The dialogs' rules answer Result<T, Refusal> (rules/acceptance.h), whose
 //     refusal keeps the number it quotes; Refusal::status() makes it a Status.
+//     The seed methods' steps answer CalcStatus (calc/calc_status.h), the one
+//     compact form (a byte, constexpr); its status() makes it a Status.
 //     Nothing throws, with one exception: SessionEnded (console/console.h)
 //     unwinds a screen session when its keyboard goes away.
 //  2. A Status is ok, or it has a stable code (StatusCode) and a message. The

@@ -251,3 +251,17 @@ TEST(Guards, OverflowingResultIsNotStoredAndThePreviousValuesStay) {
 
 }  // namespace
 }  // namespace orifice::test
+
+namespace orifice {
+namespace {
+
+// A seed method's stop as the program's one status value: stopped, its warning the message.
+TEST(CalcStatusAsStatus, AStopIsAStoppedStatusWithItsWarning) {
+  EXPECT_TRUE(CalcStatus::ok().status().isOk());
+  const Status stop = CalcStatus::stop(CalcCode::kBetaAbove080).status();
+  EXPECT_EQ(stop.code(), StatusCode::kStopped);
+  EXPECT_EQ(stop.message(), "BETA > 0.80, CHANGE YOUR INPUT VALUES");
+}
+
+}  // namespace
+}  // namespace orifice
