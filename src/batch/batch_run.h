@@ -2,8 +2,10 @@
 // row, with the same rules and arithmetic as the screens, written back as a
 // case CSV with each row's status and results.
 //
-// The run streams: one row in, one row out, through one reused buffer, so its
-// memory does not grow with the length of the list. The caller owns the
+// The run streams: the list is read in chunks of rows, each chunk computed
+// into its own text (by worker threads when BatchSettings::jobs asks for
+// them) and written in input order; at most two chunks a thread are held, so
+// its memory does not grow with the length of the list. The caller owns the
 // streams, the clock and the printer; nothing here touches a file or a terminal.
 #pragma once
 
@@ -60,6 +62,10 @@ struct BatchSettings {
   // The list's tags that stand twice (null: not looked for): each of their
   // rows gets "tag: ALSO ON LINE 7" in its warnings cell.
   const DuplicateTags* duplicates = nullptr;
+  // The threads that compute the rows: 1 (or 0) computes them in the caller's
+  // thread; more compute chunks of rows at once. The output, the counts, the
+  // notices, the sheets and the pages are the same for any number, in input order.
+  unsigned jobs = 1;
 };
 
 struct BatchCounts {

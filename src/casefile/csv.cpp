@@ -298,8 +298,8 @@ CsvRead CsvReader::next() {
   }
 }
 
-CsvRowWriter::CsvRowWriter(std::string& out, CsvDialect dialect)
-    : out_(out), dialect_(dialect), special_(specialOf(dialect)) {}
+CsvRowWriter::CsvRowWriter(std::string& out, CsvDialect dialect, NumberTexts* texts)
+    : out_(out), dialect_(dialect), special_(specialOf(dialect)), texts_(texts) {}
 
 void CsvRowWriter::separate() {
   if (!first_) out_ += dialect_.separator;
@@ -363,48 +363,41 @@ std::size_t writeDecimals(float value, int places, char* out) {
 }
 
 
-// The shortest texts of the floats written lately. A case list repeats most of
-// its input values (pressures, pipe sizes, schedules, plates), so a small
-// direct-mapped table spares most of the shortest-form searches; a value that
-// is not there is formatted and takes its slot.
-class FloatTexts {
- public:
-  // places: -1 for the shortest plain form, else that many fixed places.
-  std::string_view of(float value, int places = -1) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const auto kind = static_cast<std::int8_t>(places);
-    Slot& slot = slots_[((bits + static_cast<std::uint32_t>(places + 1)) * 2654435761u) >> (32 - kSlotBits)];
-    if (slot.length == 0 || slot.bits != bits || slot.places != kind) {
-      char plain[kPlainTextMax];
-      const std::size_t length = places < 0 ? writePlainShortest(value, plain) : writeDecimals(value, places, plain);
-      std::memcpy(slot.text, plain, std::min(length, sizeof slot.text));
-      slot.length = static_cast<std::uint8_t>(std::min(length, sizeof slot.text));
-      slot.bits = bits;
-      slot.places = kind;
-    }
-    return {slot.text, slot.length};
-  }
-
- private:
-  static constexpr int kSlotBits = 10;
-  struct Slot {
-    std::uint32_t bits = 0;
-    std::int8_t places = -1;
-    std::uint8_t length = 0;  // 0: empty
-    char text[56];            // the longest plain float text, "-0.000000000000000000000000000000000000011754944", has 48
-  };
-  std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
-};
+// The text of value at out: the shortest plain form (places -1) or that many places.
+std::size_t writeNumber(float value, int places, char* out) {
+  return places < 0 ? writePlainShortest(value, out) : writeDecimals(value, places, out);
+}
 
 }  // namespace
+
+NumberTexts::NumberTexts() : slots_(std::make_unique<std::array<Slot, std::size_t{1} << kSlotBits>>()) {}
+
+std::string_view NumberTexts::of(float value, int places) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const auto kind = static_cast<std::int8_t>(places);
+  Slot& slot = (*slots_)[((bits + static_cast<std::uint32_t>(places + 1)) * 2654435761u) >> (32 - kSlotBits)];
+  if (slot.length == 0 || slot.bits != bits || slot.places != kind) {
+    char plain[kPlainTextMax];
+    const std::size_t length = writeNumber(value, places, plain);
+    std::memcpy(slot.text, plain, std::min(length, sizeof slot.text));
+    slot.length = static_cast<std::uint8_t>(std::min(length, sizeof slot.text));
+    slot.bits = bits;
+    slot.places = kind;
+  }
+  return {slot.text, slot.length};
+}
 
 void CsvRowWriter::number(float value) {
   separate();
   if (!std::isfinite(value)) return;
-  thread_local FloatTexts texts;
   const std::size_t start = out_.size();
-  out_ += texts.of(value);
+  if (texts_) {
+    out_ += texts_->of(value, -1);
+  } else {
+    char plain[kPlainTextMax];
+    out_.append(plain, writePlainShortest(value, plain));
+  }
   markDecimals(start);
 }
 
@@ -422,10 +415,14 @@ void CsvRowWriter::decimals(float value, int places) {
   separate();
   if (!std::isfinite(value) || places < 0 || places > 6) return;
   // Every batch row writes five such results, mostly of few distinct values:
-  // their texts are kept as the shortest forms are (FloatTexts).
-  thread_local FloatTexts texts;
+  // their texts are kept as the shortest forms are (NumberTexts).
   const std::size_t start = out_.size();
-  out_ += texts.of(value, places);
+  if (texts_) {
+    out_ += texts_->of(value, places);
+  } else {
+    char plain[kPlainTextMax];
+    out_.append(plain, writeDecimals(value, places, plain));
+  }
   markDecimals(start);
 }
 

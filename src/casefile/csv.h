@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -117,13 +119,41 @@ class CsvReader {
   const std::array<bool, 256>* special_;  // the bytes that end an unquoted cell or need a closer look
 };
 
+// The texts of the single-precision numbers written lately, kept so that a
+// value met again is not formatted again. A case list repeats most of its
+// input values (pressures, pipe sizes, schedules, plates), so a small
+// direct-mapped table spares most of the shortest-form searches; a value that
+// is not there is formatted and takes its slot. The texts are those the
+// writer would make without it, byte for byte.
+//
+// Not shared between threads: whoever writes rows owns one (a batch run keeps
+// one per worker) and hands it to each CsvRowWriter. 64 KiB.
+class NumberTexts {
+ public:
+  NumberTexts();
+  // places: -1 for the shortest plain form, else that many fixed places (0 to 6).
+  // The view is valid until the next call.
+  std::string_view of(float value, int places);
+
+ private:
+  static constexpr int kSlotBits = 10;
+  struct Slot {
+    std::uint32_t bits = 0;
+    std::int8_t places = -1;
+    std::uint8_t length = 0;  // 0: empty
+    char text[56];            // the longest plain float text, "-0.000000000000000000000000000000000000011754944", has 48
+  };
+  std::unique_ptr<std::array<Slot, std::size_t{1} << kSlotBits>> slots_;
+};
+
 // Appends the cells of one row to a string: text cells quoted when they must
 // be, numbers as the shortest plain decimal (never an exponent: 500000, not
 // 5e+05) that reads back to the same value, with the dialect's separator and
 // decimal mark.
 class CsvRowWriter {
  public:
-  explicit CsvRowWriter(std::string& out, CsvDialect dialect = kCommaDialect);
+  // texts: the caller's kept number texts, or null to format every number.
+  explicit CsvRowWriter(std::string& out, CsvDialect dialect = kCommaDialect, NumberTexts* texts = nullptr);
   const CsvDialect& dialect() const { return dialect_; }
   void text(std::string_view cell);
   void number(float value);
@@ -144,6 +174,7 @@ class CsvRowWriter {
   std::string& out_;
   CsvDialect dialect_;
   const std::array<bool, 256>* special_;
+  NumberTexts* texts_;
   bool first_ = true;
 };
 

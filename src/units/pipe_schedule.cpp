@@ -215,18 +215,7 @@ std::string pipeScheduleText(std::string_view typed) {
 bool isNamedSchedule(std::string_view scheduleText) { return isNamed(scheduleText); }
 
 std::optional<double> scheduleWallIn(double npsIn, std::string_view scheduleText) {
-  // A list asks for the same few pipes row after row: the last answer is kept.
-  struct Last {
-    double npsIn = -1;
-    std::string schedule;
-    std::optional<double> wallIn;
-  };
-  thread_local Last last;
-  if (last.npsIn == npsIn && last.schedule == scheduleText) return last.wallIn;
-  last.npsIn = npsIn;
-  last.schedule.assign(scheduleText);
-  last.wallIn = lookUpWallIn(npsIn, scheduleText);
-  return last.wallIn;
+  return lookUpWallIn(npsIn, scheduleText);
 }
 
 namespace {
