@@ -179,9 +179,14 @@ struct Chunk {
   };
   enum class Kind : std::uint8_t { kRefused, kStopped, kComputed, kOutsideLimits };
 
-  // As read.
-  std::string cellBytes;              // every cell of the chunk, back to back
-  std::vector<std::size_t> cellEnds;  // where each cell ends in cellBytes
+  // As read: each row's bytes from its first cell to its last, back to back,
+  // and where each cell stands in them.
+  struct Cell {
+    std::uint32_t begin;
+    std::uint32_t length;
+  };
+  std::string cellBytes;
+  std::vector<Cell> cells;
   std::vector<Row> rows;
   bool unreadable = false;  // the list cannot be read on after the rows: fault says why
   FileStatus fault;
@@ -199,7 +204,7 @@ struct Chunk {
 
   void clear() {
     cellBytes.clear();
-    cellEnds.clear();
+    cells.clear();
     rows.clear();
     unreadable = false;
     fault = FileStatus();
@@ -219,28 +224,43 @@ struct Chunk {
 constexpr std::size_t kChunkRows = 256;
 constexpr std::size_t kChunkBytes = 1 << 16;
 
-// Reads rows into the chunk until it is full; false when the list has no more.
+// Reads a row into the chunk: false when the list has no more (at its end,
+// or at a fault that leaves the rest unreadable, kept in the chunk).
+bool readRow(CaseCsvReader& reader, Chunk& chunk) {
+  const CsvRead read = reader.next();
+  if (read == CsvRead::kEnd) return false;
+  if (read == CsvRead::kFault && !reader.canGoOn()) {
+    chunk.unreadable = true;
+    chunk.fault = reader.fault();
+    return false;
+  }
+  Chunk::Row& row = chunk.rows.emplace_back();
+  row.line = reader.line();
+  if (read == CsvRead::kFault) {
+    row.shapeFault = true;
+    row.faultMessage = reader.fault().message();
+  }
+  return true;
+}
+
+// Reads rows into the chunk, their cells copied, until it is full; false when
+// the list has no more.
 bool readChunk(CaseCsvReader& reader, Chunk& chunk) {
   while (chunk.rows.size() < kChunkRows && chunk.cellBytes.size() < kChunkBytes) {
-    const CsvRead read = reader.next();
-    if (read == CsvRead::kEnd) return false;
-    if (read == CsvRead::kFault && !reader.canGoOn()) {
-      chunk.unreadable = true;
-      chunk.fault = reader.fault();
-      return false;
+    if (!readRow(reader, chunk)) return false;
+    Chunk::Row& row = chunk.rows.back();
+    const std::span<const std::string_view> cells = reader.cells();
+    row.firstCell = chunk.cells.size();
+    row.cellCount = cells.size();
+    if (cells.empty()) continue;
+    // The reader's cells stand in order in its buffer: one copy takes them all.
+    const char* const from = cells.front().data();
+    const auto base = chunk.cellBytes.size();
+    chunk.cellBytes.append(from, static_cast<std::size_t>(cells.back().data() + cells.back().size() - from));
+    for (const std::string_view cell : cells) {
+      chunk.cells.push_back({static_cast<std::uint32_t>(base + static_cast<std::size_t>(cell.data() - from)),
+                             static_cast<std::uint32_t>(cell.size())});
     }
-    Chunk::Row& row = chunk.rows.emplace_back();
-    row.firstCell = chunk.cellEnds.size();
-    row.line = reader.line();
-    if (read == CsvRead::kFault) {
-      row.shapeFault = true;
-      row.faultMessage = reader.fault().message();
-    }
-    for (const std::string_view cell : reader.cells()) {
-      chunk.cellBytes += cell;
-      chunk.cellEnds.push_back(chunk.cellBytes.size());
-    }
-    row.cellCount = chunk.cellEnds.size() - row.firstCell;
   }
   return true;
 }
@@ -268,77 +288,82 @@ struct WorkerState {
   std::string duplicate;
 };
 
-// Computes every row of the chunk into its text, as a run of one thread does row by row.
-void computeChunk(const RunContext& run, Chunk& chunk, WorkerState& state) {
+// Computes a row of the chunk (its last when read one at a time) into the
+// chunk's text, as a run of one thread does.
+void computeRow(const RunContext& run, const Chunk::Row& row, std::span<const std::string_view> cells, Chunk& chunk,
+                WorkerState& state) {
   const BatchSettings& settings = run.settings;
+  // A tag that stands on other rows too: said in the warnings cell of each, and once on standard error.
+  state.duplicate.clear();
+  bool first = false;
+  if (settings.duplicates) {
+    const std::vector<long> others = settings.duplicates->othersOf(row.line);
+    if (!others.empty()) {
+      state.duplicate = alsoOnLines(others);
+      if (others.front() > row.line) {
+        first = true;
+        if (chunk.notices.size() < BatchOutcome::kNamedDuplicates) {
+          const auto tagAt = static_cast<std::size_t>(run.tagPosition);
+          const std::string_view tag = tagAt < cells.size() ? cells[tagAt] : std::string_view();
+          std::string notice = "tag " + echoText(tag) + " is on lines " + std::to_string(row.line);
+          for (const long other : others) notice += ", " + std::to_string(other);
+          chunk.notices.push_back(std::move(notice));
+        }
+      }
+    }
+  }
+  chunk.firstOfTag.push_back(first ? 1 : 0);
+  std::optional<DataSheet> dataSheet;
+  std::string calcSheet;
+  if (row.shapeFault) {
+    // A row of the wrong shape: its cells are not those of the header.
+    chunk.kinds.push_back(Chunk::Kind::kRefused);
+    appendGivenRow(chunk.text, run.layout, state.map, cells, row.faultMessage, run.dialect, state.duplicate);
+  } else {
+    DensityBasis basis = DensityBasis::kTyped;
+    FileStatus taken = readCase(state.map, cells, state.sizing, basis);
+    if (!taken.isOk()) {
+      taken = taken.atLine(row.line);
+      chunk.kinds.push_back(Chunk::Kind::kRefused);
+      appendGivenRow(chunk.text, run.layout, state.map, cells, taken.message(), run.dialect, state.duplicate);
+    } else {
+      const CaseResult computed = computeCase(std::move(state.sizing));
+      state.warnings.clear();
+      appendWarningsText(state.warnings, computed.warnings, run.layout);
+      if (!state.duplicate.empty()) state.warnings += (state.warnings.empty() ? "" : "; ") + state.duplicate;
+      CaseRowSource source{computed.sizing, basis, computed.statusText(), {}};
+      source.warnings = state.warnings;
+      source.carriedCells = cells;
+      source.result = &computed;
+      if (!computed.hasResults()) {
+        chunk.kinds.push_back(Chunk::Kind::kStopped);
+        appendCaseRow(chunk.text, run.layout, source, run.dialect, &state.texts);
+      } else {
+        chunk.kinds.push_back(computed.computed() ? Chunk::Kind::kComputed : Chunk::Kind::kOutsideLimits);
+        if (!computed.method3) source.iso = &computed.iso;
+        appendCaseRow(chunk.text, run.layout, source, run.dialect, &state.texts);
+        if (run.dataSheets) {
+          const DataSheetContext context{settings.company, settings.dateText + " " + settings.timeText,
+                                         settings.program, settings.sourceName + " line " + std::to_string(row.line)};
+          dataSheet = composeDataSheet(computed, context);
+        }
+        if (run.printing) calcSheet = composeCalcSheet(computed.sizing, settings.company, settings.dateText, settings.timeText);
+      }
+    }
+  }
+  chunk.textEnds.push_back(chunk.text.size());
+  if (run.dataSheets) chunk.dataSheets.push_back(std::move(dataSheet));
+  if (run.printing) chunk.calcSheets.push_back(std::move(calcSheet));
+}
+
+// Computes every row of a chunk read by readChunk.
+void computeChunk(const RunContext& run, Chunk& chunk, WorkerState& state) {
   for (const Chunk::Row& row : chunk.rows) {
     state.cells.clear();
     for (std::size_t n = row.firstCell; n < row.firstCell + row.cellCount; ++n) {
-      const std::size_t begin = n == 0 ? 0 : chunk.cellEnds[n - 1];
-      state.cells.emplace_back(chunk.cellBytes.data() + begin, chunk.cellEnds[n] - begin);
+      state.cells.emplace_back(chunk.cellBytes.data() + chunk.cells[n].begin, chunk.cells[n].length);
     }
-    const std::span<const std::string_view> cells(state.cells);
-    // A tag that stands on other rows too: said in the warnings cell of each, and once on standard error.
-    state.duplicate.clear();
-    bool first = false;
-    if (settings.duplicates) {
-      const std::vector<long> others = settings.duplicates->othersOf(row.line);
-      if (!others.empty()) {
-        state.duplicate = alsoOnLines(others);
-        if (others.front() > row.line) {
-          first = true;
-          if (chunk.notices.size() < BatchOutcome::kNamedDuplicates) {
-            const auto tagAt = static_cast<std::size_t>(run.tagPosition);
-            const std::string_view tag = tagAt < cells.size() ? cells[tagAt] : std::string_view();
-            std::string notice = "tag " + echoText(tag) + " is on lines " + std::to_string(row.line);
-            for (const long other : others) notice += ", " + std::to_string(other);
-            chunk.notices.push_back(std::move(notice));
-          }
-        }
-      }
-    }
-    chunk.firstOfTag.push_back(first ? 1 : 0);
-    std::optional<DataSheet> dataSheet;
-    std::string calcSheet;
-    if (row.shapeFault) {
-      // A row of the wrong shape: its cells are not those of the header.
-      chunk.kinds.push_back(Chunk::Kind::kRefused);
-      appendGivenRow(chunk.text, run.layout, state.map, cells, row.faultMessage, run.dialect, state.duplicate);
-    } else {
-      DensityBasis basis = DensityBasis::kTyped;
-      FileStatus taken = readCase(state.map, cells, state.sizing, basis);
-      if (!taken.isOk()) {
-        taken = taken.atLine(row.line);
-        chunk.kinds.push_back(Chunk::Kind::kRefused);
-        appendGivenRow(chunk.text, run.layout, state.map, cells, taken.message(), run.dialect, state.duplicate);
-      } else {
-        const CaseResult computed = computeCase(std::move(state.sizing));
-        state.warnings.clear();
-        appendWarningsText(state.warnings, computed.warnings, run.layout);
-        if (!state.duplicate.empty()) state.warnings += (state.warnings.empty() ? "" : "; ") + state.duplicate;
-        CaseRowSource source{computed.sizing, basis, computed.statusText(), {}};
-        source.warnings = state.warnings;
-        source.carriedCells = cells;
-        source.result = &computed;
-        if (!computed.hasResults()) {
-          chunk.kinds.push_back(Chunk::Kind::kStopped);
-          appendCaseRow(chunk.text, run.layout, source, run.dialect, &state.texts);
-        } else {
-          chunk.kinds.push_back(computed.computed() ? Chunk::Kind::kComputed : Chunk::Kind::kOutsideLimits);
-          if (!computed.method3) source.iso = &computed.iso;
-          appendCaseRow(chunk.text, run.layout, source, run.dialect, &state.texts);
-          if (run.dataSheets) {
-            const DataSheetContext context{settings.company, settings.dateText + " " + settings.timeText,
-                                           settings.program, settings.sourceName + " line " + std::to_string(row.line)};
-            dataSheet = composeDataSheet(computed, context);
-          }
-          if (run.printing) calcSheet = composeCalcSheet(computed.sizing, settings.company, settings.dateText, settings.timeText);
-        }
-      }
-    }
-    chunk.textEnds.push_back(chunk.text.size());
-    if (run.dataSheets) chunk.dataSheets.push_back(std::move(dataSheet));
-    if (run.printing) chunk.calcSheets.push_back(std::move(calcSheet));
+    computeRow(run, row, state.cells, chunk, state);
   }
 }
 
@@ -493,13 +518,15 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
   const unsigned jobs = std::max(1u, settings.jobs);
   bool more = true;
   if (jobs == 1) {
-    // One thread: each chunk is read, computed and written in turn.
+    // One thread: each row is computed from the reader's cells as it is
+    // read, and written with the chunk.
     WorkerState state(run.map);
     Chunk chunk;
     while (more) {
       chunk.clear();
-      more = readChunk(reader, chunk);
-      computeChunk(run, chunk, state);
+      while (chunk.rows.size() < kChunkRows && (more = readRow(reader, chunk))) {
+        computeRow(run, chunk.rows.back(), reader.cells(), chunk, state);
+      }
       if (!writeChunk(chunk)) return outcome;
     }
   } else {

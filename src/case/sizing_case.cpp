@@ -23,7 +23,8 @@ std::string scheduleText(const SizingCase& c) {
 }
 
 std::optional<double> scheduleTableIdIn(const SizingCase& c) {
-  return scheduleIdIn(static_cast<double>(c.nominalPipeSizeIn), scheduleText(c));
+  const auto npsIn = static_cast<double>(c.nominalPipeSizeIn);
+  return hasNamedSchedule(c) ? scheduleIdIn(npsIn, c.pipeScheduleName) : scheduleIdIn(npsIn, c.pipeSchedule);
 }
 
 double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit) {
