@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <charconv>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -61,16 +62,26 @@ int warningsColumn() {
   return -1;
 }
 
-// "tag: ALSO ON LINE 7", "tag: ALSO ON LINES 7, 9", at most kShownLines lines named.
-std::string alsoOnLines(const std::vector<long>& others) {
+// Appends the line number's digits.
+void appendLine(std::string& text, std::size_t line) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, line);
+  text.append(digits, end);
+}
+
+// "tag: ALSO ON LINE 7", "tag: ALSO ON LINES 7, 9", at most kShownLines lines named, into text.
+void alsoOnLines(const std::vector<long>& others, std::string& text) {
   constexpr std::size_t kShownLines = 5;
-  std::string text = others.size() == 1 ? "tag: ALSO ON LINE " : "tag: ALSO ON LINES ";
+  text = others.size() == 1 ? "tag: ALSO ON LINE " : "tag: ALSO ON LINES ";
   for (std::size_t i = 0; i < others.size() && i < kShownLines; ++i) {
     if (i > 0) text += ", ";
-    text += std::to_string(others[i]);
+    appendLine(text, static_cast<std::size_t>(others[i]));
   }
-  if (others.size() > kShownLines) text += " AND " + std::to_string(others.size() - kShownLines) + " MORE";
-  return text;
+  if (others.size() > kShownLines) {
+    text += " AND ";
+    appendLine(text, others.size() - kShownLines);
+    text += " MORE";
+  }
 }
 
 
@@ -154,14 +165,13 @@ DuplicateTags DuplicateTags::of(std::istream& list) {
   return found;
 }
 
-std::vector<long> DuplicateTags::othersOf(long line) const {
+void DuplicateTags::othersOf(long line, std::vector<long>& others) const {
+  others.clear();
   const auto at = std::lower_bound(groupOfLine_.begin(), groupOfLine_.end(), std::make_pair(line, std::size_t{0}));
-  if (at == groupOfLine_.end() || at->first != line) return {};
-  std::vector<long> others;
+  if (at == groupOfLine_.end() || at->first != line) return;
   for (const long other : groups_[at->second]) {
     if (other != line) others.push_back(other);
   }
-  return others;
 }
 
 namespace {
@@ -286,6 +296,7 @@ struct WorkerState {
   std::vector<std::string_view> cells;
   std::string warnings;
   std::string duplicate;
+  std::vector<long> others;
 };
 
 // Computes a row of the chunk (its last when read one at a time) into the
@@ -297,9 +308,10 @@ void computeRow(const RunContext& run, const Chunk::Row& row, std::span<const st
   state.duplicate.clear();
   bool first = false;
   if (settings.duplicates) {
-    const std::vector<long> others = settings.duplicates->othersOf(row.line);
+    std::vector<long>& others = state.others;
+    settings.duplicates->othersOf(row.line, others);
     if (!others.empty()) {
-      state.duplicate = alsoOnLines(others);
+      alsoOnLines(others, state.duplicate);
       if (others.front() > row.line) {
         first = true;
         if (chunk.notices.size() < BatchOutcome::kNamedDuplicates) {

@@ -40,8 +40,9 @@ class DuplicateTags {
  public:
   // Reads the list as runBatch reads it, so that the lines are the run's.
   static DuplicateTags of(std::istream& list);
-  // The other lines of the tag of the row starting on line; empty when it stands once.
-  std::vector<long> othersOf(long line) const;
+  // The other lines of the tag of the row starting on line, in order, into
+  // others (emptied first); empty when it stands once.
+  void othersOf(long line, std::vector<long>& others) const;
   bool empty() const { return groupOfLine_.empty(); }
 
  private:

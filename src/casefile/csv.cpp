@@ -318,9 +318,16 @@ void CsvRowWriter::text(std::string_view cell) {
     return;
   }
   out_ += '"';
-  for (char c : cell) {
-    if (c == '"') out_ += '"';
-    out_ += c;
+  // Each quote doubled: the text up to and with it, then the quote again.
+  for (std::size_t at = 0; at < cell.size();) {
+    const std::size_t quote = cell.find('"', at);
+    if (quote == std::string_view::npos) {
+      out_.append(cell, at);
+      break;
+    }
+    out_.append(cell, at, quote + 1 - at);
+    out_ += '"';
+    at = quote + 1;
   }
   out_ += '"';
 }
