@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <istream>
@@ -31,6 +32,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "batch/batch_run.h"
 
@@ -124,9 +126,12 @@ long peakResidentKb() {
   return usage.ru_maxrss;
 }
 
+// range(0) rows, on range(1) threads (0: one per core).
 void BM_BatchRun(benchmark::State& state) {
   const long rows = state.range(0);
   orifice::BatchSettings settings;
+  settings.jobs = state.range(1) > 0 ? static_cast<unsigned>(state.range(1))
+                                     : std::max(1u, std::thread::hardware_concurrency());
   std::size_t written = 0;
   for (auto _ : state) {
     GeneratedList list(rows);
@@ -141,7 +146,17 @@ void BM_BatchRun(benchmark::State& state) {
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = static_cast<double>(peakResidentKb()) / 1024.0;
   state.counters["output_mb"] = static_cast<double>(written) / (1024.0 * 1024.0);
+  state.counters["threads"] = static_cast<double>(settings.jobs);
 }
-BENCHMARK(BM_BatchRun)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The peak resident memory is the process's: the one-thread runs come first,
+// so the all-cores run's figure is the larger of the two.
+BENCHMARK(BM_BatchRun)
+    ->Args({1000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->ArgNames({"rows", "jobs"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
