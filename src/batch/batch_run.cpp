@@ -230,8 +230,11 @@ struct Chunk {
   }
 };
 
-// A chunk is given to a worker once it holds this many rows or this many bytes of cells.
+// A chunk is given to a worker once it holds this many rows or this many
+// bytes of cells; a run with sheets, whose rows each hold a composed sheet
+// until it is written, takes fewer rows a chunk.
 constexpr std::size_t kChunkRows = 256;
+constexpr std::size_t kChunkRowsWithSheets = 16;
 constexpr std::size_t kChunkBytes = 1 << 16;
 
 // Reads a row into the chunk: false when the list has no more (at its end,
@@ -255,8 +258,8 @@ bool readRow(CaseCsvReader& reader, Chunk& chunk) {
 
 // Reads rows into the chunk, their cells copied, until it is full; false when
 // the list has no more.
-bool readChunk(CaseCsvReader& reader, Chunk& chunk) {
-  while (chunk.rows.size() < kChunkRows && chunk.cellBytes.size() < kChunkBytes) {
+bool readChunk(CaseCsvReader& reader, Chunk& chunk, std::size_t rowsMost) {
+  while (chunk.rows.size() < rowsMost && chunk.cellBytes.size() < kChunkBytes) {
     if (!readRow(reader, chunk)) return false;
     Chunk::Row& row = chunk.rows.back();
     const std::span<const std::string_view> cells = reader.cells();
@@ -558,7 +561,7 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
           spare.pop_back();
           chunk->clear();
         }
-        more = readChunk(reader, *chunk);
+        more = readChunk(reader, *chunk, run.dataSheets || run.printing ? kChunkRowsWithSheets : kChunkRows);
         workers.give(chunk.get());
         inFlight.push_back(std::move(chunk));
       }
