@@ -165,9 +165,27 @@ DuplicateTags DuplicateTags::of(std::istream& list) {
   return found;
 }
 
-void DuplicateTags::othersOf(long line, std::vector<long>& others) const {
+void DuplicateTags::othersOf(long line, std::vector<long>& others, Cursor& cursor) const {
   others.clear();
-  const auto at = std::lower_bound(groupOfLine_.begin(), groupOfLine_.end(), std::make_pair(line, std::size_t{0}));
+  // The first entry at or after the line: galloping on from the cursor when
+  // the line is past it, a binary search before it otherwise.
+  const auto before = [line](const std::pair<long, std::size_t>& entry) { return entry.first < line; };
+  const std::size_t size = groupOfLine_.size();
+  std::size_t low = 0;
+  std::size_t high = std::min(cursor.at, size);
+  if (high == 0 || before(groupOfLine_[high - 1])) {
+    low = high;
+    std::size_t step = 1;
+    high = low;
+    while (high < size && before(groupOfLine_[high])) {
+      low = high + 1;
+      high = std::min(size, high + step);
+      step *= 2;
+    }
+  }
+  const auto at = std::partition_point(groupOfLine_.begin() + static_cast<std::ptrdiff_t>(low),
+                                       groupOfLine_.begin() + static_cast<std::ptrdiff_t>(high), before);
+  cursor.at = static_cast<std::size_t>(at - groupOfLine_.begin());
   if (at == groupOfLine_.end() || at->first != line) return;
   for (const long other : groups_[at->second]) {
     if (other != line) others.push_back(other);
@@ -300,6 +318,7 @@ struct WorkerState {
   std::string warnings;
   std::string duplicate;
   std::vector<long> others;
+  DuplicateTags::Cursor cursor;
 };
 
 // Computes a row of the chunk (its last when read one at a time) into the
@@ -312,7 +331,7 @@ void computeRow(const RunContext& run, const Chunk::Row& row, std::span<const st
   bool first = false;
   if (settings.duplicates) {
     std::vector<long>& others = state.others;
-    settings.duplicates->othersOf(row.line, others);
+    settings.duplicates->othersOf(row.line, others, state.cursor);
     if (!others.empty()) {
       alsoOnLines(others, state.duplicate);
       if (others.front() > row.line) {

@@ -40,9 +40,15 @@ class DuplicateTags {
  public:
   // Reads the list as runBatch reads it, so that the lines are the run's.
   static DuplicateTags of(std::istream& list);
+  // Where a reader of rows in ascending line order stands, so that the next
+  // row's lookup starts there; one a reader (a worker of a run keeps one).
+  struct Cursor {
+    std::size_t at = 0;
+  };
   // The other lines of the tag of the row starting on line, in order, into
-  // others (emptied first); empty when it stands once.
-  void othersOf(long line, std::vector<long>& others) const;
+  // others (emptied first); empty when it stands once. Any order of lines
+  // gives the same answers; ascending order gives them fastest.
+  void othersOf(long line, std::vector<long>& others, Cursor& cursor) const;
   bool empty() const { return groupOfLine_.empty(); }
 
  private:

@@ -248,5 +248,38 @@ TEST(BatchJobs, RunsEndWhereOneThreadsRunEnds) {
   }
 }
 
+// A tag's other lines are the same whatever order the rows are looked up in
+// and wherever the cursor stands: ascending (as a worker reads its rows),
+// descending, and jumping about.
+TEST(BatchJobs, ATagsOtherLinesDoNotDependOnTheOrderOfLookingUp) {
+  const std::string list = usList(600);
+  std::istringstream in(list);
+  const DuplicateTags duplicates = DuplicateTags::of(in);
+  ASSERT_FALSE(duplicates.empty());
+  std::vector<long> lines;
+  for (long line = 1; line <= 605; ++line) lines.push_back(line);
+  std::vector<std::vector<long>> expected;
+  for (const long line : lines) {
+    DuplicateTags::Cursor fresh;
+    expected.emplace_back();
+    duplicates.othersOf(line, expected.back(), fresh);
+  }
+  EXPECT_EQ(expected[1], (std::vector<long>{2 + kTagCycle}));  // line 2 is the first row, FE-0
+  std::vector<std::size_t> orders[3];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    orders[0].push_back(i);
+    orders[1].push_back(lines.size() - 1 - i);
+    orders[2].push_back((i * 389) % lines.size());
+  }
+  for (const auto& order : orders) {
+    DuplicateTags::Cursor cursor;
+    std::vector<long> others;
+    for (const std::size_t i : order) {
+      duplicates.othersOf(lines[i], others, cursor);
+      EXPECT_EQ(others, expected[i]) << "line " << lines[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orifice
