@@ -3,8 +3,10 @@
 // (parse, check, compute, cross-check, write) and the peak resident memory.
 //
 // The list is generated as it is read and the output is counted, not kept, so
-// the resident memory is the run's own. Goals on one core: 500,000 rows/s,
-// under 16 MB resident at any length.
+// the resident memory is the run's own. The million rows are run on one
+// thread and on one thread a core (BatchSettings::jobs). Goals: 500,000
+// rows/s on one core, a million rows/s on 15, under 64 MB resident at any
+// length.
 //
 // Figures (Release, g++ 12, one core; instructions from valgrind --tool=callgrind
 // on the 1,000-row run less the program's start, which do not depend on the
@@ -21,6 +23,9 @@
 //   result value), about 2,100 the cross-check's second solve and the data
 //   sheet's quantities, and the rest the new columns (the data-sheet
 //   quantities, the warnings) and the checks of text cells.
+// - on threads (2026-12-25, 15 cores, AMD EPYC, a shared machine under other
+//   builds): one thread 225,000 rows/s, 5.7 MB resident; 15 threads 1.30 to
+//   1.36 million rows/s, 14.3 MB resident.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
