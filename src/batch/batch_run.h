@@ -71,7 +71,9 @@ struct BatchSettings {
   const DuplicateTags* duplicates = nullptr;
   // The threads that compute the rows: 1 (or 0) computes them in the caller's
   // thread; more compute chunks of rows at once. The output, the counts, the
-  // notices, the sheets and the pages are the same for any number, in input order.
+  // notices, the sheets and the pages are the same for any number, in input
+  // order. The streams, the printer, the data sheet sink and the progress are
+  // used from the caller's thread only; the duplicates are read from every thread.
   unsigned jobs = 1;
 };
 
