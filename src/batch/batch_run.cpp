@@ -69,17 +69,22 @@ void appendLine(std::string& text, std::size_t line) {
   text.append(digits, end);
 }
 
-// "tag: ALSO ON LINE 7", "tag: ALSO ON LINES 7, 9", at most kShownLines lines named, into text.
-void alsoOnLines(const std::vector<long>& others, std::string& text) {
+// "tag: ALSO ON LINE 7", "tag: ALSO ON LINES 7, 9", at most kShownLines lines
+// named, into text: the lines of the tag but the row's own.
+void alsoOnLines(std::span<const long> lines, long own, std::string& text) {
   constexpr std::size_t kShownLines = 5;
-  text = others.size() == 1 ? "tag: ALSO ON LINE " : "tag: ALSO ON LINES ";
-  for (std::size_t i = 0; i < others.size() && i < kShownLines; ++i) {
-    if (i > 0) text += ", ";
-    appendLine(text, static_cast<std::size_t>(others[i]));
+  const std::size_t others = lines.size() - 1;
+  text = others == 1 ? "tag: ALSO ON LINE " : "tag: ALSO ON LINES ";
+  std::size_t shown = 0;
+  for (const long line : lines) {
+    if (line == own) continue;
+    if (shown == kShownLines) break;
+    if (shown++ > 0) text += ", ";
+    appendLine(text, static_cast<std::size_t>(line));
   }
-  if (others.size() > kShownLines) {
+  if (others > kShownLines) {
     text += " AND ";
-    appendLine(text, others.size() - kShownLines);
+    appendLine(text, others - kShownLines);
     text += " MORE";
   }
 }
@@ -165,8 +170,7 @@ DuplicateTags DuplicateTags::of(std::istream& list) {
   return found;
 }
 
-void DuplicateTags::othersOf(long line, std::vector<long>& others, Cursor& cursor) const {
-  others.clear();
+std::span<const long> DuplicateTags::linesOf(long line, Cursor& cursor) const {
   // The first entry at or after the line: galloping on from the cursor when
   // the line is past it, a binary search before it otherwise.
   const auto before = [line](const std::pair<long, std::size_t>& entry) { return entry.first < line; };
@@ -186,10 +190,8 @@ void DuplicateTags::othersOf(long line, std::vector<long>& others, Cursor& curso
   const auto at = std::partition_point(groupOfLine_.begin() + static_cast<std::ptrdiff_t>(low),
                                        groupOfLine_.begin() + static_cast<std::ptrdiff_t>(high), before);
   cursor.at = static_cast<std::size_t>(at - groupOfLine_.begin());
-  if (at == groupOfLine_.end() || at->first != line) return;
-  for (const long other : groups_[at->second]) {
-    if (other != line) others.push_back(other);
-  }
+  if (at == groupOfLine_.end() || at->first != line) return {};
+  return groups_[at->second];
 }
 
 namespace {
@@ -317,7 +319,6 @@ struct WorkerState {
   std::vector<std::string_view> cells;
   std::string warnings;
   std::string duplicate;
-  std::vector<long> others;
   DuplicateTags::Cursor cursor;
 };
 
@@ -330,17 +331,16 @@ void computeRow(const RunContext& run, const Chunk::Row& row, std::span<const st
   state.duplicate.clear();
   bool first = false;
   if (settings.duplicates) {
-    std::vector<long>& others = state.others;
-    settings.duplicates->othersOf(row.line, others, state.cursor);
-    if (!others.empty()) {
-      alsoOnLines(others, state.duplicate);
-      if (others.front() > row.line) {
+    const std::span<const long> lines = settings.duplicates->linesOf(row.line, state.cursor);
+    if (!lines.empty()) {
+      alsoOnLines(lines, row.line, state.duplicate);
+      if (lines.front() == row.line) {
         first = true;
         if (chunk.notices.size() < BatchOutcome::kNamedDuplicates) {
           const auto tagAt = static_cast<std::size_t>(run.tagPosition);
           const std::string_view tag = tagAt < cells.size() ? cells[tagAt] : std::string_view();
           std::string notice = "tag " + echoText(tag) + " is on lines " + std::to_string(row.line);
-          for (const long other : others) notice += ", " + std::to_string(other);
+          for (const long other : lines.subspan(1)) notice += ", " + std::to_string(other);
           chunk.notices.push_back(std::move(notice));
         }
       }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,10 +46,10 @@ class DuplicateTags {
   struct Cursor {
     std::size_t at = 0;
   };
-  // The other lines of the tag of the row starting on line, in order, into
-  // others (emptied first); empty when it stands once. Any order of lines
-  // gives the same answers; ascending order gives them fastest.
-  void othersOf(long line, std::vector<long>& others, Cursor& cursor) const;
+  // Every line of the tag of the row starting on line, that one too, in
+  // order; empty when it stands once. Any order of lookups gives the same
+  // answers; ascending order gives them fastest. Valid while this lives.
+  std::span<const long> linesOf(long line, Cursor& cursor) const;
   bool empty() const { return groupOfLine_.empty(); }
 
  private:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -248,7 +249,7 @@ TEST(BatchJobs, RunsEndWhereOneThreadsRunEnds) {
   }
 }
 
-// A tag's other lines are the same whatever order the rows are looked up in
+// A tag's lines are the same whatever order the rows are looked up in
 // and wherever the cursor stands: ascending (as a worker reads its rows),
 // descending, and jumping about.
 TEST(BatchJobs, ATagsOtherLinesDoNotDependOnTheOrderOfLookingUp) {
@@ -261,10 +262,10 @@ TEST(BatchJobs, ATagsOtherLinesDoNotDependOnTheOrderOfLookingUp) {
   std::vector<std::vector<long>> expected;
   for (const long line : lines) {
     DuplicateTags::Cursor fresh;
-    expected.emplace_back();
-    duplicates.othersOf(line, expected.back(), fresh);
+    const std::span<const long> found = duplicates.linesOf(line, fresh);
+    expected.emplace_back(found.begin(), found.end());
   }
-  EXPECT_EQ(expected[1], (std::vector<long>{2 + kTagCycle}));  // line 2 is the first row, FE-0
+  EXPECT_EQ(expected[1], (std::vector<long>{2, 2 + kTagCycle}));  // line 2 is the first row, FE-0
   std::vector<std::size_t> orders[3];
   for (std::size_t i = 0; i < lines.size(); ++i) {
     orders[0].push_back(i);
@@ -273,10 +274,9 @@ TEST(BatchJobs, ATagsOtherLinesDoNotDependOnTheOrderOfLookingUp) {
   }
   for (const auto& order : orders) {
     DuplicateTags::Cursor cursor;
-    std::vector<long> others;
     for (const std::size_t i : order) {
-      duplicates.othersOf(lines[i], others, cursor);
-      EXPECT_EQ(others, expected[i]) << "line " << lines[i];
+      const std::span<const long> found = duplicates.linesOf(lines[i], cursor);
+      EXPECT_EQ(std::vector<long>(found.begin(), found.end()), expected[i]) << "line " << lines[i];
     }
   }
 }
