@@ -154,17 +154,25 @@ DuplicateTags DuplicateTags::of(std::istream& list) {
     rows.emplace_back(tagHash(cells[tagAt]), reader.line());
   }
   std::sort(rows.begin(), rows.end());
+  // The tags that stand twice, each as the run of its rows in rows, in the
+  // order of their first lines: a run meets them in about that order, so
+  // their lines, kept in that order, are read from memory one after another.
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
   for (std::size_t at = 0; at < rows.size();) {
     std::size_t end = at + 1;
     while (end < rows.size() && rows[end].first == rows[at].first) ++end;
-    if (end - at > 1) {
-      std::vector<long>& lines = found.groups_.emplace_back();
-      for (std::size_t i = at; i < end; ++i) {
-        lines.push_back(rows[i].second);
-        found.groupOfLine_.emplace_back(rows[i].second, found.groups_.size() - 1);
-      }
-    }
+    if (end - at > 1) runs.emplace_back(at, end);
     at = end;
+  }
+  std::sort(runs.begin(), runs.end(),
+            [&](const auto& a, const auto& b) { return rows[a.first].second < rows[b.first].second; });
+  found.groupStarts_.push_back(0);
+  for (const auto& [at, end] : runs) {
+    for (std::size_t i = at; i < end; ++i) {
+      found.lines_.push_back(rows[i].second);
+      found.groupOfLine_.emplace_back(rows[i].second, found.groupStarts_.size() - 1);
+    }
+    found.groupStarts_.push_back(found.lines_.size());
   }
   std::sort(found.groupOfLine_.begin(), found.groupOfLine_.end());
   return found;
@@ -191,7 +199,8 @@ std::span<const long> DuplicateTags::linesOf(long line, Cursor& cursor) const {
                                        groupOfLine_.begin() + static_cast<std::ptrdiff_t>(high), before);
   cursor.at = static_cast<std::size_t>(at - groupOfLine_.begin());
   if (at == groupOfLine_.end() || at->first != line) return {};
-  return groups_[at->second];
+  const std::size_t group = at->second;
+  return std::span<const long>(lines_).subspan(groupStarts_[group], groupStarts_[group + 1] - groupStarts_[group]);
 }
 
 namespace {

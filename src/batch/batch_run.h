@@ -53,7 +53,8 @@ class DuplicateTags {
   bool empty() const { return groupOfLine_.empty(); }
 
  private:
-  std::vector<std::vector<long>> groups_;          // each tag's lines, in order
+  std::vector<long> lines_;               // each tag's lines in order, one tag after another
+  std::vector<std::size_t> groupStarts_;  // where each tag's lines start in lines_, and the end
   std::vector<std::pair<long, std::size_t>> groupOfLine_;  // sorted by line
 };
 
