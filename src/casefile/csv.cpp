@@ -377,7 +377,9 @@ std::size_t writeNumber(float value, int places, char* out) {
 
 }  // namespace
 
-NumberTexts::NumberTexts() : slots_(std::make_unique<std::array<Slot, std::size_t{1} << kSlotBits>>()) {}
+NumberTexts::NumberTexts()
+    : slots_(std::make_unique<std::array<Slot, std::size_t{1} << kSlotBits>>()),
+      longText_(std::make_unique<char[]>(kPlainTextMax)) {}
 
 std::string_view NumberTexts::of(float value, int places) {
   std::uint32_t bits = 0;
@@ -385,10 +387,11 @@ std::string_view NumberTexts::of(float value, int places) {
   const auto kind = static_cast<std::int8_t>(places);
   Slot& slot = (*slots_)[((bits + static_cast<std::uint32_t>(places + 1)) * 2654435761u) >> (32 - kSlotBits)];
   if (slot.length == 0 || slot.bits != bits || slot.places != kind) {
-    char plain[kPlainTextMax];
+    char* const plain = longText_.get();
     const std::size_t length = writeNumber(value, places, plain);
-    std::memcpy(slot.text, plain, std::min(length, sizeof slot.text));
-    slot.length = static_cast<std::uint8_t>(std::min(length, sizeof slot.text));
+    if (length > sizeof slot.text) return {plain, length};
+    std::memcpy(slot.text, plain, length);
+    slot.length = static_cast<std::uint8_t>(length);
     slot.bits = bits;
     slot.places = kind;
   }

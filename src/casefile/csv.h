@@ -127,7 +127,7 @@ class CsvReader {
 // writer would make without it, byte for byte.
 //
 // Not shared between threads: whoever writes rows owns one (a batch run keeps
-// one per worker) and hands it to each CsvRowWriter. 64 KiB.
+// one per worker) and hands it to each CsvRowWriter. 32 KiB.
 class NumberTexts {
  public:
   NumberTexts();
@@ -141,9 +141,11 @@ class NumberTexts {
     std::uint32_t bits = 0;
     std::int8_t places = -1;
     std::uint8_t length = 0;  // 0: empty
-    char text[56];            // the longest plain float text, "-0.000000000000000000000000000000000000011754944", has 48
+    char text[26];            // a longer text (the longest has 48) is made each time, in longText_
   };
+  static_assert(sizeof(Slot) == 32, "two slots a cache line: the table is 32 KiB");
   std::unique_ptr<std::array<Slot, std::size_t{1} << kSlotBits>> slots_;
+  std::unique_ptr<char[]> longText_;
 };
 
 // Appends the cells of one row to a string: text cells quoted when they must
