@@ -166,6 +166,11 @@ DuplicateTags DuplicateTags::of(std::istream& list) {
   }
   std::sort(runs.begin(), runs.end(),
             [&](const auto& a, const auto& b) { return rows[a.first].second < rows[b.first].second; });
+  std::size_t kept = 0;
+  for (const auto& [at, end] : runs) kept += end - at;
+  found.lines_.reserve(kept);
+  found.groupOfLine_.reserve(kept);
+  found.groupStarts_.reserve(runs.size() + 1);
   found.groupStarts_.push_back(0);
   for (const auto& [at, end] : runs) {
     for (std::size_t i = at; i < end; ++i) {
@@ -174,6 +179,7 @@ DuplicateTags DuplicateTags::of(std::istream& list) {
     }
     found.groupStarts_.push_back(found.lines_.size());
   }
+  std::vector<std::pair<std::uint64_t, long>>().swap(rows);
   std::sort(found.groupOfLine_.begin(), found.groupOfLine_.end());
   return found;
 }
