@@ -64,13 +64,18 @@ bool CsvReader::refill() {
 
 CsvReader::Scan CsvReader::fault(FileCode code, std::string_view text, long line, std::size_t at) {
   fault_ = FileStatus::error(code, {}, std::string(text), line);
-  faultCell_ = spans_.size();
+  faultCell_ = cells_.size();
   faultAt_ = at;
   return Scan::kFault;
 }
 
+inline void CsvReader::addCell(std::size_t begin, std::size_t end, bool doubled) {
+  if (doubled) doubled_.push_back(cells_.size());
+  cells_.emplace_back(buf_.data() + begin, end - begin);
+}
+
 // Scans one record from begin_. kMore: the bytes read so far end inside it
-// (scan again after refill). The record's cells are left in spans_.
+// (scan again after refill). The record's cells are left in cells_.
 CsvReader::Scan CsvReader::scanRecord() {
   const char* b = buf_.data();
   const char separator = dialect_.separator;
@@ -92,7 +97,8 @@ CsvReader::Scan CsvReader::scanRecord() {
   if (begin_ == end_) return eof_ ? Scan::kEnd : Scan::kMore;
 
   recordLine_ = line_;
-  spans_.clear();
+  cells_.clear();
+  doubled_.clear();
   long lines = 0;  // line ends inside quoted cells so far
   std::size_t pos = begin_;
   for (;;) {
@@ -134,7 +140,7 @@ CsvReader::Scan CsvReader::scanRecord() {
       pos = close + 1;
       if (pos == end_) {
         if (lastRowMayLackLineEnd_) {
-          spans_.push_back({open + 1, close, doubled});
+          addCell(open + 1, close, doubled);
           break;
         }
         // No line end after the last cell: torn, and the cell may be cut short.
@@ -146,7 +152,7 @@ CsvReader::Scan CsvReader::scanRecord() {
       if (c != separator && !lineEnd) {
         return fault(FileCode::kStrayQuote, "TEXT AFTER A CLOSING QUOTE", line_ + lines, pos);
       }
-      spans_.push_back({open + 1, close, doubled});
+      addCell(open + 1, close, doubled);
       if (c == separator) {
         ++pos;
         continue;
@@ -169,14 +175,14 @@ CsvReader::Scan CsvReader::scanRecord() {
     if (pos == end_) {
       if (!eof_) return Scan::kMore;
       if (lastRowMayLackLineEnd_) {
-        spans_.push_back({start, pos, false});
+        addCell(start, pos, false);
         break;
       }
       return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
     }
     const char c = b[pos];
     if (c == '"') return fault(FileCode::kStrayQuote, "QUOTE INSIDE AN UNQUOTED CELL", line_ + lines, pos);
-    spans_.push_back({start, pos, false});
+    addCell(start, pos, false);
     if (c == separator) {
       ++pos;
       continue;
@@ -189,22 +195,18 @@ CsvReader::Scan CsvReader::scanRecord() {
   return Scan::kRecord;
 }
 
-// The cells of spans_ as views, quoted cells with their doubled quotes undone in place.
-void CsvReader::takeCells() {
-  cells_.clear();
-  char* b = buf_.data();
-  for (const Span& s : spans_) {
-    std::size_t end = s.end;
-    if (s.doubledQuotes) {
-      std::size_t w = s.begin;
-      for (std::size_t r = s.begin; r < s.end; ++r) {
-        b[w++] = b[r];
-        if (b[r] == '"') ++r;  // the second quote of a pair
-      }
-      end = w;
+// The quoted cells' doubled quotes undone in place, once the record is whole.
+void CsvReader::undoDoubledQuotes() {
+  for (const std::size_t n : doubled_) {
+    char* const cell = buf_.data() + (cells_[n].data() - buf_.data());
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < cells_[n].size(); ++r) {
+      cell[w++] = cell[r];
+      if (cell[r] == '"') ++r;  // the second quote of a pair
     }
-    cells_.emplace_back(b + s.begin, end - s.begin);
+    cells_[n] = std::string_view(cell, w);
   }
+  doubled_.clear();
 }
 
 bool CsvReader::skipRestOfLine() {
@@ -246,7 +248,7 @@ bool CsvReader::lookAtStart() {
 CsvRead CsvReader::next() {
   if (broken_) return CsvRead::kFault;
   cells_.clear();
-  spans_.clear();
+  doubled_.clear();
   while (atStart_ && !lookAtStart()) {
     if (!refill()) atStart_ = false;  // a first line longer than a row may be: the scan says so
   }
@@ -261,7 +263,7 @@ CsvRead CsvReader::next() {
     const Scan scan = scanRecord();
     switch (scan) {
       case Scan::kRecord:
-        takeCells();
+        undoDoubledQuotes();
         return CsvRead::kRecord;
       case Scan::kEnd:
         if (readFailed_) {
@@ -271,7 +273,7 @@ CsvRead CsvReader::next() {
         }
         return CsvRead::kEnd;
       case Scan::kFault:
-        takeCells();
+        undoDoubledQuotes();
         if (fault_.code() == FileCode::kStrayQuote ||
             (fault_.code() == FileCode::kUnbalancedQuote && singleLineRows_)) {
           begin_ = faultAt_;
@@ -286,8 +288,9 @@ CsvRead CsvReader::next() {
       case Scan::kMore:
         if (!refill()) {
           // The limit is crossed in the cell after the whole ones.
-          faultCell_ = spans_.size();
-          spans_.clear();
+          faultCell_ = cells_.size();
+          cells_.clear();
+          doubled_.clear();
           fault_ = FileStatus::error(FileCode::kRowTooLong,
                                      {}, "ROW LONGER THAN " + std::to_string(maxRowBytes_) + " BYTES", line_);
           broken_ = true;

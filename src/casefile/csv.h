@@ -81,11 +81,6 @@ class CsvReader {
 
  private:
   enum class Scan { kRecord, kEnd, kMore, kFault };
-  struct Span {
-    std::size_t begin;
-    std::size_t end;
-    bool doubledQuotes;
-  };
   Scan scanRecord();
   Scan fault(FileCode code, std::string_view text, long line, std::size_t at);
   // Moves the bytes not yet taken to the front and reads more; false when the
@@ -93,7 +88,10 @@ class CsvReader {
   bool refill();
   bool skipRestOfLine();  // false while more input is needed
   bool lookAtStart();
-  void takeCells();
+  // Appends the cell of buf_ from begin to end to cells_; doubled: a quoted
+  // cell with doubled quotes, undone once the record is whole.
+  void addCell(std::size_t begin, std::size_t end, bool doubled);
+  void undoDoubledQuotes();
 
   std::istream& in_;
   std::size_t maxRowBytes_;
@@ -103,8 +101,10 @@ class CsvReader {
   bool eof_ = false;
   long line_ = 1;          // line of buf_[begin_]
   long recordLine_ = 0;
-  std::vector<Span> spans_;
+  // The record's cells as views into buf_, made as the record is scanned (a
+  // scan that needs more input starts the record again, after buf_ moved).
   std::vector<std::string_view> cells_;
+  std::vector<std::size_t> doubled_;  // the cells with doubled quotes
   FileStatus fault_;
   std::size_t faultCell_ = 0;
   std::size_t faultAt_ = 0;  // where in buf_ the fault was found
