@@ -24,8 +24,8 @@
 //   sheet's quantities, and the rest the new columns (the data-sheet
 //   quantities, the warnings) and the checks of text cells.
 // - on threads (2026-12-25, 15 cores, AMD EPYC, a shared machine under other
-//   builds): one thread 225,000 rows/s, 5.7 MB resident; 15 threads 1.30 to
-//   1.36 million rows/s, 14.3 MB resident.
+//   builds): one thread 267,000 to 272,000 rows/s, 5.5 MB resident; 15
+//   threads 1.27 to 1.42 million rows/s, 14.1 MB resident.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
