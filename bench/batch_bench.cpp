@@ -3,8 +3,10 @@
 // (parse, check, compute, cross-check, write) and the peak resident memory.
 //
 // The list is generated as it is read and the output is counted, not kept, so
-// the resident memory is the run's own. Goals on one core: 500,000 rows/s,
-// under 16 MB resident at any length.
+// the resident memory is the run's own. The million rows are run on one
+// thread and on one thread a core (BatchSettings::jobs). Goals: 500,000
+// rows/s on one core, a million rows/s on 15, under 64 MB resident at any
+// length.
 //
 // Figures (Release, g++ 12, one core; instructions from valgrind --tool=callgrind
 // on the 1,000-row run less the program's start, which do not depend on the
@@ -21,9 +23,13 @@
 //   result value), about 2,100 the cross-check's second solve and the data
 //   sheet's quantities, and the rest the new columns (the data-sheet
 //   quantities, the warnings) and the checks of text cells.
+// - on threads (2026-12-25, 15 cores, AMD EPYC, a shared machine under other
+//   builds): one thread 267,000 to 272,000 rows/s, 5.5 MB resident; 15
+//   threads 1.27 to 1.42 million rows/s, 14.1 MB resident.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <istream>
@@ -31,6 +37,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "batch/batch_run.h"
 
@@ -124,9 +131,12 @@ long peakResidentKb() {
   return usage.ru_maxrss;
 }
 
+// range(0) rows, on range(1) threads (0: one per core).
 void BM_BatchRun(benchmark::State& state) {
   const long rows = state.range(0);
   orifice::BatchSettings settings;
+  settings.jobs = state.range(1) > 0 ? static_cast<unsigned>(state.range(1))
+                                     : std::max(1u, std::thread::hardware_concurrency());
   std::size_t written = 0;
   for (auto _ : state) {
     GeneratedList list(rows);
@@ -141,7 +151,17 @@ void BM_BatchRun(benchmark::State& state) {
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = static_cast<double>(peakResidentKb()) / 1024.0;
   state.counters["output_mb"] = static_cast<double>(written) / (1024.0 * 1024.0);
+  state.counters["threads"] = static_cast<double>(settings.jobs);
 }
-BENCHMARK(BM_BatchRun)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The peak resident memory is the process's: the one-thread runs come first,
+// so the all-cores run's figure is the larger of the two.
+BENCHMARK(BM_BatchRun)
+    ->Args({1000, 1})
+    ->Args({1000000, 1})
+    ->Args({1000000, 0})
+    ->ArgNames({"rows", "jobs"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -2,14 +2,17 @@
 // row, with the same rules and arithmetic as the screens, written back as a
 // case CSV with each row's status and results.
 //
-// The run streams: one row in, one row out, through one reused buffer, so its
-// memory does not grow with the length of the list. The caller owns the
+// The run streams: the list is read in chunks of rows, each chunk computed
+// into its own text (by worker threads when BatchSettings::jobs asks for
+// them) and written in input order; at most two chunks a thread are held, so
+// its memory does not grow with the length of the list. The caller owns the
 // streams, the clock and the printer; nothing here touches a file or a terminal.
 #pragma once
 
 #include <cstddef>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,12 +44,20 @@ class DuplicateTags {
  public:
   // Reads the list as runBatch reads it, so that the lines are the run's.
   static DuplicateTags of(std::istream& list);
-  // The other lines of the tag of the row starting on line; empty when it stands once.
-  std::vector<long> othersOf(long line) const;
+  // Where a reader of rows in ascending line order stands, so that the next
+  // row's lookup starts there; one a reader (a worker of a run keeps one).
+  struct Cursor {
+    std::size_t at = 0;
+  };
+  // Every line of the tag of the row starting on line, that one too, in
+  // order; empty when it stands once. Any order of lookups gives the same
+  // answers; ascending order gives them fastest. Valid while this lives.
+  std::span<const long> linesOf(long line, Cursor& cursor) const;
   bool empty() const { return groupOfLine_.empty(); }
 
  private:
-  std::vector<std::vector<long>> groups_;          // each tag's lines, in order
+  std::vector<long> lines_;               // each tag's lines in order, one tag after another
+  std::vector<std::size_t> groupStarts_;  // where each tag's lines start in lines_, and the end
   std::vector<std::pair<long, std::size_t>> groupOfLine_;  // sorted by line
 };
 
@@ -63,6 +74,12 @@ struct BatchSettings {
   // The list's tags that stand twice (null: not looked for): each of their
   // rows gets "tag: ALSO ON LINE 7" in its warnings cell.
   const DuplicateTags* duplicates = nullptr;
+  // The threads that compute the rows: 1 (or 0) computes them in the caller's
+  // thread; more compute chunks of rows at once. The output, the counts, the
+  // notices, the sheets and the pages are the same for any number, in input
+  // order. The streams, the printer, the data sheet sink and the progress are
+  // used from the caller's thread only; the duplicates are read from every thread.
+  unsigned jobs = 1;
 };
 
 struct BatchCounts {

@@ -1,8 +1,5 @@
 #include "case/sizing_case.h"
 
-#include <array>
-#include <cstddef>
-
 #include "text/number_cell.h"
 #include "text/numbers.h"
 #include "units/pipe_schedule.h"
@@ -26,25 +23,8 @@ std::string scheduleText(const SizingCase& c) {
 }
 
 std::optional<double> scheduleTableIdIn(const SizingCase& c) {
-  // A list asks for a few pipes row after row: the answers for the last few
-  // are kept, the oldest given up for a new one.
-  struct Kept {
-    float npsIn = -1;
-    float schedule = 0;
-    std::string name;
-    std::optional<double> idIn;
-  };
-  constexpr std::size_t kKept = 16;
-  thread_local std::array<Kept, kKept> kept;
-  thread_local std::size_t next = 0;
-  for (const Kept& k : kept) {
-    if (k.npsIn == c.nominalPipeSizeIn && k.schedule == c.pipeSchedule && k.name == c.pipeScheduleName) return k.idIn;
-  }
-  Kept& slot = kept[next];
-  next = (next + 1) % kKept;
-  slot = Kept{c.nominalPipeSizeIn, c.pipeSchedule, c.pipeScheduleName,
-              scheduleIdIn(static_cast<double>(c.nominalPipeSizeIn), scheduleText(c))};
-  return slot.idIn;
+  const auto npsIn = static_cast<double>(c.nominalPipeSizeIn);
+  return hasNamedSchedule(c) ? scheduleIdIn(npsIn, c.pipeScheduleName) : scheduleIdIn(npsIn, c.pipeSchedule);
 }
 
 double givenOrFieldSi(const GivenValue& given, float field, Unit seedUnit) {

@@ -670,8 +670,9 @@ void appendHeader(std::string& out, const ColumnLayout& layout, CsvDialect diale
   w.endRow();
 }
 
-void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source, CsvDialect dialect) {
-  CsvRowWriter w(out, dialect);
+void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source, CsvDialect dialect,
+                   NumberTexts* texts) {
+  CsvRowWriter w(out, dialect, texts);
   for (const LayoutColumn& l : layout) {
     if (l.column >= 0) {
       kCaseColumns[static_cast<std::size_t>(l.column)].write(w, source, l);

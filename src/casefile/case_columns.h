@@ -124,8 +124,9 @@ void appendWarningsText(std::string& out, const std::vector<CaseWarning>& warnin
 
 void appendHeader(std::string& out, const ColumnLayout& layout, CsvDialect dialect = kCommaDialect);
 // One row ending in CR LF, in one string the caller writes as a whole.
+// texts: the caller's kept number texts (see NumberTexts), or null.
 void appendCaseRow(std::string& out, const ColumnLayout& layout, const CaseRowSource& source,
-                   CsvDialect dialect = kCommaDialect);
+                   CsvDialect dialect = kCommaDialect, NumberTexts* texts = nullptr);
 
 // A column the reader does not know: where it stands, its name, and the known
 // name it is one or two edits from, if any.

@@ -65,13 +65,18 @@ bool CsvReader::refill() {
 
 CsvReader::Scan CsvReader::fault(FileCode code, std::string_view text, long line, std::size_t at) {
   fault_ = FileStatus::error(code, {}, std::string(text), line);
-  faultCell_ = spans_.size();
+  faultCell_ = cells_.size();
   faultAt_ = at;
   return Scan::kFault;
 }
 
+inline void CsvReader::addCell(std::size_t begin, std::size_t end, bool doubled) {
+  if (doubled) doubled_.push_back(cells_.size());
+  cells_.emplace_back(buf_.data() + begin, end - begin);
+}
+
 // Scans one record from begin_. kMore: the bytes read so far end inside it
-// (scan again after refill). The record's cells are left in spans_.
+// (scan again after refill). The record's cells are left in cells_.
 CsvReader::Scan CsvReader::scanRecord() {
   const char* b = buf_.data();
   const char separator = dialect_.separator;
@@ -93,7 +98,8 @@ CsvReader::Scan CsvReader::scanRecord() {
   if (begin_ == end_) return eof_ ? Scan::kEnd : Scan::kMore;
 
   recordLine_ = line_;
-  spans_.clear();
+  cells_.clear();
+  doubled_.clear();
   long lines = 0;  // line ends inside quoted cells so far
   std::size_t pos = begin_;
   for (;;) {
@@ -121,7 +127,7 @@ CsvReader::Scan CsvReader::scanRecord() {
       pos = close + 1;
       if (pos == end_) {
         if (lastRowMayLackLineEnd_) {
-          spans_.push_back({open + 1, close, doubled});
+          addCell(open + 1, close, doubled);
           break;
         }
         // No line end after the last cell: torn, and the cell may be cut short.
@@ -133,7 +139,7 @@ CsvReader::Scan CsvReader::scanRecord() {
       if (c != separator && !lineEnd) {
         return fault(FileCode::kStrayQuote, "TEXT AFTER A CLOSING QUOTE", line_ + lines, pos);
       }
-      spans_.push_back({open + 1, close, doubled});
+      addCell(open + 1, close, doubled);
       if (c == separator) {
         ++pos;
         continue;
@@ -156,14 +162,14 @@ CsvReader::Scan CsvReader::scanRecord() {
     if (pos == end_) {
       if (!eof_) return Scan::kMore;
       if (lastRowMayLackLineEnd_) {
-        spans_.push_back({start, pos, false});
+        addCell(start, pos, false);
         break;
       }
       return fault(FileCode::kTornRow, kTorn, recordLine_, end_);
     }
     const char c = b[pos];
     if (c == '"') return fault(FileCode::kStrayQuote, "QUOTE INSIDE AN UNQUOTED CELL", line_ + lines, pos);
-    spans_.push_back({start, pos, false});
+    addCell(start, pos, false);
     if (c == separator) {
       ++pos;
       continue;
@@ -176,22 +182,18 @@ CsvReader::Scan CsvReader::scanRecord() {
   return Scan::kRecord;
 }
 
-// The cells of spans_ as views, quoted cells with their doubled quotes undone in place.
-void CsvReader::takeCells() {
-  cells_.clear();
-  char* b = buf_.data();
-  for (const Span& s : spans_) {
-    std::size_t end = s.end;
-    if (s.doubledQuotes) {
-      std::size_t w = s.begin;
-      for (std::size_t r = s.begin; r < s.end; ++r) {
-        b[w++] = b[r];
-        if (b[r] == '"') ++r;  // the second quote of a pair
-      }
-      end = w;
+// The quoted cells' doubled quotes undone in place, once the record is whole.
+void CsvReader::undoDoubledQuotes() {
+  for (const std::size_t n : doubled_) {
+    char* const cell = buf_.data() + (cells_[n].data() - buf_.data());
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < cells_[n].size(); ++r) {
+      cell[w++] = cell[r];
+      if (cell[r] == '"') ++r;  // the second quote of a pair
     }
-    cells_.emplace_back(b + s.begin, end - s.begin);
+    cells_[n] = std::string_view(cell, w);
   }
+  doubled_.clear();
 }
 
 bool CsvReader::skipRestOfLine() {
@@ -233,7 +235,7 @@ bool CsvReader::lookAtStart() {
 CsvRead CsvReader::next() {
   if (broken_) return CsvRead::kFault;
   cells_.clear();
-  spans_.clear();
+  doubled_.clear();
   while (atStart_ && !lookAtStart()) {
     if (!refill()) atStart_ = false;  // a first line longer than a row may be: the scan says so
   }
@@ -248,7 +250,7 @@ CsvRead CsvReader::next() {
     const Scan scan = scanRecord();
     switch (scan) {
       case Scan::kRecord:
-        takeCells();
+        undoDoubledQuotes();
         return CsvRead::kRecord;
       case Scan::kEnd:
         if (readFailed_) {
@@ -258,7 +260,7 @@ CsvRead CsvReader::next() {
         }
         return CsvRead::kEnd;
       case Scan::kFault:
-        takeCells();
+        undoDoubledQuotes();
         if (fault_.code() == FileCode::kStrayQuote ||
             (fault_.code() == FileCode::kUnbalancedQuote && singleLineRows_)) {
           begin_ = faultAt_;
@@ -273,8 +275,9 @@ CsvRead CsvReader::next() {
       case Scan::kMore:
         if (!refill()) {
           // The limit is crossed in the cell after the whole ones.
-          faultCell_ = spans_.size();
-          spans_.clear();
+          faultCell_ = cells_.size();
+          cells_.clear();
+          doubled_.clear();
           fault_ = FileStatus::error(FileCode::kRowTooLong,
                                      {}, "ROW LONGER THAN " + std::to_string(maxRowBytes_) + " BYTES", line_);
           broken_ = true;
@@ -285,8 +288,8 @@ CsvRead CsvReader::next() {
   }
 }
 
-CsvRowWriter::CsvRowWriter(std::string& out, CsvDialect dialect)
-    : out_(out), dialect_(dialect), special_(specialOf(dialect)) {}
+CsvRowWriter::CsvRowWriter(std::string& out, CsvDialect dialect, NumberTexts* texts)
+    : out_(out), dialect_(dialect), special_(specialOf(dialect)), texts_(texts) {}
 
 void CsvRowWriter::separate() {
   if (!first_) out_ += dialect_.separator;
@@ -305,9 +308,16 @@ void CsvRowWriter::text(std::string_view cell) {
     return;
   }
   out_ += '"';
-  for (char c : cell) {
-    if (c == '"') out_ += '"';
-    out_ += c;
+  // Each quote doubled: the text up to and with it, then the quote again.
+  for (std::size_t at = 0; at < cell.size();) {
+    const std::size_t quote = cell.find('"', at);
+    if (quote == std::string_view::npos) {
+      out_.append(cell, at);
+      break;
+    }
+    out_.append(cell, at, quote + 1 - at);
+    out_ += '"';
+    at = quote + 1;
   }
   out_ += '"';
 }
@@ -350,48 +360,44 @@ std::size_t writeDecimals(float value, int places, char* out) {
 }
 
 
-// The shortest texts of the floats written lately. A case list repeats most of
-// its input values (pressures, pipe sizes, schedules, plates), so a small
-// direct-mapped table spares most of the shortest-form searches; a value that
-// is not there is formatted and takes its slot.
-class FloatTexts {
- public:
-  // places: -1 for the shortest plain form, else that many fixed places.
-  std::string_view of(float value, int places = -1) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const auto kind = static_cast<std::int8_t>(places);
-    Slot& slot = slots_[((bits + static_cast<std::uint32_t>(places + 1)) * 2654435761u) >> (32 - kSlotBits)];
-    if (slot.length == 0 || slot.bits != bits || slot.places != kind) {
-      char plain[kPlainTextMax];
-      const std::size_t length = places < 0 ? writePlainShortest(value, plain) : writeDecimals(value, places, plain);
-      std::memcpy(slot.text, plain, std::min(length, sizeof slot.text));
-      slot.length = static_cast<std::uint8_t>(std::min(length, sizeof slot.text));
-      slot.bits = bits;
-      slot.places = kind;
-    }
-    return {slot.text, slot.length};
-  }
-
- private:
-  static constexpr int kSlotBits = 10;
-  struct Slot {
-    std::uint32_t bits = 0;
-    std::int8_t places = -1;
-    std::uint8_t length = 0;  // 0: empty
-    char text[56];            // the longest plain float text, "-0.000000000000000000000000000000000000011754944", has 48
-  };
-  std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
-};
+// The text of value at out: the shortest plain form (places -1) or that many places.
+std::size_t writeNumber(float value, int places, char* out) {
+  return places < 0 ? writePlainShortest(value, out) : writeDecimals(value, places, out);
+}
 
 }  // namespace
+
+NumberTexts::NumberTexts()
+    : slots_(std::make_unique<std::array<Slot, std::size_t{1} << kSlotBits>>()),
+      longText_(std::make_unique<char[]>(kPlainTextMax)) {}
+
+std::string_view NumberTexts::of(float value, int places) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const auto kind = static_cast<std::int8_t>(places);
+  Slot& slot = (*slots_)[((bits + static_cast<std::uint32_t>(places + 1)) * 2654435761u) >> (32 - kSlotBits)];
+  if (slot.length == 0 || slot.bits != bits || slot.places != kind) {
+    char* const plain = longText_.get();
+    const std::size_t length = writeNumber(value, places, plain);
+    if (length > sizeof slot.text) return {plain, length};
+    std::memcpy(slot.text, plain, length);
+    slot.length = static_cast<std::uint8_t>(length);
+    slot.bits = bits;
+    slot.places = kind;
+  }
+  return {slot.text, slot.length};
+}
 
 void CsvRowWriter::number(float value) {
   separate();
   if (!std::isfinite(value)) return;
-  thread_local FloatTexts texts;
   const std::size_t start = out_.size();
-  out_ += texts.of(value);
+  if (texts_) {
+    out_ += texts_->of(value, -1);
+  } else {
+    char plain[kPlainTextMax];
+    out_.append(plain, writePlainShortest(value, plain));
+  }
   markDecimals(start);
 }
 
@@ -409,10 +415,14 @@ void CsvRowWriter::decimals(float value, int places) {
   separate();
   if (!std::isfinite(value) || places < 0 || places > 6) return;
   // Every batch row writes five such results, mostly of few distinct values:
-  // their texts are kept as the shortest forms are (FloatTexts).
-  thread_local FloatTexts texts;
+  // their texts are kept as the shortest forms are (NumberTexts).
   const std::size_t start = out_.size();
-  out_ += texts.of(value, places);
+  if (texts_) {
+    out_ += texts_->of(value, places);
+  } else {
+    char plain[kPlainTextMax];
+    out_.append(plain, writeDecimals(value, places, plain));
+  }
   markDecimals(start);
 }
 

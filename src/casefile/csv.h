@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,11 +81,6 @@ class CsvReader {
 
  private:
   enum class Scan { kRecord, kEnd, kMore, kFault };
-  struct Span {
-    std::size_t begin;
-    std::size_t end;
-    bool doubledQuotes;
-  };
   Scan scanRecord();
   Scan fault(FileCode code, std::string_view text, long line, std::size_t at);
   // Moves the bytes not yet taken to the front and reads more; false when the
@@ -91,7 +88,10 @@ class CsvReader {
   bool refill();
   bool skipRestOfLine();  // false while more input is needed
   bool lookAtStart();
-  void takeCells();
+  // Appends the cell of buf_ from begin to end to cells_; doubled: a quoted
+  // cell with doubled quotes, undone once the record is whole.
+  void addCell(std::size_t begin, std::size_t end, bool doubled);
+  void undoDoubledQuotes();
 
   std::istream& in_;
   std::size_t maxRowBytes_;
@@ -101,8 +101,10 @@ class CsvReader {
   bool eof_ = false;
   long line_ = 1;          // line of buf_[begin_]
   long recordLine_ = 0;
-  std::vector<Span> spans_;
+  // The record's cells as views into buf_, made as the record is scanned (a
+  // scan that needs more input starts the record again, after buf_ moved).
   std::vector<std::string_view> cells_;
+  std::vector<std::size_t> doubled_;  // the cells with doubled quotes
   FileStatus fault_;
   std::size_t faultCell_ = 0;
   std::size_t faultAt_ = 0;  // where in buf_ the fault was found
@@ -117,13 +119,43 @@ class CsvReader {
   const std::array<bool, 256>* special_;  // the bytes that end an unquoted cell or need a closer look
 };
 
+// The texts of the single-precision numbers written lately, kept so that a
+// value met again is not formatted again. A case list repeats most of its
+// input values (pressures, pipe sizes, schedules, plates), so a small
+// direct-mapped table spares most of the shortest-form searches; a value that
+// is not there is formatted and takes its slot. The texts are those the
+// writer would make without it, byte for byte.
+//
+// Not shared between threads: whoever writes rows owns one (a batch run keeps
+// one per worker) and hands it to each CsvRowWriter. 32 KiB.
+class NumberTexts {
+ public:
+  NumberTexts();
+  // places: -1 for the shortest plain form, else that many fixed places (0 to 6).
+  // The view is valid until the next call.
+  std::string_view of(float value, int places);
+
+ private:
+  static constexpr int kSlotBits = 10;
+  struct Slot {
+    std::uint32_t bits = 0;
+    std::int8_t places = -1;
+    std::uint8_t length = 0;  // 0: empty
+    char text[26];            // a longer text (the longest has 48) is made each time, in longText_
+  };
+  static_assert(sizeof(Slot) == 32, "two slots a cache line: the table is 32 KiB");
+  std::unique_ptr<std::array<Slot, std::size_t{1} << kSlotBits>> slots_;
+  std::unique_ptr<char[]> longText_;
+};
+
 // Appends the cells of one row to a string: text cells quoted when they must
 // be, numbers as the shortest plain decimal (never an exponent: 500000, not
 // 5e+05) that reads back to the same value, with the dialect's separator and
 // decimal mark.
 class CsvRowWriter {
  public:
-  explicit CsvRowWriter(std::string& out, CsvDialect dialect = kCommaDialect);
+  // texts: the caller's kept number texts, or null to format every number.
+  explicit CsvRowWriter(std::string& out, CsvDialect dialect = kCommaDialect, NumberTexts* texts = nullptr);
   const CsvDialect& dialect() const { return dialect_; }
   void text(std::string_view cell);
   void number(float value);
@@ -144,6 +176,7 @@ class CsvRowWriter {
   std::string& out_;
   CsvDialect dialect_;
   const std::array<bool, 256>* special_;
+  NumberTexts* texts_;
   bool first_ = true;
 };
 

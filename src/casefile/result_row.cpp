@@ -15,7 +15,7 @@ void appendResultRow(std::string& out, const ColumnLayout& layout, const CaseRes
   source.warnings = warnings;
   source.carriedCells = extras.carriedCells;
   source.result = &computed;
-  appendCaseRow(out, layout, source, dialect);
+  appendCaseRow(out, layout, source, dialect, extras.texts);
 }
 
 }  // namespace orifice

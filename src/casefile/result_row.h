@@ -20,6 +20,8 @@ struct ResultRowExtras {
   std::string_view frontEndWarning = {};
   // The cells of the row read, for the columns carried through unread.
   std::span<const std::string_view> carriedCells = {};
+  // The caller's table of recent number texts, for speed (one per thread); none: made each time.
+  NumberTexts* texts = nullptr;
 };
 
 // Appends one row ending in CR LF in the layout's columns: the inputs of

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "batch/batch_run.h"
 #include "casefile/row_ends.h"
@@ -39,7 +42,7 @@ namespace {
 constexpr int kStatusUsage = 2;
 constexpr std::string_view kUsage =
     "usage: orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
-    "                     [--company TEXT] [--quiet] IN.csv\n";
+    "                     [--company TEXT] [--jobs N] [--quiet] IN.csv\n";
 
 void say(std::string_view text) { sayOnStandardError(text); }
 
@@ -52,12 +55,17 @@ struct Options {
   Paper paper = Paper::kA4;
   bool sheets = false;
   std::string company;
+  unsigned jobs = 0;  // --jobs: the threads that compute rows; 0: one per core
   bool quiet = false;
 };
 
+// The most --jobs takes: far more than any machine's cores, few enough that
+// the chunks in flight (two a thread) stay small.
+constexpr unsigned long kMostJobs = 256;
+
 // Parses argv; returns false (after saying why) on a usage error.
 bool parseOptions(int argc, char** argv, Options& options) {
-  enum : int { kSheets = 1000, kCompany, kQuiet, kDataSheets, kPaper };
+  enum : int { kSheets = 1000, kCompany, kQuiet, kDataSheets, kPaper, kJobs };
   static const option kLongOptions[] = {
       {"output", required_argument, nullptr, 'o'},
       {"sheets", no_argument, nullptr, kSheets},
@@ -65,6 +73,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
       {"paper", required_argument, nullptr, kPaper},
       {"company", required_argument, nullptr, kCompany},
       {"quiet", no_argument, nullptr, kQuiet},
+      {"jobs", required_argument, nullptr, kJobs},
       {nullptr, 0, nullptr, 0},
   };
   optind = 1;
@@ -98,6 +107,18 @@ bool parseOptions(int argc, char** argv, Options& options) {
         break;
       case kCompany: options.company = optarg; break;
       case kQuiet: options.quiet = true; break;
+      case kJobs: {
+        const std::string_view given(optarg);
+        unsigned long jobs = 0;
+        const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), jobs);
+        if (given.empty() || ec != std::errc() || end != given.data() + given.size() || jobs < 1 || jobs > kMostJobs) {
+          usageError("--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" +
+                     echoText(optarg) + "'");
+          return false;
+        }
+        options.jobs = static_cast<unsigned>(jobs);
+        break;
+      }
       case ':':
         usageError("option '" + echoText(argv[optind - 1]) + "' needs a value");
         return false;
@@ -285,8 +306,8 @@ class OutputTarget {
   bool replacing_ = false;
 };
 
-// The input: a file (refused when it is missing or a directory) or standard input.
-bool openInput(const std::string& path, std::ifstream& file, std::string& reason) {
+// The input named: refused when it is missing or a directory.
+bool openInput(const std::string& path, std::string& reason) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     reason = "cannot open " + echoText(path) + ": " + std::strerror(errno);
@@ -296,21 +317,17 @@ bool openInput(const std::string& path, std::ifstream& file, std::string& reason
     reason = "cannot read " + echoText(path) + ": it is a directory";
     return false;
   }
-  file.open(path, std::ios::binary);
-  if (!file) {
-    reason = "cannot open " + echoText(path) + ": " + std::strerror(errno);
-    return false;
-  }
   return true;
 }
 
-// Standard input copied whole to a temporary file without a name (or one
-// unlinked at once), so that the list can be read twice, once for its tags
-// that stand twice and once for the run, with no more memory than a row. The
-// file is read through /proc/self/fd while its descriptor is open. -1 when it cannot be
-// made (the run then reads standard input as it comes, without that check).
-// The descriptor, or -1.
-int spoolStandardInput() {
+// Standard input, or a list that is not a regular file (a named pipe, a
+// device, a shell's <(...)), copied whole to a temporary file without a name
+// (or one unlinked at once), so that the list can be read twice, once for its
+// tags that stand twice and once for the run, with no more memory than a row.
+// The file is read through /proc/self/fd while its descriptor is open. -1 when
+// it cannot be made (the run then reads the input as it comes, without that
+// check). The descriptor, or -1.
+int spoolInput(int from) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string directory = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
   int made = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -323,7 +340,7 @@ int spoolStandardInput() {
   FileDescriptor fd(made);
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    const ssize_t got = ::read(from, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return -1;
     if (got == 0) break;
@@ -385,18 +402,32 @@ int runBatchCommand(int argc, char** argv) {
   const bool fromStandardInput = options.inputPath == "-";
   const std::string inputName = fromStandardInput ? "standard input" : echoText(options.inputPath);
   std::string reason;
-  if (!fromStandardInput && !openInput(options.inputPath, file, reason)) return complain(reason);
-  // The list is read once before the run for the tags that stand on two rows;
-  // standard input is first copied to a temporary file for that.
-  const FileDescriptor spooled(fromStandardInput ? spoolStandardInput() : -1);
+  // The list is read once before the run for the tags that stand on two rows.
+  // Standard input, and a list that is not a regular file (a named pipe, a
+  // shell's <(...)) and so cannot be read twice, is first copied to a
+  // temporary file for that.
+  struct stat inputInfo {};
+  const bool regularFile = !fromStandardInput && ::stat(options.inputPath.c_str(), &inputInfo) == 0 &&
+                           S_ISREG(inputInfo.st_mode);
+  if (!fromStandardInput && !openInput(options.inputPath, reason)) return complain(reason);
+  const bool notRegular = !fromStandardInput && !regularFile;
+  const FileDescriptor listFd(notRegular ? ::open(options.inputPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY) : -1);
+  if (notRegular && !listFd.valid()) return complain("cannot open " + inputName + ": " + std::strerror(errno));
+  const int spoolFrom = fromStandardInput ? STDIN_FILENO : listFd.get();
+  const FileDescriptor spooled(spoolFrom >= 0 ? spoolInput(spoolFrom) : -1);
   const bool fromSpool = spooled.valid();
-  const std::string listPath = fromSpool ? "/proc/self/fd/" + std::to_string(spooled.get()) : options.inputPath;
+  std::string listPath = options.inputPath;
   if (fromSpool) {
+    listPath = "/proc/self/fd/" + std::to_string(spooled.get());
+  } else if (listFd.valid()) {
+    listPath = "/proc/self/fd/" + std::to_string(listFd.get());  // read as it comes
+  }
+  if (!fromStandardInput || fromSpool) {
     file.open(listPath, std::ios::binary);
-    if (!file) return complain("cannot read standard input: " + std::string(std::strerror(errno)));
+    if (!file) return complain("cannot open " + inputName + ": " + std::strerror(errno));
   }
   std::optional<DuplicateTags> duplicates;
-  if (!fromStandardInput || fromSpool) {
+  if (regularFile || fromSpool) {
     std::ifstream list(listPath, std::ios::binary);
     if (list) duplicates = DuplicateTags::of(list);
   }
@@ -406,6 +437,7 @@ int runBatchCommand(int argc, char** argv) {
   BatchSettings settings;
   settings.sheets = options.sheets;
   settings.company = options.company;
+  settings.jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   if (duplicates && !duplicates->empty()) settings.duplicates = &*duplicates;
   runTime(settings);
   std::optional<DataSheetPdf> pdf;

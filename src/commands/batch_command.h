@@ -5,7 +5,7 @@
 namespace orifice {
 
 // argv[0] is "batch"; the options and the input file follow:
-//   batch [-o OUT.csv] [--sheets] [--company TEXT] [--quiet] IN.csv
+//   batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter] [--company TEXT] [--jobs N] [--quiet] IN.csv
 // Returns the exit status: 0 every row computed, 1 some row refused or stopped,
 // 2 a usage error, an input that cannot be read as a case CSV, an output that
 // cannot be written, or a printer failure with --sheets.

@@ -38,7 +38,7 @@ constexpr std::string_view kUsageLine =
     "       orifice [--open TAG] [--cases FILE]\n"
     "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
-    "                     [--company TEXT] [--quiet] IN.csv\n"
+    "                     [--company TEXT] [--jobs N] [--quiet] IN.csv\n"
     "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
     "       orifice serve [--port N] [--listen ADDR] [--cases FILE] [--company TEXT] [--paper a4|letter]\n";
 
@@ -47,7 +47,7 @@ constexpr std::string_view kHelpText =
     "       orifice [--open TAG] [--cases FILE]\n"
     "       orifice --list [--cases FILE]\n"
     "       orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
-    "                     [--company TEXT] [--quiet] IN.csv\n"
+    "                     [--company TEXT] [--jobs N] [--quiet] IN.csv\n"
     "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
     "       orifice serve [--port N] [--listen ADDR] [--cases FILE] [--company TEXT] [--paper a4|letter]\n"
     "\n"
@@ -96,6 +96,8 @@ constexpr std::string_view kHelpText =
     "                   sheets, not the list (exit status 2)\n"
     "  --paper a4|letter  the data sheets' paper, A4 by default (A4, LETTER alike)\n"
     "  --company TEXT   the sheets' company line\n"
+    "  --jobs N         compute on N threads (1 to 256), one per core by default;\n"
+    "                   the output is the same for any N, rows in input order\n"
     "  --quiet          no progress line on standard error\n"
     "Exit status 0: every row computed; 1: some row refused or stopped; 2: a usage\n"
     "error, an input that cannot be read as CSV, or a printer failure.\n"

@@ -102,6 +102,35 @@ std::string_view trimBlanks(std::string_view cell) {
   return cell;
 }
 
+namespace {
+
+// A plain decimal of at most 15 digits and no exponent ("4.026", "150000")
+// read as its digits, a whole number below 2^53 and so exact, divided by the
+// power of ten of its places, exact too: one correctly rounded division, so
+// the value is the double nearest the text, as from_chars reads it. False
+// for any other text (from_chars reads it). The digits were counted by the caller.
+bool exactlyDivided(std::string_view text, std::size_t digits, double& magnitude) {
+  constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (digits > 15) return false;
+  std::uint64_t whole = 0;
+  std::size_t places = 0;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.') {
+      point = true;
+    } else if (isDigit(c)) {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++places;
+    } else {
+      return false;  // an exponent
+    }
+  }
+  magnitude = static_cast<double>(whole) / kPowers[places];
+  return true;
+}
+
+}  // namespace
+
 NumberCell readNumberCell(std::string_view cell, double& value, char decimalMark) {
   if (decimalMark != '.') {
     if (cell.find('.') != std::string_view::npos) return NumberCell::kNotANumber;
@@ -137,13 +166,15 @@ NumberCell readNumberCell(std::string_view cell, double& value, char decimalMark
   }
   if (i != text.size()) return NumberCell::kNotANumber;
 
-  // from_chars takes no '+' in the exponent's place only; the sign was taken off above.
   double magnitude = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-  if (ec == std::errc::result_out_of_range) {
-    magnitude = isHuge(text) ? DBL_MAX : 0.0;
-  } else if (ec != std::errc() || end != text.data() + text.size()) {
-    return NumberCell::kNotANumber;
+  if (!exactlyDivided(text, digits, magnitude)) {
+    // from_chars takes no '+' in the exponent's place only; the sign was taken off above.
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (ec == std::errc::result_out_of_range) {
+      magnitude = isHuge(text) ? DBL_MAX : 0.0;
+    } else if (ec != std::errc() || end != text.data() + text.size()) {
+      return NumberCell::kNotANumber;
+    }
   }
   const double typed = negative ? -magnitude : magnitude;
   if (std::fabs(typed) < static_cast<double>(FLT_MIN)) {

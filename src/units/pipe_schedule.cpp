@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "text/ascii.h"
@@ -215,18 +216,7 @@ std::string pipeScheduleText(std::string_view typed) {
 bool isNamedSchedule(std::string_view scheduleText) { return isNamed(scheduleText); }
 
 std::optional<double> scheduleWallIn(double npsIn, std::string_view scheduleText) {
-  // A list asks for the same few pipes row after row: the last answer is kept.
-  struct Last {
-    double npsIn = -1;
-    std::string schedule;
-    std::optional<double> wallIn;
-  };
-  thread_local Last last;
-  if (last.npsIn == npsIn && last.schedule == scheduleText) return last.wallIn;
-  last.npsIn = npsIn;
-  last.schedule.assign(scheduleText);
-  last.wallIn = lookUpWallIn(npsIn, scheduleText);
-  return last.wallIn;
+  return lookUpWallIn(npsIn, scheduleText);
 }
 
 namespace {
@@ -250,12 +240,51 @@ std::optional<double> lookUpWallIn(double npsIn, std::string_view scheduleText) 
 
 }  // namespace
 
+namespace {
+
+// The number of each numbered schedule of kSchedules; NaN, equal to no number, for a named one.
+constexpr std::array<float, kScheduleCount> scheduleNumbers() {
+  std::array<float, kScheduleCount> numbers{};
+  for (std::size_t column = 0; column < kScheduleCount; ++column) {
+    int number = 0;
+    bool digits = true;
+    for (const char c : kSchedules[column]) {
+      digits = digits && c >= '0' && c <= '9';
+      number = number * 10 + (c - '0');
+    }
+    numbers[column] = digits ? static_cast<float>(number) : std::numeric_limits<float>::quiet_NaN();
+  }
+  return numbers;
+}
+constexpr std::array<float, kScheduleCount> kScheduleNumbers = scheduleNumbers();
+
+// The I.D. of the size's OD less two walls, rounded to the thousandth (OD and
+// wall are given to the thousandth, so is the I.D.); nothing without a wall.
+std::optional<double> idOfWall(std::size_t size, double wallIn) {
+  if (wallIn <= 0.0) return std::nullopt;
+  const double idIn = kSizes[size].outsideDiameterIn - 2.0 * wallIn;
+  return std::round(idIn * 1000.0) / 1000.0;
+}
+
+}  // namespace
+
 std::optional<double> scheduleIdIn(double npsIn, std::string_view scheduleText) {
   const auto wallIn = scheduleWallIn(npsIn, scheduleText);
   if (!wallIn) return std::nullopt;
-  const double idIn = kSizes[*sizeIndex(npsIn)].outsideDiameterIn - 2.0 * *wallIn;
-  // OD and wall are given to the thousandth, so is the I.D.
-  return std::round(idIn * 1000.0) / 1000.0;
+  return idOfWall(*sizeIndex(npsIn), *wallIn);
+}
+
+std::optional<double> scheduleIdIn(double npsIn, float scheduleNumber) {
+  // The shortest text of a float is its own: it names a numbered column of
+  // kSchedules exactly when the number is that column's number. Any other
+  // number's text is stored as itself and names no column.
+  for (std::size_t column = 0; column < kScheduleCount; ++column) {
+    if (kScheduleNumbers[column] != scheduleNumber) continue;
+    const auto index = sizeIndex(npsIn);
+    if (!index) return std::nullopt;
+    return idOfWall(*index, kWalls[*index].wallIn[column]);
+  }
+  return std::nullopt;
 }
 
 }  // namespace orifice

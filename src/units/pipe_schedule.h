@@ -78,5 +78,9 @@ std::optional<double> scheduleWallIn(double npsIn, std::string_view scheduleText
 // or the schedule is not in the table.
 // Worked value: NPS 4 schedule 40: 4.500 - 2 x 0.237 = 4.026 in.
 std::optional<double> scheduleIdIn(double npsIn, std::string_view scheduleText);
+// The same for a schedule number as stored, single precision: bit for bit
+// scheduleIdIn(npsIn, its shortest plain text), without making the text (a
+// list asks for it twice a row). Worked value: NPS 4 schedule 40.0f: 4.026 in.
+std::optional<double> scheduleIdIn(double npsIn, float scheduleNumber);
 
 }  // namespace orifice

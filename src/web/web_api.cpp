@@ -4,6 +4,8 @@
 // data sheet's sections and plot are the sheet the run composes.
 #include "web/web_api.h"
 
+#include "casefile/revision_history.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <sstream>
@@ -624,8 +626,16 @@ Response App::datasheetOfTag(const Request& request) const {
     return errorResponse(422, "not_computed",
                          "no sheet for " + echoText(*tag) + ": " + source + ": " + computeJson(run)["status"].get<std::string>());
   }
-  // The sheet's time is the row's own and its source the log's line, as orifice datasheet gives them.
+  // The sheet's time is the row's own and its source the log's line, and its
+  // revision block the tag's history, as orifice datasheet gives them.
   run.sheet->source = source;
+  std::vector<LoggedRevisionCells> history;
+  for (const LogRow& row : rows) {
+    if (!row.fault.empty()) continue;
+    history.push_back(LoggedRevisionCells{cellOf(row, "calculated_at"), cellOf(row, "revision"), cellOf(row, "revision_note"),
+                                          cellOf(row, "prepared_by"), cellOf(row, "checked_by"), cellOf(row, "approved_by")});
+  }
+  run.sheet->revisions = revisionLines(history);
   return pdfOf(printer_, {*run.sheet});
 }
 
@@ -666,6 +676,10 @@ Response App::batch(const Request& request) const {
   settings.timeText = now.timeText;
   settings.program = settings_.program;
   settings.sourceName = "list";
+  // The tags that stand on more than one row are warned of, as orifice batch warns of them.
+  std::istringstream tags(request.body);
+  const DuplicateTags duplicates = DuplicateTags::of(tags);
+  if (!duplicates.empty()) settings.duplicates = &duplicates;
   std::istringstream in(request.body);
   if (!withSheets) {
     std::ostringstream out;

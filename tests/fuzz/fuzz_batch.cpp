@@ -5,7 +5,8 @@
 // A run either ends on a fault of the file, or gives one output row per input
 // row, each with a status: "ok" with every result cell a finite number, or a
 // text naming why. No run crashes, hangs or writes "nan" or "inf". A
-// semicolon list is answered as one, with decimal commas.
+// semicolon list is answered as one, with decimal commas. On three threads
+// (and with the repeated tags looked for) a run writes what it writes on one.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -51,6 +52,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(input);
   std::ostringstream out;
   const BatchOutcome outcome = runBatch(in, out, BatchSettings{}, nullptr, nullptr);
+
+  // With the list's repeated tags looked for, a run on three threads writes
+  // what a run on one writes, and ends as it ends.
+  {
+    std::istringstream list(input);
+    const DuplicateTags duplicates = DuplicateTags::of(list);
+    BatchSettings settings;
+    settings.duplicates = &duplicates;
+    std::istringstream inOne(input);
+    std::ostringstream outOne;
+    const BatchOutcome one = runBatch(inOne, outOne, settings, nullptr, nullptr);
+    settings.jobs = 3;
+    std::istringstream inMany(input);
+    std::ostringstream outMany;
+    const BatchOutcome many = runBatch(inMany, outMany, settings, nullptr, nullptr);
+    if (outOne.str() != outMany.str()) fail("three threads write what one writes");
+    if (one.end != many.end || one.summary() != many.summary() || one.fault.located() != many.fault.located() ||
+        one.duplicateNotices != many.duplicateNotices || one.duplicateTags != many.duplicateTags) {
+      fail("three threads end as one ends");
+    }
+  }
   if (outcome.end != BatchEnd::kCompleted) {
     if (outcome.end != BatchEnd::kUnreadable || outcome.fault.isOk()) fail("a run that did not complete says why");
     return 0;

@@ -1,6 +1,10 @@
 // `orifice batch` as a user runs it: files, standard input and output, exit
 // statuses, the output written whole, and the sheets against the screens'.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +62,72 @@ class BatchCommand : public ::testing::Test {
            arguments;
   }
   fs::path dir_;
+};
+
+// The program run in a directory with its standard input on a pipe the test
+// holds: what the test writes reaches it, and the list stays unfinished until
+// the test closes the pipe. Standard output and error go to /dev/null.
+class FedRun {
+ public:
+  FedRun(const fs::path& dir, const std::vector<std::string>& arguments) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(ends[0], STDIN_FILENO);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      if (::chdir(dir.c_str()) != 0) ::_exit(126);
+      std::string program = test::kBinary;
+      std::string command = "batch";
+      std::vector<char*> argv{program.data(), command.data()};
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(ends[0]);
+    feed_ = ends[1];
+  }
+  FedRun(const FedRun&) = delete;
+  FedRun& operator=(const FedRun&) = delete;
+  ~FedRun() {
+    closeFeed();
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool started() const { return pid_ > 0 && feed_ >= 0; }
+  // Writes the text and waits until the program has read all of it (the
+  // pipe holds nothing), so that it is waiting for more.
+  bool feed(const std::string& text) {
+    if (::write(feed_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+    return test::waitUntil([&] {
+      int unread = -1;
+      return ::ioctl(feed_, FIONREAD, &unread) == 0 && unread == 0;
+    });
+  }
+  // Sends the signal and waits for the end: the shell's status, 128 + the signal for one that ended it.
+  int endWith(int signal) {
+    ::kill(pid_, signal);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    reaped_ = true;
+    closeFeed();
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  }
+
+ private:
+  void closeFeed() {
+    if (feed_ >= 0) ::close(feed_);
+    feed_ = -1;
+  }
+  pid_t pid_ = -1;
+  int feed_ = -1;
+  bool reaped_ = false;
 };
 
 TEST_F(BatchCommand, ExitStatusesAndTheSummaryLine) {
@@ -119,6 +189,45 @@ TEST_F(BatchCommand, ATagOnTwoRowsIsWarnedOfInEachRow) {
   const test::Result piped = run("cd " + shellQuoted(dir_.string()) + " && cat in.csv | " + shellQuoted(test::kBinary) + " batch -", true);
   EXPECT_EQ(piped.output.size(), (out + fromFile.output).size());
   EXPECT_TRUE(piped.output == out + fromFile.output) << piped.output.substr(out.size() - 200);
+}
+
+// --jobs N computes on N threads and writes what one thread writes, the
+// summary and the notices too; a count that is not a whole number from 1 up
+// is a usage error.
+TEST_F(BatchCommand, AnyNumberOfJobsWritesWhatOneWrites) {
+  std::string list = kHeader;
+  for (int n = 0; n < 900; ++n) list += withTag(n % 3 == 0 ? kRefused : kGas, "FE-" + std::to_string(n % 300));
+  write("in.csv", list);
+  const test::Result one = run(batch("--jobs 1 in.csv 2>&1"));
+  EXPECT_EQ(one.status, 1);
+  EXPECT_NE(one.output.find("orifice batch: 280 more tags stand on more than one row\n"), std::string::npos);
+  for (const char* jobs : {"--jobs 2", "--jobs=5", "--jobs 16", ""}) {
+    SCOPED_TRACE(jobs);
+    const test::Result many = run(batch(std::string(jobs) + " in.csv 2>&1"));
+    EXPECT_EQ(many.status, 1);
+    EXPECT_TRUE(many.output == one.output);
+  }
+  for (const char* refused : {"--jobs 0", "--jobs x", "--jobs -2", "--jobs 2x", "--jobs 100000", "--jobs ''"}) {
+    SCOPED_TRACE(refused);
+    const test::Result usage = run(batch(std::string(refused) + " in.csv"), true);
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.output.find("orifice batch: --jobs takes a whole number from 1 to 256"), std::string::npos)
+        << usage.output;
+  }
+  EXPECT_EQ(run(batch("in.csv --jobs"), true).output.find("orifice batch: option '--jobs' needs a value"), 0u);
+}
+
+// A list on a named pipe (a shell's <(...)) is read once, as standard input
+// is: its rows, and its tags that stand twice, as from the file.
+TEST_F(BatchCommand, AListOnANamedPipeIsReadAsAFileIs) {
+  write("in.csv", std::string(kHeader) + kGas + kRefused + kGas);
+  const test::Result fromFile = run(batch("in.csv 2>&1"));
+  ASSERT_NE(fromFile.output.find("tag FE-101 is on lines 2, 4"), std::string::npos) << fromFile.output;
+  ASSERT_EQ(::mkfifo(path("list.fifo").c_str(), 0600), 0);
+  const test::Result fromPipe = run("cd " + shellQuoted(dir_.string()) + " && (cat in.csv > list.fifo &) && " +
+                                    shellQuoted(test::kBinary) + " batch list.fifo 2>&1");
+  EXPECT_EQ(fromPipe.status, 1);
+  EXPECT_TRUE(fromPipe.output == fromFile.output) << fromPipe.output;
 }
 
 TEST_F(BatchCommand, StandardInputToStandardOutputAndAFileAreTheSame) {
@@ -188,11 +297,10 @@ TEST_F(BatchCommand, SheetsAreTheInteractiveSheetsOfTheSameCases) {
 // input) leaves the earlier output as it was and no temporary file beside it.
 TEST_F(BatchCommand, AnInterruptedRunLeavesTheEarlierOutput) {
   write("out.csv", "the good output of an earlier run\r\n");
-  // The writer keeps the list unfinished until the run is ended.
-  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
-  const test::Result ended = run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
-                                 " batch -o out.csv - & sleep 0.5; kill -TERM $!; wait $!; echo $?");
-  EXPECT_EQ(ended.output, "143\n");
+  FedRun fed(dir_, {"-o", "out.csv", "-"});
+  ASSERT_TRUE(fed.started());
+  ASSERT_TRUE(fed.feed(std::string(kHeader) + kGas));
+  EXPECT_EQ(fed.endWith(SIGTERM), 143);
   EXPECT_EQ(read("out.csv"), "the good output of an earlier run\r\n");
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().filename().string().find(".orifice-batch-"), std::string::npos) << entry.path();
@@ -201,13 +309,40 @@ TEST_F(BatchCommand, AnInterruptedRunLeavesTheEarlierOutput) {
 
 // So are the data sheets' PDF, written to standard output's side, and its temporary file.
 TEST_F(BatchCommand, AnInterruptedRunLeavesNoHalfWrittenDataSheets) {
-  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
-  const test::Result ended = run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
-                                 " batch --datasheets sheets.pdf - > /dev/null & sleep 0.5; kill -TERM $!; wait $!; echo $?");
-  EXPECT_EQ(ended.output, "143\n");
+  FedRun fed(dir_, {"--datasheets", "sheets.pdf", "-"});
+  ASSERT_TRUE(fed.started());
+  ASSERT_TRUE(fed.feed(std::string(kHeader) + kGas));
+  EXPECT_EQ(fed.endWith(SIGTERM), 143);
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
   EXPECT_TRUE(left.empty()) << left.front();
+}
+
+// A run on several threads ended by a signal while its output is full (a pipe
+// nobody reads) leaves neither its data sheets nor their temporary file.
+TEST_F(BatchCommand, AnInterruptedRunOnSeveralThreadsLeavesNoTemporaryFile) {
+  std::string list = kHeader;
+  for (int n = 0; n < 600; ++n) list += withTag(kGas, "FE-" + std::to_string(n));
+  write("in.csv", list);
+  write("sheets.pdf", "the earlier sheets");
+  ASSERT_EQ(::mkfifo(path("out.fifo").c_str(), 0600), 0);
+  const int reader = ::open(path("out.fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int pipeBytes = ::fcntl(reader, F_GETPIPE_SZ);
+  FedRun fed(dir_, {"--jobs", "4", "--datasheets", "sheets.pdf", "-o", "out.fifo", "in.csv"});
+  ASSERT_TRUE(fed.started());
+  // The run has filled the pipe and waits to write more.
+  EXPECT_TRUE(test::waitUntil([&] {
+    int unread = 0;
+    return ::ioctl(reader, FIONREAD, &unread) == 0 && unread >= pipeBytes;
+  }, std::chrono::seconds(20)));
+  EXPECT_EQ(fed.endWith(SIGTERM), 143);
+  ::close(reader);
+  EXPECT_EQ(read("sheets.pdf"), "the earlier sheets");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"in.csv", "out.fifo", "sheets.pdf"}));
 }
 
 // A device named by -o is written as it is, never replaced by a file; a full
@@ -289,10 +424,12 @@ TEST_F(BatchCommand, TheOutputThroughALinkAndItsModeAreKept) {
 // removed by the next run to that directory, and one of a live run is not.
 TEST_F(BatchCommand, TemporaryFilesOfKilledRunsDoNotStay) {
   write("out.csv", "the good output of an earlier run\r\n");
-  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
-  const test::Result killed = run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed +
-                                  shellQuoted(test::kBinary) + " batch -o out.csv - & sleep 0.5; kill -KILL $!; wait $!; echo $?");
-  EXPECT_EQ(killed.output, "137\n");
+  {
+    FedRun fed(dir_, {"-o", "out.csv", "-"});
+    ASSERT_TRUE(fed.started());
+    ASSERT_TRUE(fed.feed(std::string(kHeader) + kGas));
+    EXPECT_EQ(fed.endWith(SIGKILL), 137);
+  }
   EXPECT_EQ(read("out.csv"), "the good output of an earlier run\r\n");
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_EQ(entry.path().filename().string().find(".orifice-batch-"), std::string::npos) << entry.path();
@@ -331,11 +468,12 @@ TEST_F(BatchCommand, DataSheetsThatCannotBeWrittenStillLeaveTheList) {
 TEST_F(BatchCommand, AKilledRunWithDataSheetsLeavesNoTemporaryFile) {
   write("out.csv", "the good output of an earlier run\r\n");
   write("sheets.pdf", "the earlier sheets");
-  const std::string feed = "(printf '%s' " + shellQuoted(std::string(kHeader) + kGas) + "; sleep 2) | ";
-  const test::Result killed =
-      run("cd " + shellQuoted(dir_.string()) + " || exit 9; " + feed + shellQuoted(test::kBinary) +
-          " batch --datasheets sheets.pdf -o out.csv - & sleep 0.5; kill -KILL $!; wait $!; echo $?");
-  EXPECT_EQ(killed.output, "137\n");
+  {
+    FedRun fed(dir_, {"--datasheets", "sheets.pdf", "-o", "out.csv", "-"});
+    ASSERT_TRUE(fed.started());
+    ASSERT_TRUE(fed.feed(std::string(kHeader) + kGas));
+    EXPECT_EQ(fed.endWith(SIGKILL), 137);
+  }
   write("in.csv", std::string(kHeader) + kGas);
   EXPECT_EQ(run(batch("--datasheets sheets.pdf -o out.csv in.csv")).status, 0);
   std::vector<std::string> left;

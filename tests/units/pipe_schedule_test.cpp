@@ -2,6 +2,8 @@
 // schedule as text, and the table against an independent listing.
 #include "units/pipe_schedule.h"
 
+#include "text/number_cell.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +43,24 @@ TEST(PipeSchedule, InternalDiametersOfSizesAndSchedules) {
     ASSERT_EQ(idIn.has_value(), c.idIn.has_value());
     if (idIn) {
       EXPECT_DOUBLE_EQ(*idIn, *c.idIn);
+    }
+  }
+}
+
+// A schedule number as the case stores it (a float) finds the I.D. its
+// shortest text finds: every size, every numbered schedule, and the numbers
+// beside them that name no schedule.
+TEST(PipeSchedule, AScheduleNumberFindsWhatItsTextFinds) {
+  const float numbers[] = {10.0f, 20.0f, 30.0f, 40.0f, 60.0f, 80.0f, 100.0f, 120.0f, 140.0f, 160.0f,
+                           0.0f,  -0.0f, -1.0f, -40.0f, 5.0f,  45.0f, 40.5f, 39.999996f, 40.000004f, 1e30f, 1e-30f};
+  for (const PipeSize& size : pipeSizes()) {
+    for (const double npsIn : {size.npsIn, size.npsIn + 1e-7, size.npsIn + 0.01}) {
+      for (const float number : numbers) {
+        SCOPED_TRACE(std::to_string(npsIn) + " " + std::to_string(number));
+        char text[kPlainTextMax];
+        const std::string_view written(text, writePlainShortest(number, text));
+        EXPECT_EQ(scheduleIdIn(npsIn, number), scheduleIdIn(npsIn, written));
+      }
     }
   }
 }

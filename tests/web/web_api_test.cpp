@@ -55,6 +55,7 @@ class CountingPrinter : public SheetPrinter {
    public:
     bool add(const DataSheet& sheet, std::string&) override {
       pages_ += "page " + sheet.tag + " from " + sheet.source + "\n";
+      for (const DataSheetRevision& r : sheet.revisions) pages_ += "revision " + r.revision + " " + r.note + "\n";
       return true;
     }
     bool finish(std::string& pdf, std::string&) override {
@@ -175,6 +176,35 @@ TEST_F(Api, ComputeGivesTheBatchRunsRowForTheSameInputRow) {
 // A natural gas by AGA-8 and a steam line by IAPWS-IF97 computed through the
 // API: the row is the batch run's, the filled heat ratio and viscosity and the
 // isentropic exponent among its cells.
+// The data sheet of a logged tag carries the tag's revision history, oldest
+// first, as orifice datasheet gives it; a list's repeated tag is warned of as
+// orifice batch warns of it.
+TEST_F(Api, ALoggedTagsSheetHasItsHistoryAndAListItsRepeatedTags) {
+  Json c = threeCases()[2]["case"];
+  c["tag"] = "FE-950";
+  c["revision"] = "A";
+  c["revision_note"] = "issued for design";
+  ASSERT_EQ(post("/api/cases", c).status, 200);
+  c["revision"] = "B";
+  c["revision_note"] = "as built";
+  c["max_diff_inwc"] = "120";
+  ASSERT_EQ(post("/api/cases", c).status, 200);
+  Request asked = request("GET", "/api/datasheet");
+  asked.query = {{"tag", "FE-950"}};
+  const Response sheet = app.handle(asked);
+  ASSERT_EQ(sheet.status, 200) << sheet.body;
+  const std::size_t a = sheet.body.find("revision A issued for design");
+  const std::size_t b = sheet.body.find("revision B as built");
+  ASSERT_NE(a, std::string::npos) << sheet.body;
+  ASSERT_NE(b, std::string::npos) << sheet.body;
+  EXPECT_LT(a, b);
+
+  const std::string list = csvOfCase(c) + csvOfCase(c).substr(csvOfCase(c).find('\n') + 1);
+  const Response checked = app.handle(request("POST", "/api/batch", list));
+  ASSERT_EQ(checked.status, 200) << checked.body;
+  EXPECT_NE(checked.body.find("tag: ALSO ON LINE 3"), std::string::npos) << checked.body;
+}
+
 TEST_F(Api, ThePropertyStandardsAreComputedAsABatchRunComputesThem) {
   const Json gas = {{"tag", "FE-801"}, {"fluid_name", "NATURAL GAS"}, {"option", "1"}, {"method", "3"},
                     {"fluid", "GAS"}, {"pressure_barg", "69"}, {"temperature_c", "15"}, {"viscosity_cp", "0.011"},
