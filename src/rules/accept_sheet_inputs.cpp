@@ -169,6 +169,12 @@ class SheetAcceptance {
 
 FileStatus acceptSheetInputs(const CaseDraft& draft, SheetInputs& sheet) {
   sheet = SheetInputs{};
+  // A list without the data sheet's own inputs (most lists): nothing to read.
+  bool anyGiven = false;
+  for (auto f = static_cast<std::size_t>(CaseField::kLineNumber); f < kCaseFieldCount && !anyGiven; ++f) {
+    anyGiven = !draft.inputs[f].text.empty();
+  }
+  if (!anyGiven) return FileStatus::ok();
   SheetAcceptance acceptance(draft, sheet);
   if (!acceptance.accept()) return acceptance.status;
   return FileStatus::ok();
