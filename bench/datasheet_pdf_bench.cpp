@@ -75,23 +75,23 @@ void BM_ThousandPages(benchmark::State& state) {
   const orifice::DataSheet sheet = mixtureSheet();
   const std::string path = "/tmp/orifice-bench-" + std::to_string(::getpid()) + ".pdf";
   for (auto _ : state) {
-    std::string error;
-    std::optional<orifice::DataSheetPdf> pdf = orifice::DataSheetPdf::create(path, orifice::Paper::kA4, kPages, error);
-    if (!pdf) {
-      state.SkipWithError(error.c_str());
+    orifice::Result<orifice::DataSheetPdf> created = orifice::DataSheetPdf::create(path, orifice::Paper::kA4);
+    if (!created.isOk()) {
+      state.SkipWithError(created.status().message().c_str());
       return;
     }
+    orifice::DataSheetPdf& pdf = created.value();
     for (int page = 0; page < kPages; ++page) {
-      if (!pdf->addPage(sheet, error)) {
-        state.SkipWithError(error.c_str());
+      if (const orifice::Status added = pdf.addPage(sheet); !added.isOk()) {
+        state.SkipWithError(added.message().c_str());
         return;
       }
     }
-    if (pdf->pagesAdded() != kPages) {
+    if (pdf.pagesAdded() != kPages) {
       state.SkipWithError("the sheet does not fit on one page");
       return;
     }
-    if (!pdf->commit(error)) state.SkipWithError(error.c_str());
+    if (const orifice::Status committed = pdf.commit(); !committed.isOk()) state.SkipWithError(committed.message().c_str());
   }
   std::remove(path.c_str());
   rusage usage{};

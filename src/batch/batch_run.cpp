@@ -521,14 +521,13 @@ BatchOutcome runBatch(std::istream& in, std::ostream& out, const BatchSettings& 
       buffer.append(chunk.text, begin, chunk.textEnds[i] - begin);
       const bool withResults = kind == Chunk::Kind::kComputed || kind == Chunk::Kind::kOutsideLimits;
       if (withResults && dataSheets) {
-        std::string error;
-        if (dataSheets->add(*chunk.dataSheets[i], error)) {
+        if (const Status added = dataSheets->add(*chunk.dataSheets[i]); added.isOk()) {
           ++outcome.counts.pages;
           if (const int pages = dataSheets->pagesAdded(); pages >= 0) outcome.counts.pages = static_cast<std::size_t>(pages);
         } else {
           // The data sheets stop here; the list is still computed and written whole.
           outcome.end = BatchEnd::kDataSheetsFailed;
-          outcome.printerReason = error;
+          outcome.printerReason = added.message();
           dataSheets = nullptr;
         }
       }

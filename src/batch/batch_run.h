@@ -28,8 +28,8 @@ namespace orifice {
 class DataSheetSink {
  public:
   virtual ~DataSheetSink() = default;
-  // Adds the sheet as a page. False with the reason in error when it cannot be written.
-  virtual bool add(const DataSheet& sheet, std::string& error) = 0;
+  // Adds the sheet as a page: ok, or why it cannot be written.
+  virtual Status add(const DataSheet& sheet) = 0;
   // The pages of the sheets added so far, for a sink whose sheet may take more
   // than one page (its revisions or remarks continued); -1: one page each.
   virtual int pagesAdded() const { return -1; }

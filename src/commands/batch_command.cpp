@@ -358,7 +358,7 @@ int spoolInput(int from) {
 class PdfSheets : public DataSheetSink {
  public:
   explicit PdfSheets(DataSheetPdf& pdf) : pdf_(pdf) {}
-  bool add(const DataSheet& sheet, std::string& error) override { return pdf_.addPage(sheet, error); }
+  Status add(const DataSheet& sheet) override { return pdf_.addPage(sheet); }
   int pagesAdded() const override { return pdf_.pagesAdded(); }
 
  private:
@@ -444,8 +444,9 @@ int runBatchCommand(int argc, char** argv) {
   std::optional<PdfSheets> pdfSheets;
   if (!options.dataSheetsPath.empty()) {
     removeTemporariesOnEndingSignals();  // the data sheets' temporary file goes with a signal that ends the run
-    pdf = DataSheetPdf::create(options.dataSheetsPath, options.paper, 0, reason);
-    if (!pdf) return complain(reason);
+    Result<DataSheetPdf> created = DataSheetPdf::create(options.dataSheetsPath, options.paper);
+    if (!created.isOk()) return complain(created.status().message());
+    pdf.emplace(std::move(created).value());
     pdfSheets.emplace(*pdf);
     settings.dataSheets = &*pdfSheets;
     settings.program = std::string(kProgramText);
@@ -488,8 +489,9 @@ int runBatchCommand(int argc, char** argv) {
   }
   if (!target.commit(reason)) return complain(reason);
   // The data sheets are put in place with the list, and only when they are whole.
-  const bool sheetsKept = !pdf || outcome.end == BatchEnd::kDataSheetsFailed || pdf->commit(reason);
-  if (!sheetsKept) return complain("data sheets not written: " + reason);
+  if (pdf && outcome.end != BatchEnd::kDataSheetsFailed) {
+    if (const Status kept = pdf->commit(); !kept.isOk()) return complain("data sheets not written: " + kept.message());
+  }
   return finish(outcome, inputName);
 }
 

@@ -181,24 +181,22 @@ int runDatasheetCommand(int argc, char** argv) {
 
   std::string reason;
   removeTemporariesOnEndingSignals();  // a signal that ends the run removes a named temporary file
-  std::optional<DataSheetPdf> pdf =
-      DataSheetPdf::create(options.outputPath, options.paper, static_cast<int>(sheets.size()), reason);
-  if (!pdf) {
-    say("orifice datasheet: " + reason + "\n");
+  Result<DataSheetPdf> created = DataSheetPdf::create(options.outputPath, options.paper);
+  if (!created.isOk()) {
+    say("orifice datasheet: " + created.status().message() + "\n");
     return kStatusUsage;
   }
-  bool written = true;
+  std::optional<DataSheetPdf> pdf(std::move(created).value());
+  Status written = Status::ok();
   for (const DataSheet& sheet : sheets) {
-    if (!pdf->addPage(sheet, reason)) {
-      written = false;
-      break;
-    }
+    written = pdf->addPage(sheet);
+    if (!written.isOk()) break;
   }
-  if (written) written = pdf->commit(reason);
+  if (written.isOk()) written = pdf->commit();
   const int pages = pdf->pagesAdded();  // with the pages that continue a sheet
   pdf.reset();
-  if (!written) {
-    say("orifice datasheet: " + reason + "\n");
+  if (!written.isOk()) {
+    say("orifice datasheet: " + written.message() + "\n");
     return kStatusUsage;
   }
   say("orifice datasheet: " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + " written to " +

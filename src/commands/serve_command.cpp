@@ -181,17 +181,14 @@ class PdfPrinter : public web::SheetPrinter {
     Pdf(std::unique_lock<std::mutex> turn, DataSheetPdf pdf, std::string path)
         : turn_(std::move(turn)), pdf_(std::move(pdf)), path_(std::move(path)) {}
     ~Pdf() override { ::unlink(path_.c_str()); }
-    bool add(const DataSheet& sheet, std::string& error) override { return pdf_->addPage(sheet, error); }
-    bool finish(std::string& bytes, std::string& error) override {
-      if (!pdf_->commit(error)) return false;
+    Status add(const DataSheet& sheet) override { return pdf_->addPage(sheet); }
+    Result<std::string> finish() override {
+      if (Status committed = pdf_->commit(); !committed.isOk()) return committed;
       pdf_.reset();
       std::ifstream in(path_, std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in && !in.eof()) {
-        error = "cannot read the PDF back";
-        return false;
-      }
-      return true;
+      std::string bytes(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
+      if (!in && !in.eof()) return Status::error(StatusCode::kIoFailed, "cannot read the PDF back");
+      return bytes;
     }
 
    private:
@@ -200,12 +197,12 @@ class PdfPrinter : public web::SheetPrinter {
     std::string path_;
   };
 
-  std::unique_ptr<Document> start(int totalPages, std::string& error) override {
+  Result<std::unique_ptr<Document>> start() override {
     std::unique_lock<std::mutex> turn(drawing_);
     const std::string path = directory_ + "/sheet-" + std::to_string(++count_) + ".pdf";
-    std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path, paper_, totalPages, error);
-    if (!pdf) return nullptr;
-    return std::make_unique<Pdf>(std::move(turn), std::move(*pdf), path);
+    Result<DataSheetPdf> pdf = DataSheetPdf::create(path, paper_);
+    if (!pdf.isOk()) return pdf.status();
+    return std::unique_ptr<Document>(std::make_unique<Pdf>(std::move(turn), std::move(pdf).value(), path));
   }
 
  private:

@@ -863,29 +863,25 @@ DataSheetPdf::DataSheetPdf(DataSheetPdf&&) noexcept = default;
 DataSheetPdf& DataSheetPdf::operator=(DataSheetPdf&&) noexcept = default;
 DataSheetPdf::~DataSheetPdf() = default;
 
-std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper paper, int totalPages,
-                                                 std::string& error) {
+Result<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper paper) {
+  const auto refused = [](std::string reason) { return Status::error(StatusCode::kIoFailed, std::move(reason)); };
   auto state = std::make_unique<State>();
   state->path = path;
   state->paper = paperSize(paper);
-  (void)totalPages;  // the pages are counted as they are added
   // A device or FIFO is written as it is; anything else is replaced whole, as batch -o replaces its output.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    error = "cannot write " + echoText(path) + ": it is a directory";
-    return std::nullopt;
+    return refused("cannot write " + echoText(path) + ": it is a directory");
   }
   if (ReplacementFile::isSpecial(path)) {
     state->fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (state->fd < 0) {
-      error = "cannot write " + echoText(path) + ": " + std::strerror(errno);
-      return std::nullopt;
+      return refused("cannot write " + echoText(path) + ": " + std::strerror(errno));
     }
   } else {
-    if (const int refused = state->file.open(path); refused != 0) {
-      error = "cannot write " + echoText(path) + ": " +
-              (refused == EISDIR ? std::string("it is a directory") : std::string(std::strerror(refused)));
-      return std::nullopt;
+    if (const int opened = state->file.open(path); opened != 0) {
+      return refused("cannot write " + echoText(path) + ": " +
+                     (opened == EISDIR ? std::string("it is a directory") : std::string(std::strerror(opened))));
     }
     state->fd = state->file.fd();
     state->replacing = true;
@@ -896,22 +892,22 @@ std::optional<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper 
   cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_TITLE, "Orifice plate data sheets");
   cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_CREATOR, "orifice");
   state->cr = cairo_create(state->surface);
+  std::string error;
   state->spool = DataSheetSpool::create(error);
-  if (!state->spool) return std::nullopt;
-  if (std::string reason = state->failure(); !reason.empty()) {
-    error = reason;
-    return std::nullopt;
-  }
+  if (!state->spool) return refused(error);
+  if (std::string reason = state->failure(); !reason.empty()) return refused(reason);
   return DataSheetPdf(std::move(state));
 }
 
-bool DataSheetPdf::addPage(const DataSheet& sheet, std::string& error) {
+Status DataSheetPdf::addPage(const DataSheet& sheet) {
   State& s = *state_;
   // Measured now, for the count of pages; drawn at the commit, numbered.
   const SheetLayout layout = planSheet(s.cr, sheet, s.paper);
   s.pages += static_cast<int>(layout.pages.size());
   s.bodyHeights.push_back(layout.bodyHeight);
-  return s.spool->add(sheet, error);
+  std::string error;
+  if (!s.spool->add(sheet, error)) return Status::error(StatusCode::kIoFailed, error);
+  return Status::ok();
 }
 
 // Draws every sheet of the spool on its pages, "page N of M"; the reason why not.
@@ -937,11 +933,10 @@ std::string DataSheetPdf::drawSpooled() {
 
 int DataSheetPdf::pagesAdded() const { return state_->pages; }
 
-bool DataSheetPdf::commit(std::string& error) {
+Status DataSheetPdf::commit() {
   State& s = *state_;
   if (std::string reason = drawSpooled(); !reason.empty()) {
-    error = reason;
-    return false;  // the destructor removes the temporary file
+    return Status::error(StatusCode::kIoFailed, reason);  // the destructor removes the temporary file
   }
   const WriteSignalsHeld held;
   cairo_destroy(s.cr);
@@ -961,12 +956,9 @@ bool DataSheetPdf::commit(std::string& error) {
     s.fd = -1;
     if (reason.empty() && closed != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(closeError);
   }
-  if (!reason.empty()) {
-    error = reason;
-    return false;  // the destructor removes the temporary file
-  }
+  if (!reason.empty()) return Status::error(StatusCode::kIoFailed, reason);  // the destructor removes the temporary file
   s.committed = true;
-  return true;
+  return Status::ok();
 }
 
 }  // namespace orifice

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "report/data_sheet.h"
+#include "text/status.h"
 
 namespace orifice {
 
@@ -46,11 +47,10 @@ class DataSheetPdf {
   // and kept, the mode kept, a read-only file refused, a temporary file
   // without a name where the file system allows it); any other existing file
   // (a device, a FIFO) is written directly.
-  // totalPages is not used: the pages are counted as the sheets are added
-  // (continuation pages included), for the footer's "page N of M".
-  // Nothing with the reason in error ("cannot write x.pdf: Permission denied").
-  static std::optional<DataSheetPdf> create(const std::string& path, Paper paper, int totalPages,
-                                            std::string& error);
+  // The pages are counted as the sheets are added (continuation pages
+  // included), for the footer's "page N of M".
+  // The document, or why not (kIoFailed: "cannot write x.pdf: Permission denied").
+  static Result<DataSheetPdf> create(const std::string& path, Paper paper);
 
   DataSheetPdf(DataSheetPdf&&) noexcept;
   DataSheetPdf& operator=(DataSheetPdf&&) noexcept;
@@ -60,16 +60,16 @@ class DataSheetPdf {
   ~DataSheetPdf();
 
   // Adds the sheet: its pages (one, or more when its revisions or remarks
-  // do not fit on one) are drawn at the commit. False with the reason in
-  // error when it cannot be kept; the document is then unusable.
-  bool addPage(const DataSheet& sheet, std::string& error);
+  // do not fit on one) are drawn at the commit. Ok, or why it cannot be
+  // kept; the document is then unusable.
+  Status addPage(const DataSheet& sheet);
   // The pages of the sheets added so far.
   int pagesAdded() const;
 
   // Finishes the document (fonts, page tree), syncs it and renames the
-  // temporary file over the path. False with the reason in error; the path
-  // is then left as it was.
-  bool commit(std::string& error);
+  // temporary file over the path. Ok, or why not; the path is then left as
+  // it was.
+  Status commit();
 
  private:
   struct State;

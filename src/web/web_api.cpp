@@ -104,9 +104,9 @@ bool caseCsv(const Json& body, std::string& csv, std::string& reason) {
 // Keeps the one data sheet a one-row run composes.
 class KeptSheet : public DataSheetSink {
  public:
-  bool add(const DataSheet& sheet, std::string&) override {
+  Status add(const DataSheet& sheet) override {
     sheet_ = sheet;
-    return true;
+    return Status::ok();
   }
   std::optional<DataSheet> sheet_;
 };
@@ -353,14 +353,16 @@ std::string logRowCsv(const LogRow& row) {
 }
 
 Response pdfOf(SheetPrinter& printer, const std::vector<DataSheet>& sheets) {
-  std::string error;
-  std::unique_ptr<SheetPrinter::Document> doc = printer.start(static_cast<int>(sheets.size()), error);
-  if (!doc) return errorResponse(500, "pdf_failed", error);
+  Result<std::unique_ptr<SheetPrinter::Document>> started = printer.start();
+  if (!started.isOk()) return errorResponse(500, "pdf_failed", started.status().message());
+  SheetPrinter::Document& doc = *started.value();
   for (const DataSheet& sheet : sheets) {
-    if (!doc->add(sheet, error)) return errorResponse(500, "pdf_failed", error);
+    if (const Status added = doc.add(sheet); !added.isOk()) return errorResponse(500, "pdf_failed", added.message());
   }
+  Result<std::string> finished = doc.finish();
+  if (!finished.isOk()) return errorResponse(500, "pdf_failed", finished.status().message());
   Response r;
-  if (!doc->finish(r.body, error)) return errorResponse(500, "pdf_failed", error);
+  r.body = std::move(finished).value();
   r.contentType = "application/pdf";
   r.headers.emplace_back("Cache-Control", "no-store");
   return r;
@@ -645,7 +647,7 @@ namespace {
 class PagesTo : public DataSheetSink {
  public:
   explicit PagesTo(SheetPrinter::Document& doc) : doc_(doc) {}
-  bool add(const DataSheet& sheet, std::string& error) override { return doc_.add(sheet, error); }
+  Status add(const DataSheet& sheet) override { return doc_.add(sheet); }
 
  private:
   SheetPrinter::Document& doc_;
@@ -693,10 +695,10 @@ Response App::batch(const Request& request) const {
     r.headers.emplace_back("Cache-Control", "no-store");
     return r;
   }
-  std::string error;
-  std::unique_ptr<SheetPrinter::Document> doc = printer_.start(0, error);
-  if (!doc) return errorResponse(500, "pdf_failed", error);
-  PagesTo pages(*doc);
+  Result<std::unique_ptr<SheetPrinter::Document>> started = printer_.start();
+  if (!started.isOk()) return errorResponse(500, "pdf_failed", started.status().message());
+  SheetPrinter::Document& doc = *started.value();
+  PagesTo pages(doc);
   settings.dataSheets = &pages;
   Discard discard;
   std::ostream out(&discard);
@@ -704,8 +706,10 @@ Response App::batch(const Request& request) const {
   if (outcome.end == BatchEnd::kUnreadable) return errorResponse(400, "bad_csv", outcome.fault.located());
   if (outcome.end == BatchEnd::kDataSheetsFailed) return errorResponse(500, "pdf_failed", outcome.printerReason);
   if (outcome.counts.pages == 0) return errorResponse(422, "not_computed", "no row computed: " + outcome.summary());
+  Result<std::string> finished = doc.finish();
+  if (!finished.isOk()) return errorResponse(500, "pdf_failed", finished.status().message());
   Response r;
-  if (!doc->finish(r.body, error)) return errorResponse(500, "pdf_failed", error);
+  r.body = std::move(finished).value();
   r.contentType = "application/pdf";
   r.headers.emplace_back("X-Orifice-Summary", outcome.summary());
   r.headers.emplace_back("Content-Disposition", "attachment; filename=\"datasheets.pdf\"");

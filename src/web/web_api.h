@@ -64,11 +64,11 @@ class SheetPrinter {
   virtual ~SheetPrinter() = default;
   class Document : public DataSheetSink {
    public:
-    // The whole PDF in pdf; false with the reason in error.
-    virtual bool finish(std::string& pdf, std::string& error) = 0;
+    // The whole PDF, or why not.
+    virtual Result<std::string> finish() = 0;
   };
-  // totalPages: the pages that will be added, 0 when not known. Null with the reason in error.
-  virtual std::unique_ptr<Document> start(int totalPages, std::string& error) = 0;
+  // A document to add pages to, or why not.
+  virtual Result<std::unique_ptr<Document>> start() = 0;
 };
 
 // The clock's reading for a request: the batch run's and the log's forms.

@@ -105,13 +105,12 @@ class FillingOutput : public std::streambuf {
 class RecordingSheets : public DataSheetSink {
  public:
   explicit RecordingSheets(std::size_t failAt = 0) : failAt_(failAt) {}
-  bool add(const DataSheet& sheet, std::string& error) override {
+  Status add(const DataSheet& sheet) override {
     if (failAt_ != 0 && pages.size() + 1 >= failAt_) {
-      error = "cannot write sheets.pdf: No space left on device";
-      return false;
+      return Status::error(StatusCode::kIoFailed, "cannot write sheets.pdf: No space left on device");
     }
     pages.push_back(sheet.tag + " | " + sheet.source);
-    return true;
+    return Status::ok();
   }
   std::vector<std::string> pages;
 

@@ -65,9 +65,9 @@ std::vector<std::string> splitRow(const std::string& line) {
 
 class KeptSheets : public DataSheetSink {
  public:
-  bool add(const DataSheet& sheet, std::string&) override {
+  Status add(const DataSheet& sheet) override {
     sheets.push_back(sheet);
-    return true;
+    return Status::ok();
   }
   std::vector<DataSheet> sheets;
 };

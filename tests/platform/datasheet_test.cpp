@@ -411,14 +411,15 @@ TEST_F(DataSheetPdfTest, LetterPaperAndPagesCountedAsTheyAreAdded) {
   // of flow uncertainty is shaded and said.
   DataSheet sheet = expectedSheet("log.csv", "FE-100", "");
   sheet.plot->uncertaintyPct = 1.5;
-  std::string error;
-  std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path("two.pdf"), Paper::kA4, 0, error);
-  ASSERT_TRUE(pdf) << error;
-  ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
-  ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
-  EXPECT_FALSE(fs::exists(path("two.pdf")));  // only the temporary file until the commit
-  ASSERT_TRUE(pdf->commit(error)) << error;
-  pdf.reset();
+  {
+    Result<DataSheetPdf> pdf = DataSheetPdf::create(path("two.pdf"), Paper::kA4);
+    ASSERT_TRUE(pdf.isOk()) << pdf.status().message();
+    ASSERT_TRUE(pdf.value().addPage(sheet).isOk());
+    ASSERT_TRUE(pdf.value().addPage(sheet).isOk());
+    EXPECT_FALSE(fs::exists(path("two.pdf")));  // only the temporary file until the commit
+    const Status committed = pdf.value().commit();
+    ASSERT_TRUE(committed.isOk()) << committed.message();
+  }
   const std::string second = pageText("two.pdf", 2);
   EXPECT_NE(second.find("page 2 of 2\n"), std::string::npos) << second;
   EXPECT_NE(second.find("shaded: flow uncertainty +-1.50 %"), std::string::npos) << second;
@@ -430,20 +431,20 @@ TEST_F(DataSheetPdfTest, WithoutCommitNothingIsLeft) {
   write("kept.pdf", "the earlier sheets");
   const DataSheet sheet = expectedSheet("log.csv", "FE-100", "");
   {
-    std::string error;
-    std::optional<DataSheetPdf> pdf = DataSheetPdf::create(path("kept.pdf"), Paper::kA4, 1, error);
-    ASSERT_TRUE(pdf) << error;
-    ASSERT_TRUE(pdf->addPage(sheet, error)) << error;
+    Result<DataSheetPdf> pdf = DataSheetPdf::create(path("kept.pdf"), Paper::kA4);
+    ASSERT_TRUE(pdf.isOk()) << pdf.status().message();
+    ASSERT_TRUE(pdf.value().addPage(sheet).isOk());
     EXPECT_EQ(read("kept.pdf"), "the earlier sheets");  // the pages go to a temporary file
   }
   EXPECT_EQ(read("kept.pdf"), "the earlier sheets");
   EXPECT_EQ(files(), (std::vector<std::string>{"kept.pdf", "log.csv"}));
 
-  std::string error;
-  EXPECT_FALSE(DataSheetPdf::create(path("no/such/dir/x.pdf"), Paper::kA4, 1, error));
-  EXPECT_EQ(error, "cannot write " + echoText(path("no/such/dir/x.pdf")) + ": No such file or directory");
-  EXPECT_FALSE(DataSheetPdf::create(dir_.string(), Paper::kA4, 1, error));
-  EXPECT_EQ(error, "cannot write " + echoText(dir_.string()) + ": it is a directory");
+  const Result<DataSheetPdf> missing = DataSheetPdf::create(path("no/such/dir/x.pdf"), Paper::kA4);
+  EXPECT_FALSE(missing.isOk());
+  EXPECT_EQ(missing.status().message(), "cannot write " + echoText(path("no/such/dir/x.pdf")) + ": No such file or directory");
+  const Result<DataSheetPdf> directory = DataSheetPdf::create(dir_.string(), Paper::kA4);
+  EXPECT_FALSE(directory.isOk());
+  EXPECT_EQ(directory.status().message(), "cannot write " + echoText(dir_.string()) + ": it is a directory");
 }
 
 TEST_F(DataSheetPdfTest, CommandExitStatusesAndNames) {

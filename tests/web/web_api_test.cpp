@@ -53,18 +53,15 @@ class CountingPrinter : public SheetPrinter {
  public:
   class Doc : public Document {
    public:
-    bool add(const DataSheet& sheet, std::string&) override {
+    Status add(const DataSheet& sheet) override {
       pages_ += "page " + sheet.tag + " from " + sheet.source + "\n";
       for (const DataSheetRevision& r : sheet.revisions) pages_ += "revision " + r.revision + " " + r.note + "\n";
-      return true;
+      return Status::ok();
     }
-    bool finish(std::string& pdf, std::string&) override {
-      pdf = "%PDF-test\n" + pages_;
-      return true;
-    }
+    Result<std::string> finish() override { return "%PDF-test\n" + pages_; }
     std::string pages_;
   };
-  std::unique_ptr<Document> start(int, std::string&) override { return std::make_unique<Doc>(); }
+  Result<std::unique_ptr<Document>> start() override { return std::unique_ptr<Document>(std::make_unique<Doc>()); }
 };
 
 Now fixedNow() { return {"12-24-2026", "15:48:10", "2026-12-24T15:48:10"}; }
