@@ -255,12 +255,10 @@ class OutputTarget {
       return true;
     }
     removeTemporariesOnEndingSignals();
-    if (const int error = file_.open(path); error != 0) {
-      if (error == EISDIR) {
-        reason = "cannot write " + echoText(path) + ": it is a directory";
-        return false;
-      }
-      return failed(error, reason);
+    if (const Status opened = file_.open(path); !opened.isOk()) {
+      reason = "cannot write " + echoText(path) + ": " +
+               (opened.code() == StatusCode::kIsADirectory ? std::string("it is a directory") : opened.message());
+      return false;
     }
     fd_ = file_.fd();
     replacing_ = true;
@@ -277,8 +275,9 @@ class OutputTarget {
     fd_ = -1;
     if (replacing_) {
       replacing_ = false;
-      const int error = file_.commit();
-      return error == 0 || failed(error, reason);
+      const Status committed = file_.commit();
+      if (!committed.isOk()) reason = "cannot write " + echoText(path_) + ": " + committed.message();
+      return committed.isOk();
     }
     if (::close(fd) != 0 && errno != EINTR) return failed(errno, reason);
     return true;

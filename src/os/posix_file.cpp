@@ -233,7 +233,19 @@ void ReplacementFile::unlinkTemporaries() {
   }
 }
 
-int ReplacementFile::open(const std::string& path) {
+Status ReplacementFile::open(const std::string& path) {
+  const int error = openErrno(path);
+  if (error == 0) return Status::ok();
+  return Status::error(error == EISDIR ? StatusCode::kIsADirectory : StatusCode::kIoFailed, std::strerror(error));
+}
+
+Status ReplacementFile::commit() {
+  const int error = commitErrno();
+  if (error == 0) return Status::ok();
+  return Status::error(StatusCode::kIoFailed, std::strerror(error));
+}
+
+int ReplacementFile::openErrno(const std::string& path) {
   discard();
   if (!followLinks(path, target_)) return errno;
   directory_ = directoryOf(target_);
@@ -285,7 +297,7 @@ int ReplacementFile::open(const std::string& path) {
   return 0;
 }
 
-int ReplacementFile::commit() {
+int ReplacementFile::commitErrno() {
   if (fd_ < 0) return EBADF;
   if (::fsync(fd_) != 0) {
     const int error = errno;

@@ -135,17 +135,19 @@ class ReplacementFile {
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-  // Opens the temporary file for the target of path. 0, or the errno that
-  // refuses it (EISDIR for a directory); a target that is neither a regular
-  // file nor missing is not for this class (see isSpecial).
-  int open(const std::string& path);
+  // Opens the temporary file for the target of path: ok, or why not
+  // (kIsADirectory for a directory, else kIoFailed with strerror's words); a
+  // target that is neither a regular file nor missing is not for this class
+  // (see isSpecial).
+  Status open(const std::string& path);
   int fd() const { return fd_; }
   // The path names a device, FIFO or socket: it is written as it is instead.
   static bool isSpecial(const std::string& path);
 
-  // The text is synced and renamed over the target, the directory synced.
-  // 0 or the errno of the step that failed (the temporary file is then removed).
-  int commit();
+  // The text is synced and renamed over the target, the directory synced:
+  // ok, or kIoFailed with strerror's words for the step that failed (the
+  // temporary file is then removed).
+  Status commit();
   // Closes and removes the temporary file; the target stays as it was.
   void discard();
 
@@ -167,6 +169,8 @@ class ReplacementFile {
   static inline char temporaryNames_[kOpenAtOnce][kNameBytes] = {};
   static inline bool slotTaken_[kOpenAtOnce] = {};
   bool setTemporaryName(const std::string& name);
+  int openErrno(const std::string& path);  // open and commit, as the errno of their failure or 0
+  int commitErrno();
   void clearTemporaryName() { if (slot_ >= 0) temporaryNames_[slot_][0] = '\0'; }
   char* slotName() { return temporaryNames_[slot_]; }
 

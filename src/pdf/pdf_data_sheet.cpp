@@ -879,9 +879,9 @@ Result<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper paper) 
       return refused("cannot write " + echoText(path) + ": " + std::strerror(errno));
     }
   } else {
-    if (const int opened = state->file.open(path); opened != 0) {
+    if (const Status opened = state->file.open(path); !opened.isOk()) {
       return refused("cannot write " + echoText(path) + ": " +
-                     (opened == EISDIR ? std::string("it is a directory") : std::string(std::strerror(opened))));
+                     (opened.code() == StatusCode::kIsADirectory ? std::string("it is a directory") : opened.message()));
     }
     state->fd = state->file.fd();
     state->replacing = true;
@@ -948,7 +948,9 @@ Status DataSheetPdf::commit() {
   if (s.replacing) {
     s.fd = -1;  // the replacement file's own
     if (reason.empty()) {
-      if (const int failed = s.file.commit(); failed != 0) reason = "cannot write " + echoText(s.path) + ": " + std::strerror(failed);
+      if (const Status committed = s.file.commit(); !committed.isOk()) {
+        reason = "cannot write " + echoText(s.path) + ": " + committed.message();
+      }
     }
   } else {
     const int closed = ::close(s.fd);
