@@ -1,14 +1,14 @@
-// The batch command: options by getopt_long, the input from a file or standard
+// The batch command: options by the one option parser (command_options.h), the input from a file or standard
 // input, the output to standard output or to a file written whole (a temporary
 // file in the same directory, fsync, rename), the sheets through the printer
 // destination, and the progress line on a terminal.
 #include "commands/batch_command.h"
+#include "commands/command_options.h"
 #include "commands/program_text.h"
 #include "commands/command_messages.h"
 #include "pdf/pdf_data_sheet.h"
 
 #include <fcntl.h>
-#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,80 +63,56 @@ struct Options {
 // the chunks in flight (two a thread) stay small.
 constexpr unsigned long kMostJobs = 256;
 
-// Parses argv; returns false (after saying why) on a usage error.
-bool parseOptions(int argc, char** argv, Options& options) {
-  enum : int { kSheets = 1000, kCompany, kQuiet, kDataSheets, kPaper, kJobs };
-  static const option kLongOptions[] = {
-      {"output", required_argument, nullptr, 'o'},
-      {"sheets", no_argument, nullptr, kSheets},
-      {"datasheets", required_argument, nullptr, kDataSheets},
-      {"paper", required_argument, nullptr, kPaper},
-      {"company", required_argument, nullptr, kCompany},
-      {"quiet", no_argument, nullptr, kQuiet},
-      {"jobs", required_argument, nullptr, kJobs},
-      {nullptr, 0, nullptr, 0},
+// Parses argv; the complaint of a usage error.
+Status parseOptions(int argc, char** argv, Options& options) {
+  enum : int { kOutput = 1000, kSheets, kCompany, kQuiet, kDataSheets, kPaper, kJobs };
+  static constexpr CommandOption kOptions[] = {
+      {"output", 'o', true, kOutput},          {"sheets", 0, false, kSheets}, {"datasheets", 0, true, kDataSheets},
+      {"paper", 0, true, kPaper},              {"company", 0, true, kCompany}, {"quiet", 0, false, kQuiet},
+      {"jobs", 0, true, kJobs},
   };
-  optind = 1;
-  opterr = 0;
-  for (;;) {
-    const int found = getopt_long(argc, argv, ":o:", kLongOptions, nullptr);
-    if (found == -1) break;
-    switch (found) {
-      case 'o':
-        if (*optarg == '\0') {
-          usageError("-o needs a file name");
-          return false;
+  const auto usage = [](std::string text) { return Status::error(StatusCode::kUsage, std::move(text)); };
+  const Result<std::vector<std::string>> operands =
+      readCommandOptions(argc, argv, kOptions, [&](int key, const char* value) -> Status {
+        switch (key) {
+          case kOutput:
+            if (*value == '\0') return usage("-o needs a file name");
+            options.outputPath = value;
+            break;
+          case kSheets: options.sheets = true; break;
+          case kDataSheets:
+            if (*value == '\0') return usage("--datasheets needs a file name");
+            options.dataSheetsPath = value;
+            break;
+          case kPaper: {
+            const std::optional<Paper> paper = paperNamed(value);
+            if (!paper) return usage(paperComplaint(value));
+            options.paper = *paper;
+            break;
+          }
+          case kCompany: options.company = value; break;
+          case kQuiet: options.quiet = true; break;
+          case kJobs: {
+            const std::string_view given(value);
+            unsigned long jobs = 0;
+            const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), jobs);
+            if (given.empty() || ec != std::errc() || end != given.data() + given.size() || jobs < 1 ||
+                jobs > kMostJobs) {
+              return usage("--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" +
+                           echoText(value) + "'");
+            }
+            options.jobs = static_cast<unsigned>(jobs);
+            break;
+          }
+          default: break;
         }
-        options.outputPath = optarg;
-        break;
-      case kSheets: options.sheets = true; break;
-      case kDataSheets:
-        if (*optarg == '\0') {
-          usageError("--datasheets needs a file name");
-          return false;
-        }
-        options.dataSheetsPath = optarg;
-        break;
-      case kPaper:
-        if (const std::optional<Paper> paper = paperNamed(optarg)) {
-          options.paper = *paper;
-        } else {
-          usageError(paperComplaint(optarg));
-          return false;
-        }
-        break;
-      case kCompany: options.company = optarg; break;
-      case kQuiet: options.quiet = true; break;
-      case kJobs: {
-        const std::string_view given(optarg);
-        unsigned long jobs = 0;
-        const auto [end, ec] = std::from_chars(given.data(), given.data() + given.size(), jobs);
-        if (given.empty() || ec != std::errc() || end != given.data() + given.size() || jobs < 1 || jobs > kMostJobs) {
-          usageError("--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) + ", not '" +
-                     echoText(optarg) + "'");
-          return false;
-        }
-        options.jobs = static_cast<unsigned>(jobs);
-        break;
-      }
-      case ':':
-        usageError("option '" + echoText(argv[optind - 1]) + "' needs a value");
-        return false;
-      default:
-        usageError("unknown option '" + echoText(argv[optind - 1]) + "'");
-        return false;
-    }
-  }
-  if (optind >= argc) {
-    usageError("no input file (use - for standard input)");
-    return false;
-  }
-  if (optind + 1 < argc) {
-    usageError("unexpected argument '" + echoText(argv[optind + 1]) + "'");
-    return false;
-  }
-  options.inputPath = argv[optind];
-  return true;
+        return Status::ok();
+      });
+  if (!operands.isOk()) return operands.status();
+  if (operands.value().empty()) return usage("no input file (use - for standard input)");
+  if (operands.value().size() > 1) return unexpectedArgument(operands.value()[1]);
+  options.inputPath = operands.value().front();
+  return Status::ok();
 }
 
 // A stream buffer over a file descriptor: every byte written, short writes and
@@ -391,7 +367,7 @@ int finish(const BatchOutcome& outcome, const std::string& inputName) {
 
 int runBatchCommand(int argc, char** argv) {
   Options options;
-  if (!parseOptions(argc, argv, options)) return kStatusUsage;
+  if (const Status parsed = parseOptions(argc, argv, options); !parsed.isOk()) return usageError(parsed.message());
   const auto complain = [](const std::string& reason) {
     say("orifice batch: " + reason + "\n");
     return kStatusUsage;
