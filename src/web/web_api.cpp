@@ -491,17 +491,21 @@ Response App::route(const Request& request) const {
   return errorResponse(404, "not_found", "no such path: " + echoText(path));
 }
 
-Response App::compute(const Request& request) const {
-  std::string csv;
-  if (std::optional<Response> refused = caseOfRequest(request, csv)) return *refused;
-  const Now now = now_();
+BatchSettings App::requestSettings(const Now& now) const {
   BatchSettings settings;
   settings.company = settings_.company;
   settings.dateText = now.isoText.substr(0, 10);
   settings.timeText = now.isoText.size() > 11 ? now.isoText.substr(11) : std::string();
   settings.program = settings_.program;
   settings.sourceName = std::string(kServeSource);
-  const RowRun run = runOneRow(csv, settings);
+  return settings;
+}
+
+Response App::compute(const Request& request) const {
+  std::string csv;
+  if (std::optional<Response> refused = caseOfRequest(request, csv)) return *refused;
+  const Now now = now_();
+  const RowRun run = runOneRow(csv, requestSettings(now));
   if (run.outcome.end == BatchEnd::kUnreadable) return unreadableCase(run);
   return json(200, computeJson(run));
 }
@@ -511,13 +515,7 @@ Response App::save(const Request& request) const {
   if (std::optional<Response> refused = caseOfRequest(request, csv)) return *refused;
   if (store_.off()) return errorResponse(409, "log_off", "the case log is off (ORIFICE_CASES=off)");
   const Now now = now_();
-  BatchSettings settings;
-  settings.company = settings_.company;
-  settings.dateText = now.isoText.substr(0, 10);
-  settings.timeText = now.isoText.size() > 11 ? now.isoText.substr(11) : std::string();
-  settings.program = settings_.program;
-  settings.sourceName = std::string(kServeSource);
-  const RowRun run = runOneRow(csv, settings);
+  const RowRun run = runOneRow(csv, requestSettings(now));
   if (run.outcome.end == BatchEnd::kUnreadable) return unreadableCase(run);
   Json body = computeJson(run);
   if (run.outcome.counts.computed + run.outcome.counts.outsideLimits == 0) {

@@ -100,6 +100,8 @@ class App {
  private:
   Response route(const Request& request) const;
   Response compute(const Request& request) const;
+  // The batch settings of one case computed at now, for the page.
+  BatchSettings requestSettings(const Now& now) const;
   Response save(const Request& request) const;
   Response listCases() const;
   Response history(std::string_view tag) const;
