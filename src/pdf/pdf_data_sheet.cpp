@@ -892,9 +892,9 @@ Result<DataSheetPdf> DataSheetPdf::create(const std::string& path, Paper paper) 
   cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_TITLE, "Orifice plate data sheets");
   cairo_pdf_surface_set_metadata(state->surface, CAIRO_PDF_METADATA_CREATOR, "orifice");
   state->cr = cairo_create(state->surface);
-  std::string error;
-  state->spool = DataSheetSpool::create(error);
-  if (!state->spool) return refused(error);
+  Result<DataSheetSpool> spool = DataSheetSpool::create();
+  if (!spool.isOk()) return spool.status();
+  state->spool.emplace(std::move(spool).value());
   if (std::string reason = state->failure(); !reason.empty()) return refused(reason);
   return DataSheetPdf(std::move(state));
 }
@@ -905,20 +905,19 @@ Status DataSheetPdf::addPage(const DataSheet& sheet) {
   const SheetLayout layout = planSheet(s.cr, sheet, s.paper);
   s.pages += static_cast<int>(layout.pages.size());
   s.bodyHeights.push_back(layout.bodyHeight);
-  std::string error;
-  if (!s.spool->add(sheet, error)) return Status::error(StatusCode::kIoFailed, error);
-  return Status::ok();
+  return s.spool->add(sheet);
 }
 
 // Draws every sheet of the spool on its pages, "page N of M"; the reason why not.
 std::string DataSheetPdf::drawSpooled() {
   State& s = *state_;
-  std::string reason;
-  if (!s.spool->rewind(reason)) return reason;
+  if (const Status rewound = s.spool->rewind(); !rewound.isOk()) return rewound.message();
   int page = 0;
   for (std::size_t n = 0;; ++n) {
-    std::optional<DataSheet> sheet = s.spool->next(reason);
-    if (!sheet) return reason;
+    Result<std::optional<DataSheet>> read = s.spool->next();
+    if (!read.isOk()) return read.status().message();
+    const std::optional<DataSheet>& sheet = read.value();
+    if (!sheet) return {};
     const SheetLayout layout = planSheet(s.cr, *sheet, s.paper, n < s.bodyHeights.size() ? s.bodyHeights[n] : 0);
     for (const PagePlan& plan : layout.pages) {
       const WriteSignalsHeld held;

@@ -150,18 +150,16 @@ bool decode(std::string_view in, DataSheet& sheet) {
   return r.ok();
 }
 
-std::string spoolFailure(const char* what) {
-  return std::string("cannot ") + what + " the data sheets' temporary file: " + std::strerror(errno);
+Status spoolFailure(const char* what) {
+  return Status::error(StatusCode::kIoFailed,
+                       std::string("cannot ") + what + " the data sheets' temporary file: " + std::strerror(errno));
 }
 
 }  // namespace
 
-std::optional<DataSheetSpool> DataSheetSpool::create(std::string& error) {
+Result<DataSheetSpool> DataSheetSpool::create() {
   std::FILE* file = std::tmpfile();
-  if (!file) {
-    error = spoolFailure("make");
-    return std::nullopt;
-  }
+  if (!file) return spoolFailure("make");
   return DataSheetSpool(file);
 }
 
@@ -179,38 +177,31 @@ DataSheetSpool::~DataSheetSpool() {
   if (file_) std::fclose(file_);
 }
 
-bool DataSheetSpool::add(const DataSheet& sheet, std::string& error) {
+Status DataSheetSpool::add(const DataSheet& sheet) {
   buffer_.assign(sizeof(std::uint64_t), '\0');
   encode(sheet, buffer_);
   const std::uint64_t size = buffer_.size() - sizeof(std::uint64_t);
   std::memcpy(buffer_.data(), &size, sizeof size);
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-    error = spoolFailure("write");
-    return false;
-  }
-  return true;
+  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) return spoolFailure("write");
+  return Status::ok();
 }
 
-bool DataSheetSpool::rewind(std::string& error) {
-  if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
-    error = spoolFailure("read");
-    return false;
-  }
-  return true;
+Status DataSheetSpool::rewind() {
+  if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) return spoolFailure("read");
+  return Status::ok();
 }
 
-std::optional<DataSheet> DataSheetSpool::next(std::string& error) {
+Result<std::optional<DataSheet>> DataSheetSpool::next() {
   std::uint64_t size = 0;
   const std::size_t got = std::fread(&size, 1, sizeof size, file_);
-  if (got == 0 && std::feof(file_)) return std::nullopt;
+  if (got == 0 && std::feof(file_)) return std::optional<DataSheet>();
   buffer_.resize(static_cast<std::size_t>(size));
   DataSheet sheet;
   if (got != sizeof size || std::fread(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() ||
       !decode(buffer_, sheet)) {
-    error = spoolFailure("read");
-    return std::nullopt;
+    return spoolFailure("read");
   }
-  return sheet;
+  return std::optional<DataSheet>(std::move(sheet));
 }
 
 }  // namespace orifice

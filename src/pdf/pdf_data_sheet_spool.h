@@ -9,25 +9,26 @@
 #include <string>
 
 #include "report/data_sheet.h"
+#include "text/status.h"
 
 namespace orifice {
 
 class DataSheetSpool {
  public:
-  // An empty spool; nothing with the reason in error when no temporary file can be made.
-  static std::optional<DataSheetSpool> create(std::string& error);
+  // An empty spool, or why no temporary file can be made.
+  static Result<DataSheetSpool> create();
   DataSheetSpool(DataSheetSpool&& other) noexcept;
   DataSheetSpool& operator=(DataSheetSpool&& other) noexcept;
   DataSheetSpool(const DataSheetSpool&) = delete;
   DataSheetSpool& operator=(const DataSheetSpool&) = delete;
   ~DataSheetSpool();  // the temporary file goes with it
 
-  // Appends a sheet. False with the reason in error when it cannot be written.
-  bool add(const DataSheet& sheet, std::string& error);
-  // Starts reading from the first sheet; next() then gives each in turn,
-  // nothing after the last (or when a sheet cannot be read: error says why).
-  bool rewind(std::string& error);
-  std::optional<DataSheet> next(std::string& error);
+  // Appends a sheet: ok, or why it cannot be written.
+  Status add(const DataSheet& sheet);
+  // Starts reading from the first sheet; next() then gives each in turn and
+  // nothing after the last, or why a sheet cannot be read.
+  Status rewind();
+  Result<std::optional<DataSheet>> next();
 
  private:
   explicit DataSheetSpool(std::FILE* file) : file_(file) {}
