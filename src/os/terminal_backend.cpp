@@ -430,13 +430,37 @@ void TerminalBackend::tone(int, int) { bellPending_ = true; }
 
 LocalTime TerminalBackend::localTime() { return localTimeNow(); }
 
+// The kernel wakes the readers of a terminal it hangs up before it sends the
+// session its SIGHUP. An input or output that ends (EIO) waits this long for
+// an ending signal, so that a hang-up ends the program as a hang-up (128 +
+// SIGHUP) whichever the kernel gets to first; an input that simply ends (a
+// closed descriptor, a hang-up that is ignored) ends the session after it.
+static constexpr int kHangUpGraceMs = 200;
+
+// The key that ends the session once the terminal's input or output is gone:
+// HangUp or Terminate when an ending signal comes within the grace, else EndOfInput.
+static Key endOfTerminal() {
+  timespec start{};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  while (g_terminal.endSignal == 0 && g_terminal.wakeRead >= 0) {
+    const int left = kHangUpGraceMs - millisecondsSince(start);
+    if (left <= 0) break;
+    pollfd wakeFd{g_terminal.wakeRead, POLLIN, 0};
+    if (::poll(&wakeFd, 1, left) > 0) drainWakePipe();
+  }
+  if (const int sig = g_terminal.endSignal; sig != 0) {
+    return Key::named(sig == SIGHUP ? KeyCode::HangUp : KeyCode::Terminate);
+  }
+  return Key::named(KeyCode::EndOfInput);
+}
+
 Key TerminalBackend::readKey() {
   bool expired = false;  // the escape time ran out on a partial sequence
   for (;;) {
     if (const int sig = g_terminal.endSignal; sig != 0) {
       return Key::named(sig == SIGHUP ? KeyCode::HangUp : KeyCode::Terminate);
     }
-    if (outputGone_) return Key::named(KeyCode::EndOfInput);
+    if (outputGone_) return endOfTerminal();
     applyResizeAndResume();
 
     if (!pending_.empty()) {
@@ -455,7 +479,7 @@ Key TerminalBackend::readKey() {
         return decoded.key;
       }
     } else if (inputEnded_) {
-      return Key::named(KeyCode::EndOfInput);
+      return endOfTerminal();
     }
 
     std::array<pollfd, 2> fds{pollfd{kInputFd, POLLIN, 0}, pollfd{g_terminal.wakeRead, POLLIN, 0}};
