@@ -85,9 +85,9 @@ Status parseOptions(int argc, char** argv, Options& options) {
             options.dataSheetsPath = value;
             break;
           case kPaper: {
-            const std::optional<Paper> paper = paperNamed(value);
-            if (!paper) return usage(paperComplaint(value));
-            options.paper = *paper;
+            const Result<Paper> paper = paperNamed(value);
+            if (!paper.isOk()) return paper.status();
+            options.paper = paper.value();
             break;
           }
           case kCompany: options.company = value; break;

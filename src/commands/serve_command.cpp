@@ -82,9 +82,9 @@ Status parseOptions(int argc, char** argv, Options& options) {
           case kCases: options.casesFile = value; break;
           case kCompany: options.company = value; break;
           case kPaper: {
-            const std::optional<Paper> paper = paperNamed(value);
-            if (!paper) return Status::error(StatusCode::kUsage, paperComplaint(value));
-            options.paper = *paper;
+            const Result<Paper> paper = paperNamed(value);
+            if (!paper.isOk()) return paper.status();
+            options.paper = paper.value();
             break;
           }
           default: break;

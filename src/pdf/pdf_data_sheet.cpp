@@ -38,13 +38,11 @@
 
 namespace orifice {
 
-std::optional<Paper> paperNamed(std::string_view name) {
+Result<Paper> paperNamed(std::string_view name) {
   if (equalsIgnoringCase(name, "a4")) return Paper::kA4;
   if (equalsIgnoringCase(name, "letter")) return Paper::kLetter;
-  return std::nullopt;
+  return Status::error(StatusCode::kUsage, "--paper takes a4 or letter, not '" + echoText(name) + "'");
 }
-
-std::string paperComplaint(std::string_view given) { return "--paper takes a4 or letter, not '" + echoText(given) + "'"; }
 
 PaperSize paperSize(Paper paper) {
   return paper == Paper::kLetter ? PaperSize{612, 792} : PaperSize{595, 842};

@@ -33,12 +33,10 @@ struct PaperSize {
 };
 // A4 is 595 x 842 points, US letter 612 x 792.
 PaperSize paperSize(Paper paper);
-// The paper an option value names, as every command reads it: "a4" or
-// "letter" in any mix of cases ("A4", "Letter"). Nothing for anything else.
-std::optional<Paper> paperNamed(std::string_view name);
-// The usage complaint for a value paperNamed does not take, the value echoed:
-// "--paper takes a4 or letter, not 'a3'".
-std::string paperComplaint(std::string_view given);
+// The paper an option names, in any case ("a4", "A4", "Letter"), or the
+// usage complaint with the value echoed (kUsage):
+// "--paper takes a4 or letter, not 'A5'". Every command reads --paper so.
+Result<Paper> paperNamed(std::string_view name);
 
 class DataSheetPdf {
  public:

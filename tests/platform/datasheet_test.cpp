@@ -359,7 +359,7 @@ TEST_F(DataSheetPdfTest, ASheetLongerThanAPageContinuesOnPagesOfItsTag) {
 
 TEST_F(DataSheetPdfTest, ABatchRowsLongNotesContinueAndAreCountedAsPages) {
   std::string notes;
-  for (int i = 0; i < 300; ++i) notes += "Remark " + std::to_string(i) + " of a long specification. ";
+  for (int i = 0; i < 300; ++i) notes += "Remark " + std::to_string(i) + " of a long requisition. ";
   write("list.csv", std::string(test::kCaseInputHeader).substr(0, std::string(test::kCaseInputHeader).size() - 2) +
                         ",notes\r\n" + "FE-100,FUEL GAS,1,1,GAS,100,60,0.011,1.3,SCFH,50000,40000,4,40,4.026,,304/316 SS,"
                         "FLANGE,100,typed,0.3637,20,,,,,\"" + notes + "\"\r\n");
@@ -375,7 +375,7 @@ TEST_F(DataSheetPdfTest, ABatchRowsLongNotesContinueAndAreCountedAsPages) {
   EXPECT_NE(made.output.find("1 computed, 0 refused, 0 stopped, " + total + " pages"), std::string::npos) << made.output;
   const std::string last = collapsed(pageText("sheets.pdf", std::stoi(total)));
   EXPECT_NE(last.find("Remarks (continued)"), std::string::npos) << last;
-  EXPECT_NE(last.find("Remark 299 of a long specification."), std::string::npos) << last;
+  EXPECT_NE(last.find("Remark 299 of a long requisition."), std::string::npos) << last;
   EXPECT_NE(last.find("page " + total + " of " + total), std::string::npos) << last;
 }
 
