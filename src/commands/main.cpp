@@ -42,14 +42,8 @@ constexpr std::string_view kUsageLine =
     "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
     "       orifice serve [--port N] [--listen ADDR] [--cases FILE] [--company TEXT] [--paper a4|letter]\n";
 
-constexpr std::string_view kHelpText =
-    "usage: orifice [--help | --version]\n"
-    "       orifice [--open TAG] [--cases FILE]\n"
-    "       orifice --list [--cases FILE]\n"
-    "       orifice batch [-o OUT.csv] [--sheets] [--datasheets FILE.pdf] [--paper a4|letter]\n"
-    "                     [--company TEXT] [--jobs N] [--quiet] IN.csv\n"
-    "       orifice datasheet [-o FILE.pdf] [--cases FILE] [--company TEXT] [--paper a4|letter] TAG...\n"
-    "       orifice serve [--port N] [--listen ADDR] [--cases FILE] [--company TEXT] [--paper a4|letter]\n"
+// What --help says after the usage lines.
+constexpr std::string_view kHelpBody =
     "\n"
     "Sizes concentric square-edged orifice plates: the bore for a known flow and\n"
     "differential, the maximum flow for a known bore and differential, or the\n"
@@ -244,7 +238,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "serve") return orifice::runServeCommand(argc - 1, argv + 1);
   CommandLine line;
   if (const orifice::Status parsed = parse(argc, argv, line); !parsed.isOk()) return usageError(parsed.message());
-  if (line.help) return printOnStandardOutput(kHelpText);
+  if (line.help) return printOnStandardOutput(std::string(kUsageLine) + std::string(kHelpBody));
   if (line.version) return printOnStandardOutput(std::string(orifice::kProgramText) + "\n");
   const orifice::CaseLogPlace logPlace = orifice::caseLogPlace(line.casesFile);
   if (line.list) return orifice::runListCommand(logPlace);
