@@ -29,10 +29,10 @@ FileStatus readCase(const ColumnMap& map, std::span<const std::string_view> cell
 // A row of a case log read as readCase reads it, but for a row that does not
 // say its density basis (a log without the density_basis column, or its cell
 // empty for a gas, vapor or steam): its basis is then derived from its stored
-// values, as densityBasisOf derives it, trying the computed bases before a
-// typed density; the first whose reading gives the row's stored density (and
-// that densityBasisOf names for the case it reads) is taken. A row that says
-// its basis is read by that basis, never another.
+// values, trying the computed bases (mixture, mw_z, base_z, steam) before a
+// typed density; the first whose reading writes the row's own density cells
+// again is taken. A row that says its basis is read by that basis, never
+// another.
 FileStatus readLogCase(const ColumnMap& map, std::span<const std::string_view> cells, SizingCase& c,
                        DensityBasis& basis);
 
@@ -41,7 +41,8 @@ FileStatus readLogCase(const ColumnMap& map, std::span<const std::string_view> c
 // them, else the molecular weight or base density with Z, the steam
 // correlation, or a typed density. A row records the case's own basis
 // (SizingCase::densityBasis) instead, as values may stand for two bases (a
-// base density whose molecular weight gives it back is also MW and Z).
+// base density whose molecular weight gives it back is also MW and Z); no
+// reader uses this guess any more, the tests keep it to show why.
 DensityBasis densityBasisOf(const SizingCase& c);
 
 // The given_units cell of a case: each numeric input that was given in a
