@@ -2,6 +2,8 @@
 // statuses, the output written whole, and the sheets against the screens'.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "support/temp_dir_test.h"
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -36,32 +38,15 @@ constexpr const char* kRefused =
 // A row of the list with another tag.
 std::string withTag(const std::string& row, const std::string& tag) { return tag + row.substr(row.find(',')); }
 
-class BatchCommand : public ::testing::Test {
+class BatchCommand : public test::TempDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orifice-batch-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  BatchCommand() : TempDirTest("orifice-batch-") {}
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // The command line of a run in the test's directory, with environment settings before it.
   std::string batch(const std::string& arguments, const std::string& environment = "") const {
     return "cd " + shellQuoted(dir_.string()) + " && " + environment + " " + shellQuoted(test::kBinary) + " batch " +
            arguments;
   }
-  fs::path dir_;
 };
 
 // The program run in a directory with its standard input on a pipe the test

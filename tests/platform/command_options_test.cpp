@@ -2,6 +2,8 @@
 // for every command, every option described by --help and the manual, the
 // help written to a full device reported, and echoed arguments made safe.
 #include <gtest/gtest.h>
+
+#include "support/temp_dir_test.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,24 +34,14 @@ constexpr const char* kLiquidRow =
 constexpr const char* kGasInput =
     "FE-101,NATURAL GAS,1,1,GAS,250,100,0.012,1.3,SCFH,150000,120000,4,40,4.026,,304/316 SS,FLANGE,100,mw_z,,18,0.98,,,\r\n";
 
-class CommandOptions : public ::testing::Test {
+class CommandOptions : public test::TempDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orifice-options-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
+  CommandOptions() : TempDirTest("orifice-options-") {}
+
   std::string in(const std::string& arguments) const {
     return "cd " + shellQuoted(dir_.string()) + " && env -u ORIFICE_CASES " + shellQuoted(test::kBinary) + " " +
            arguments;
   }
-  fs::path dir_;
 };
 
 std::string readFile(const std::string& name) {

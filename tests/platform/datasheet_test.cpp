@@ -3,6 +3,8 @@
 // and the composition; pdfinfo gives the pages and the paper, pdffonts shows
 // every font embedded. Then `orifice datasheet` as a user runs it.
 #include <gtest/gtest.h>
+
+#include "support/temp_dir_test.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,26 +78,10 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-class DataSheetPdfTest : public ::testing::Test {
+class DataSheetPdfTest : public test::TempDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orifice-pdf-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  DataSheetPdfTest() : TempDirTest("orifice-pdf-") {}
 
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
@@ -126,7 +112,6 @@ class DataSheetPdfTest : public ::testing::Test {
     return composeDataSheet(computed, context);
   }
 
-  fs::path dir_;
 };
 
 // Every value of the model on the page, on the line of its label and followed
